@@ -1,0 +1,186 @@
+#include "input/fields.h"
+
+#include <cstddef>
+#include <type_traits>
+
+#include "input/shared_fields.h"
+#include "plugin/error_codes.h"
+#include "plugin/last_error.h"
+
+namespace zud {
+
+bool Fields::fail(uint32_t code) {
+  if (ok_) SetPsdError(code);
+  ok_ = false;
+  return false;
+}
+
+bool Fields::need(uint32_t size, uint32_t code) {
+  if (!ok_) return false;
+  if (remaining_ && *remaining_ < size) return fail(code);
+  return true;
+}
+
+bool Fields::deduct(uint32_t size) {
+  if (!need(size)) return false;
+  if (remaining_) *remaining_ -= size;
+  consumed_ += size;
+  return true;
+}
+
+template <typename T>
+bool Fields::readNumber(T& v, int width) {
+  if (!need(static_cast<uint32_t>(width))) return false;
+  lastOffset_ = a_.Position();
+  int n;
+  if constexpr (sizeof(T) == 2) n = Readers().readU16(*a_.file, &v);
+  else if constexpr (sizeof(T) == 4) n = Readers().readU32(*a_.file, &v);
+  else if constexpr (std::is_same<T, double>::value) n = Readers().readDouble(*a_.file, &v);
+  else n = Readers().readU64(*a_.file, &v);
+  if (n != width) return fail(n < 0 ? kErrStream : shortCode_);
+  return deduct(static_cast<uint32_t>(width));
+}
+
+bool Fields::read(uint8_t& v) {
+  if (!need(1)) return false;
+  lastOffset_ = a_.Position();
+  int n = ReadByte(*a_.file, &v);
+  if (n != 1) return fail(n < 0 ? kErrStream : shortCode_);
+  return deduct(1);
+}
+bool Fields::read(uint16_t& v) { return readNumber(v, 2); }
+bool Fields::read(uint32_t& v) { return readNumber(v, 4); }
+bool Fields::read(uint64_t& v) { return readNumber(v, 8); }
+bool Fields::read(double& v) { return readNumber(v, 8); }
+
+bool Fields::readBytes(void* buffer, uint32_t count) {
+  if (!need(count)) return false;
+  lastOffset_ = a_.Position();
+  int n = ReadBytes(*a_.file, count, buffer);
+  if (n < 0 || static_cast<uint32_t>(n) != count) return fail(n < 0 ? kErrStream : shortCode_);
+  return deduct(count);
+}
+
+bool Fields::emit(const char* label, uint32_t size, const void* value, int format) {
+  if (!ok_) return false;
+  if (!a_.Item(label, lastOffset_, size, value, format)) ok_ = false;
+  return ok_;
+}
+
+namespace {
+template <typename T>
+void LittleEndian(T v, uint8_t* out) {
+  for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+}
+}  // namespace
+
+uint8_t Fields::u8(const char* label) {
+  uint8_t v = 0;
+  if (read(v)) emit(label, 1, &v, kUnsigned);
+  return ok_ ? v : 0;
+}
+
+uint16_t Fields::u16(const char* label) {
+  uint16_t v = 0;
+  uint8_t b[2];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 2, b, kUnsigned);
+  }
+  return ok_ ? v : 0;
+}
+
+int16_t Fields::i16(const char* label) {
+  uint16_t v = 0;
+  uint8_t b[2];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 2, b, kSigned);
+  }
+  return ok_ ? static_cast<int16_t>(v) : 0;
+}
+
+uint32_t Fields::u32(const char* label) {
+  uint32_t v = 0;
+  uint8_t b[4];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 4, b, kUnsigned);
+  }
+  return ok_ ? v : 0;
+}
+
+int32_t Fields::i32(const char* label) {
+  uint32_t v = 0;
+  uint8_t b[4];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 4, b, kSigned);
+  }
+  return ok_ ? static_cast<int32_t>(v) : 0;
+}
+
+uint32_t Fields::bits32(const char* label) {
+  uint32_t v = 0;
+  uint8_t b[4];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 4, b, kBits32);
+  }
+  return ok_ ? v : 0;
+}
+
+uint32_t Fields::sig(const char* label) {
+  uint32_t v = bits32(label);
+  if (ok_) {
+    uint8_t b[4];
+    LittleEndian(v, b);
+    if (!EmitSignatureText(a_, 4, b, true)) ok_ = false;
+  }
+  return ok_ ? v : 0;
+}
+
+uint64_t Fields::bits64(const char* label) {
+  uint64_t v = 0;
+  uint8_t b[8];
+  if (read(v)) {
+    LittleEndian(v, b);
+    emit(label, 8, b, kBits64);
+  }
+  return ok_ ? v : 0;
+}
+
+double Fields::f64(const char* label) {
+  double v = 0;
+  if (read(v)) emit(label, 8, &v, kDouble);
+  return ok_ ? v : 0;
+}
+
+bool Fields::unknown(const char* label, uint32_t size) {
+  if (!need(size)) return false;
+  if (AnalyzeUnknownData(a_, label, size) < 0) {
+    ok_ = false;
+    return false;
+  }
+  return deduct(size);
+}
+
+bool Fields::skip(uint32_t size) {
+  if (!need(size)) return false;
+  if (!a_.file->SeekRelative(size)) return fail(kErrRead);
+  return deduct(size);
+}
+
+bool Fields::text(const char* t) {
+  if (!ok_ || !t) return ok_;
+  if (!a_.Text(t)) ok_ = false;
+  return ok_;
+}
+
+bool Fields::note(const char* t) {
+  if (!ok_ || !t) return ok_;
+  if (!a_.Note(t)) ok_ = false;
+  return ok_;
+}
+
+}  // namespace zud

@@ -1,0 +1,90 @@
+// The field reader every analyzer is written with. One call reads one field:
+// it checks that the field fits in the remaining count of the enclosing
+// structure, reads it big-endian, emits it at the field level with its offset,
+// size and value, and deducts its width. The first failure sets its code and
+// turns every later call into a no-op returning 0, so an analyzer reads like
+// its field list and tests the cursor once at the end:
+//
+//   Fields f(a, &remaining, /*fit*/ containerCode, /*short read*/ 125);
+//   f.i32("Top"); f.i32("Left");
+//   uint8_t flags = f.u8("Flags");
+//   if (!f) return -1;
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+class Fields {
+ public:
+  // `remaining` may be null when the structure has no enclosing count.
+  Fields(PsdAnalyzer& a, uint32_t* remaining, uint32_t fitCode, uint32_t shortCode)
+      : a_(a), remaining_(remaining), fitCode_(fitCode), shortCode_(shortCode) {}
+  Fields(PsdAnalyzer& a, uint32_t shortCode) : Fields(a, nullptr, shortCode, shortCode) {}
+
+  explicit operator bool() const { return ok_; }
+  bool ok() const { return ok_; }
+  PsdAnalyzer& analyzer() { return a_; }
+  uint32_t consumed() const { return consumed_; }
+  uint32_t remaining() const { return remaining_ ? *remaining_ : 0; }
+  uint32_t position() const { return a_.Position(); }
+  // The offset of the field read last.
+  uint32_t lastOffset() const { return lastOffset_; }
+
+  // Reads and emits one field; the result is the value, or 0 after a failure.
+  uint8_t u8(const char* label);
+  uint16_t u16(const char* label);
+  int16_t i16(const char* label);
+  uint32_t u32(const char* label);
+  int32_t i32(const char* label);
+  uint32_t bits32(const char* label);   // shown as a bit pattern
+  uint32_t sig(const char* label);      // a bit pattern and its four characters
+  uint64_t bits64(const char* label);
+  double f64(const char* label);
+
+  // Reads without emitting, with the same checks and deduction.
+  bool read(uint8_t& v);
+  bool read(uint16_t& v);
+  bool read(uint32_t& v);
+  bool read(uint64_t& v);
+  bool read(double& v);
+  bool readBytes(void* buffer, uint32_t count);
+
+  // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
+  bool unknown(const char* label, uint32_t size);
+  // Skips bytes without emitting them.
+  bool skip(uint32_t size);
+
+  // Texts and notes for the item emitted last; nothing when the text is null.
+  bool text(const char* t);
+  bool note(const char* t);
+
+  // Fails with `code` when fewer than `size` bytes remain.
+  bool need(uint32_t size, uint32_t code);
+  bool need(uint32_t size) { return need(size, fitCode_); }
+  // Deducts bytes that a called analyzer consumed; fails with the fit code if they did not fit.
+  bool deduct(uint32_t size);
+  // Takes over a failure that a called analyzer has already reported.
+  bool check(bool calleeOk) {
+    if (!calleeOk) ok_ = false;
+    return ok_;
+  }
+  // Records a failure with a code of the caller's choice.
+  bool fail(uint32_t code);
+
+ private:
+  template <typename T>
+  bool readNumber(T& v, int width);
+  bool emit(const char* label, uint32_t size, const void* value, int format);
+
+  PsdAnalyzer& a_;
+  uint32_t* remaining_;
+  uint32_t fitCode_;
+  uint32_t shortCode_;
+  uint32_t consumed_ = 0;
+  uint32_t lastOffset_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace zud

@@ -1,0 +1,123 @@
+#include "input/input_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/raw_file.h"
+
+namespace zud {
+
+bool InputFile::Open(const char* path) {
+  Close();
+  fd_ = platform::OpenReadOnly(path);
+  if (fd_ < 0) return false;
+  pos_ = 0;
+  rawPos_ = 0;
+  bufferStart_ = 0;
+  bufferLength_ = 0;
+  return true;
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) platform::CloseRaw(fd_);
+  fd_ = -1;
+  bufferLength_ = 0;
+}
+
+bool InputFile::Fill() {
+  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  if (rawPos_ != pos_ && platform::SeekRaw(fd_, pos_, SEEK_SET) != pos_) return false;
+  rawPos_ = pos_;
+  int n = platform::ReadRaw(fd_, buffer_.data(), kBufferSize);
+  if (n < 0) {
+    rawPos_ = -1;
+    return false;
+  }
+  bufferStart_ = pos_;
+  bufferLength_ = static_cast<uint32_t>(n);
+  rawPos_ = pos_ + n;
+  return true;
+}
+
+int InputFile::ReadBytes(uint32_t count, void* buffer) {
+  if (fd_ < 0) return -1;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  uint32_t copied = 0;
+  while (copied < count) {
+    int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer < 0 || inBuffer >= static_cast<int64_t>(bufferLength_)) {
+      if (!Fill()) return copied > 0 ? static_cast<int>(copied) : -1;
+      if (bufferLength_ == 0) break;  // end of file
+      inBuffer = 0;
+    }
+    uint32_t n = bufferLength_ - static_cast<uint32_t>(inBuffer);
+    if (n > count - copied) n = count - copied;
+    std::memcpy(out + copied, buffer_.data() + inBuffer, n);
+    copied += n;
+    pos_ += n;
+  }
+  return static_cast<int>(copied);
+}
+
+int InputFile::ReadByte(uint8_t* buffer) { return ReadBytes(1, buffer); }
+
+bool InputFile::SeekRelative(int64_t delta) {
+  if (fd_ < 0) return false;
+  if (delta < 0 && pos_ + delta < 0) return false;
+  if (delta > 0 && pos_ > INT64_MAX - delta) return false;
+  pos_ += delta;
+  return true;
+}
+
+bool InputFile::SeekTo(int64_t position) {
+  if (fd_ < 0 || position < 0) return false;
+  pos_ = position;
+  return true;
+}
+
+int64_t InputFile::FileSize() {
+  if (fd_ < 0) return -1;
+  int64_t end = platform::SeekRaw(fd_, 0, SEEK_END);
+  rawPos_ = end;
+  return end < 0 ? -1 : end;
+}
+
+int ReadBytes(InputFile& f, uint32_t count, void* buffer) { return f.ReadBytes(count, buffer); }
+int ReadByte(InputFile& f, uint8_t* buffer) { return f.ReadByte(buffer); }
+
+namespace {
+// Reads up to `width` bytes and stores them from the most significant byte down.
+template <typename T>
+int ReadBigEndian(InputFile& f, T* target, int width) {
+  uint8_t bytes[8];
+  int n = f.ReadBytes(static_cast<uint32_t>(width), bytes);
+  if (n < 0) return -1;
+  T value = *target;
+  for (int i = 0; i < n; ++i) {
+    int shift = 8 * (width - 1 - i);
+    value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
+  }
+  *target = value;
+  return n;
+}
+}  // namespace
+
+int ReadU16(InputFile& f, uint16_t* target) { return ReadBigEndian<uint16_t>(f, target, 2); }
+int ReadU32(InputFile& f, uint32_t* target) { return ReadBigEndian<uint32_t>(f, target, 4); }
+int ReadU64(InputFile& f, uint64_t* target) { return ReadBigEndian<uint64_t>(f, target, 8); }
+
+int ReadDouble(InputFile& f, double* target) {
+  uint64_t bits = 0;
+  int n = ReadBigEndian<uint64_t>(f, &bits, 8);
+  if (n == 8) std::memcpy(target, &bits, 8);
+  return n;
+}
+
+FileReader& Readers() {
+  static FileReader table{nullptr, nullptr, nullptr, nullptr};
+  return table;
+}
+
+void FillFileReader() { Readers() = FileReader{ReadU16, ReadU32, ReadU64, ReadDouble}; }
+
+}  // namespace zud

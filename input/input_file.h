@@ -1,0 +1,64 @@
+// An open file read strictly forwards. Reads go through a read-ahead buffer of
+// our own, so positions, short reads at the end of the file and seeks beyond
+// the end behave exactly as with the run-time's unbuffered calls.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace zud {
+
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile() { Close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool Open(const char* path);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  // Bytes read (fewer at the end of the file, 0 there), or -1 on a read error.
+  int ReadBytes(uint32_t count, void* buffer);
+  // 1, 0 at the end of the file, or -1.
+  int ReadByte(uint8_t* buffer);
+  // Moves by `delta` from the current position; false when the result would be negative.
+  bool SeekRelative(int64_t delta);
+  bool SeekTo(int64_t position);
+  int64_t Tell() const { return pos_; }
+  // The size of the file, or -1; the position stays where it was.
+  int64_t FileSize();
+
+ private:
+  static constexpr uint32_t kBufferSize = 64 * 1024;
+  bool Fill();
+
+  int fd_ = -1;
+  int64_t pos_ = 0;
+  std::vector<uint8_t> buffer_;
+  int64_t bufferStart_ = 0;
+  uint32_t bufferLength_ = 0;
+  int64_t rawPos_ = -1;  // where the descriptor stands, -1 when unknown
+};
+
+// The big-endian readers. Each returns its width on success, the number of
+// bytes read when the file ends inside the number (those bytes are stored
+// from the most significant end, the rest of the target is kept), or -1.
+int ReadBytes(InputFile& f, uint32_t count, void* buffer);
+int ReadByte(InputFile& f, uint8_t* buffer);
+int ReadU16(InputFile& f, uint16_t* target);
+int ReadU32(InputFile& f, uint32_t* target);
+int ReadU64(InputFile& f, uint64_t* target);
+int ReadDouble(InputFile& f, double* target);  // target changes only on a full read
+
+// The table of number readers the analyzers read through; filled at the start of every run.
+struct FileReader {
+  int (*readU16)(InputFile&, uint16_t*);
+  int (*readU32)(InputFile&, uint32_t*);
+  int (*readU64)(InputFile&, uint64_t*);
+  int (*readDouble)(InputFile&, double*);
+};
+FileReader& Readers();
+void FillFileReader();
+
+}  // namespace zud

@@ -1,0 +1,95 @@
+// A byte stream in memory that grows by chained 2000-byte chunks, so that
+// appending never moves what was written. It is written first (and may be cut
+// back to a mark), then turned around and read once from the start.
+#pragma once
+#include <cstdint>
+
+namespace zud {
+
+constexpr int kChunkSize = 2000;
+
+struct ChunkNode {
+  uint8_t* chunk;
+  ChunkNode* next;
+  ChunkNode* prev;
+};
+
+// Blocks of ten slots, shared in shape by the node pool and the free stack.
+template <typename T>
+struct SlotBlock {
+  T* slots;
+  SlotBlock* next;
+  SlotBlock* prev;
+};
+
+// Hands out list nodes ten at a time.
+struct NodePool {
+  SlotBlock<ChunkNode>* first = nullptr;
+  SlotBlock<ChunkNode>* last = nullptr;
+  SlotBlock<ChunkNode>* current = nullptr;
+  int nextSlot = 0;
+  int perBlock = 10;
+  int capacity = 0;
+  int handedOut = 0;
+};
+
+// Nodes given back by the stream, reused most recent first.
+struct FreeNodeStack {
+  SlotBlock<ChunkNode*>* first = nullptr;
+  SlotBlock<ChunkNode*>* last = nullptr;
+  SlotBlock<ChunkNode*>* current = nullptr;
+  int top = 0;  // entries used in the current block
+  int perBlock = 10;
+  int capacity = 0;
+  int count = 0;
+};
+
+// A saved write position: chunk, position within it, bytes written.
+struct StreamMark {
+  uint8_t* chunk = nullptr;
+  uint32_t position = 0;
+  uint32_t written = 0;
+};
+
+class SFStream {
+ public:
+  SFStream();  // ready for writing; sets stream code 0
+  ~SFStream();
+  SFStream(const SFStream&) = delete;
+  SFStream& operator=(const SFStream&) = delete;
+
+  int Write(int count, const void* bytes);
+  int Write16(uint32_t value);
+  int Write32(uint32_t value);
+  int Read(int count, void* buffer);
+  int GetMark(StreamMark* mark);
+  int Rollback(const StreamMark* mark);
+  int SetDirection(int direction);
+
+  uint32_t BytesWritten() const { return written_; }
+  int NodeCount() const { return nodeCount_; }
+  int PoolNodesHandedOut() const { return pool_.handedOut; }
+  int FreeNodes() const { return free_.count; }
+
+ private:
+  bool AddChunk();
+  ChunkNode* TakeNode();
+  bool PushFree(ChunkNode* node);
+  void Append(ChunkNode* node);
+  ChunkNode* UnlinkTail();
+  void Clear();
+
+  ChunkNode* head_ = nullptr;
+  ChunkNode* tail_ = nullptr;
+  int nodeCount_ = 0;
+  NodePool pool_;
+  FreeNodeStack free_;
+  ChunkNode* currentNode_ = nullptr;
+  uint8_t* currentChunk_ = nullptr;
+  uint32_t position_ = 0;
+  uint32_t written_ = 0;
+  uint32_t read_ = 0;
+  int direction_ = 1;
+};
+
+}  // namespace zud

@@ -1,0 +1,20 @@
+// Movable memory blocks handed from the plug-in to its host.
+// On Windows these are the kernel's own; elsewhere a small stand-in with the
+// same names and behaviour: a handle names a block that can be locked to get
+// its address, unlocked, queried for its size and freed.
+#pragma once
+#include <cstddef>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+typedef void* HLOCAL;
+enum : unsigned { LMEM_FIXED = 0x0000, LMEM_MOVEABLE = 0x0002, LMEM_ZEROINIT = 0x0040 };
+enum : unsigned { LHND = LMEM_MOVEABLE | LMEM_ZEROINIT };
+
+HLOCAL LocalAlloc(unsigned flags, size_t bytes);
+void* LocalLock(HLOCAL block);
+int LocalUnlock(HLOCAL block);
+HLOCAL LocalFree(HLOCAL block);  // null on success, the handle on failure
+size_t LocalSize(HLOCAL block);
+#endif

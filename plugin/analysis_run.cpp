@@ -1,0 +1,100 @@
+#include "plugin/analysis_run.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "input/names.h"
+#include "plugin/error_codes.h"
+#include "plugin/last_error.h"
+#include "plugin/zud_api.h"
+#include "psd/document/document.h"
+#include "report/text_report.h"
+
+namespace zud {
+namespace {
+
+constexpr uint32_t kPsdSignature = 0x38425053;  // "8BPS"
+
+bool Fail(uint32_t code) {
+  SetPsdError(code);
+  return false;
+}
+
+// Chooses the analyzer: a side file by its extension, anything else by the
+// document signature. A file that is neither yields its name alone.
+bool Dispatch(PsdAnalyzer& a, const std::string& extension) {
+  bool sideFile = false;
+  FileAnalyzer analyzer = SideFileAnalyzer(extension.c_str(), &sideFile);
+  if (sideFile) return analyzer ? analyzer(a, 1) != 0 : true;
+  uint32_t signature = 0;
+  int n = Readers().readU32(*a.file, &signature);
+  if (n != 4) return Fail(kErrRead);
+  if (signature != kPsdSignature) return true;
+  return AnalyzeDocument(a, 1, signature) != 0;
+}
+
+// Copies the stream into a movable block for the host.
+bool HandOver(PsdAnalyzer& a, uint32_t* size, HLOCAL* data) {
+  const uint32_t length = a.stream->BytesWritten();
+  *size = length;
+  HLOCAL block = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, length);
+  *data = block;
+  if (!block) return Fail(kErrMemory);
+  void* bytes = LocalLock(block);
+  a.stream->SetDirection(0);
+  if (!bytes || length > INT32_MAX ||
+      (length > 0 && a.stream->Read(static_cast<int>(length), bytes) != static_cast<int>(length))) {
+    if (bytes) LocalUnlock(block);
+    LocalFree(block);
+    *data = nullptr;
+    return false;
+  }
+  LocalUnlock(block);
+  return true;
+}
+
+bool Run(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, HLOCAL* report) {
+  if (!a.file->Open(path)) return Fail(kErrOpen);
+  int64_t fileSize = a.file->FileSize();
+  if (fileSize <= 0) return Fail(kErrFormat);
+  if (fileSize > 0xFFFFFFFFll) return Fail(kErrFileTooLarge);
+  a.fileSize = static_cast<uint32_t>(fileSize);
+
+  const std::string name = BaseName(path);
+  if (EmitFileName(a.stream, name.c_str()) < 0) return false;
+  if (!Dispatch(a, ExtensionOf(name))) return false;
+  if (!HandOver(a, size, data)) return false;
+  if (report) *report = BuildTextReport(a, name.c_str());
+  return true;
+}
+
+}  // namespace
+
+int AnalyzeFile(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, HLOCAL* report) {
+  FillFileReader();
+  SetPsdError(kErrNone);
+  a.Reset();
+  if (!path) return Fail(kErrArgument);
+  std::unique_ptr<SFStream> stream(new (std::nothrow) SFStream());
+  if (!stream) return Fail(kErrMemory);
+  InputFile file;
+  a.stream = stream.get();
+  a.file = &file;
+  bool ok = Run(a, path, size, data, report);
+  a.stream = nullptr;
+  a.file = nullptr;
+  return ok ? 1 : 0;
+}
+
+}  // namespace zud
+
+extern "C" ZUD_EXPORT uint32_t ZUD_CALL ZUD_GetHeadAnalyzedData(const char* path, HLOCAL* data, void*, uint32_t,
+                                                               int, HLOCAL* report) {
+  uint32_t size = 0;
+  HLOCAL block = nullptr;
+  if (!zud::AnalyzeFile(zud::Analyzer(), path, &size, &block, report)) return 0;
+  if (data) *data = block;
+  else LocalFree(block);
+  return size;
+}

@@ -1,0 +1,25 @@
+#include <cstring>
+
+#include "plugin/messages.h"
+#include "plugin/zud_api.h"
+
+namespace {
+void Put(char* field, size_t width, const char* text) {
+  size_t n = std::strlen(text);
+  if (n >= width) n = width - 1;
+  std::memcpy(field, text, n);
+  field[n] = '\0';
+}
+}  // namespace
+
+extern "C" ZUD_EXPORT int ZUD_CALL ZUD_GetPluginInfo(ZudPluginInfo* info) {
+  if (!info) return 0;
+  std::memcpy(info->interfaceId, "ZUD00001", 9);  // byte 9 stays as the host left it
+  Put(info->key, sizeof info->key, "KX3PSDSTRUCTURE1");
+  Put(info->description, sizeof info->description,
+      zud::Sjis("ZUD_KX3.zud ver. 0.01β Photoshop file analyze Plug-In \n"
+                "Documents, actions, swatches, color tables, curves and duotone options."));
+  Put(info->fileType, sizeof info->fileType, "Photoshop file(*.psd;*.atn;*.aco;*.act;*.acv;*.ado;*.crv)");
+  Put(info->patterns, sizeof info->patterns, "*.psd;*.atn;*.aco;*.act;*.acv;*.ado;*.crv");
+  return 1;
+}

@@ -1,0 +1,57 @@
+// The context of one analysis run: the output stream, the open file and the
+// values the analyzers leave for the image data check and the report.
+#pragma once
+#include <cstdint>
+
+#include "input/input_file.h"
+#include "output/records.h"
+#include "output/sf_stream.h"
+
+namespace zud {
+
+struct PsdAnalyzer {
+  SFStream* stream = nullptr;
+  InputFile* file = nullptr;
+
+  uint32_t fileSize = 0;
+  uint32_t columns = 0;  // image width
+  uint32_t rows = 0;     // image height
+  uint16_t channels = 0;
+  uint16_t depth = 0;  // bits per channel
+  uint16_t colorMode = 0;
+  uint16_t compression = 0;
+  int32_t hResUnit = -1;
+  int32_t vResUnit = -1;
+  float hRes = 0;
+  float vRes = 0;
+  int32_t thumbnailKind = -1;
+  uint32_t thumbnailCompressedSize = 0;
+  uint32_t thumbnailWidth = 0;
+  uint32_t thumbnailHeight = 0;
+
+  // Every field but the stream and the file back to its starting value.
+  void Reset();
+
+  // Emitters on the run's stream; false when the stream refused the write.
+  bool Label(const char* text, int level) { return EmitLabel(stream, text, level) >= 0; }
+  bool Node(const char* label, int level, uint32_t offset, uint32_t size) {
+    return EmitItem(stream, label, level, offset, size, nullptr, kUnsigned) >= 0;
+  }
+  bool Item(const char* label, uint32_t offset, uint32_t size, const void* value = nullptr,
+            int format = kUnsigned) {
+    return EmitItem(stream, label, kFieldLevel, offset, size, value, format) >= 0;
+  }
+  bool Text(const char* text) { return EmitText(stream, text) >= 0; }
+  bool Note(const char* text) { return EmitNote(stream, text) >= 0; }
+  bool LevelEnd(int level) { return EmitLevelEnd(stream, level) >= 0; }
+
+  uint32_t Position() const { return static_cast<uint32_t>(file->Tell()); }
+};
+
+// The one context of the process.
+PsdAnalyzer& Analyzer();
+
+// Refuses a level above `deepest` with code 7 (a tree level that is too deep).
+bool LevelFits(int level, int deepest);
+
+}  // namespace zud

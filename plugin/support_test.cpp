@@ -1,0 +1,51 @@
+// Which files the plug-in takes: 1 a document, 2 a side file known by its
+// extension, 0 neither.
+#include <cstring>
+#include <string>
+
+#include "input/input_file.h"
+#include "input/names.h"
+#include "plugin/zud_api.h"
+
+namespace {
+
+constexpr int kBufferExtensionHostVersion = 1110;
+const char* const kSideFileExtensions[] = {".atn", ".aco", ".act", ".acv", ".crv", ".ado"};
+
+int Classify(const uint8_t first[4], uint64_t count, const std::string& extension) {
+  if (std::memcmp(first, "8BPS", 4) == 0) return 1;
+  if (count == 0) return 0;
+  for (const char* known : kSideFileExtensions)
+    if (extension == known) return 2;
+  return 0;
+}
+
+int FromFile(const char* path) {
+  zud::InputFile file;
+  if (!path || !file.Open(path)) return 0;
+  int64_t size = file.FileSize();
+  if (size <= 0 || size > 0xFFFFFFFFll) return 0;
+  std::string extension = zud::ExtensionOf(path);
+  uint8_t first[4];
+  if (file.ReadBytes(4, first) != 4) return 0;
+  return Classify(first, static_cast<uint64_t>(size), extension);
+}
+
+int FromHostBuffer(const char* buffer, int hostVersion) {
+  if (!buffer) return 0;
+  uint8_t first[4];
+  std::memcpy(first, buffer, 4);
+  uint32_t count = 0;
+  std::string extension;
+  if (hostVersion >= kBufferExtensionHostVersion) {
+    std::memcpy(&count, buffer + kHostBufferCount, 4);
+    extension = buffer + kHostBufferExtension;
+  }
+  return Classify(first, count, extension);
+}
+
+}  // namespace
+
+extern "C" ZUD_EXPORT int ZUD_CALL ZUD_IsSupported(const char* nameOrBuffer, int mode, int hostVersion) {
+  return mode != 0 ? FromFile(nameOrBuffer) : FromHostBuffer(nameOrBuffer, hostVersion);
+}

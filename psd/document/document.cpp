@@ -1,0 +1,65 @@
+#include "psd/document/document.h"
+
+#include "input/fields.h"
+#include "input/shared_fields.h"
+#include "plugin/error_codes.h"
+#include "psd/document/image_data.h"
+#include "psd/layers/layer_mask_section.h"
+#include "psd/resources/image_resource_block.h"
+
+namespace zud {
+
+namespace {
+constexpr uint32_t kPsdSignature = 0x38425053;  // "8BPS"
+}
+
+int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature) {
+  if (!LevelFits(level, 13)) return 0;
+  return AnalyzeFileHeader(a, level, signature) && AnalyzeColorModeData(a, level) &&
+         AnalyzeImageResourcesSection(a, level) && AnalyzeLayerMaskSection(a, level) &&
+         AnalyzeImageData(a, level);
+}
+
+int AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature) {
+  if (!LevelFits(level, 13)) return 0;
+  if (!a.Label("File header section", level)) return 0;
+  Fields f(a, kErrFileHeader);
+  if (signature != kPsdSignature) return f.fail(kErrFileSignature);
+  uint8_t sig[4] = {static_cast<uint8_t>(signature), static_cast<uint8_t>(signature >> 8),
+                    static_cast<uint8_t>(signature >> 16), static_cast<uint8_t>(signature >> 24)};
+  if (!a.Item("Signature", a.Position() - 4, 4, sig, kBits32) || !EmitSignatureText(a, 4, sig, true)) return 0;
+  f.u16("Version");
+  if (f && a.Item("Reserved", a.Position(), 6)) f.skip(6);
+  a.channels = f.u16("Channels");
+  a.rows = f.u32("Rows(Image height)");
+  a.columns = f.u32("Columns(Image width)");
+  a.depth = f.u16("Depth(Bits/Channel)");
+  a.colorMode = f.u16("Mode(Color mode)");
+  return f && EmitColorModeName(a, a.colorMode);
+}
+
+int AnalyzeColorModeData(PsdAnalyzer& a, int level) {
+  if (!LevelFits(level, 13)) return 0;
+  if (!a.Label("Color mode data section", level)) return 0;
+  Fields f(a, kErrColorModeData);
+  uint32_t length = f.u32("Length(Length of color data)");
+  if (f && length > 0) f.unknown("Color data)", length);  // the color data is not dissected
+  return f.ok();
+}
+
+int AnalyzeImageResourcesSection(PsdAnalyzer& a, int level) {
+  if (!LevelFits(level, 12)) return 0;
+  Fields f(a, kErrImageResources);
+  uint32_t length = 0;
+  if (!f.read(length)) return 0;
+  const uint32_t offset = f.lastOffset();
+  if (!a.Node("Image resources section", level, offset, length + 4u) ||
+      !a.Item("Length(Length of Image resources section)", offset, 4, &length, kUnsigned))
+    return 0;
+  uint32_t remaining = length;
+  for (uint32_t index = 1; remaining > 0; ++index)
+    if (!AnalyzeImageResourceBlock(a, level + 1, &remaining, index)) return 0;
+  return 1;
+}
+
+}  // namespace zud

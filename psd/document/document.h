@@ -1,0 +1,15 @@
+// A Photoshop document: five sections in file order.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// The whole document after its signature was read; 1 on success, 0 on failure.
+int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature);
+int AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature);
+int AnalyzeColorModeData(PsdAnalyzer& a, int level);
+int AnalyzeImageResourcesSection(PsdAnalyzer& a, int level);
+
+}  // namespace zud

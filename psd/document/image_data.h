@@ -1,0 +1,9 @@
+// The image data section.
+#pragma once
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+int AnalyzeImageData(PsdAnalyzer& a, int level);
+
+}  // namespace zud

@@ -1,0 +1,12 @@
+// The blocks of the image resources section.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// Dissects one block and deducts it from `remaining`; true when nothing remains on entry.
+bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t index);
+
+}  // namespace zud

@@ -1,0 +1,12 @@
+// The short plain-text report on the analysed file.
+#pragma once
+#include "platform/local_memory.h"
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// A movable block with the report and its terminating zero, or null when
+// there is no report for the file.
+HLOCAL BuildTextReport(PsdAnalyzer& a, const char* baseName);
+
+}  // namespace zud

@@ -1,0 +1,136 @@
+#include "tests/support/harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#include "host/record_decoder.h"
+#include "output/records.h"
+#include "platform/local_memory.h"
+#include "platform/user_interface.h"
+#include "plugin/zud_api.h"
+
+namespace zud {
+namespace testing {
+namespace {
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char templ[] = "/tmp/zudtest-XXXXXX";
+    const char* made = mkdtemp(templ);
+    path = made ? made : "/tmp";
+  }
+  ~TempDir() {
+    if (path != "/tmp") {
+      std::string cmd = "rm -rf '" + path + "'";
+      if (std::system(cmd.c_str()) != 0) {
+      }
+    }
+  }
+};
+
+std::string DumpWithoutRoot(const std::vector<uint8_t>& bytes, std::string& error) {
+  std::vector<decode::Item> items;
+  if (!decode::Decode(bytes.data(), bytes.size(), items, error)) return std::string();
+  items.erase(items.begin());
+  return decode::Dump(items);
+}
+
+int g_warnings = 0;
+std::string g_lastWarning;
+platform::UiHooks g_previous;
+void CountWarning(const char* text, const char*) {
+  ++g_warnings;
+  g_lastWarning = text;
+}
+
+}  // namespace
+
+std::string TempPath(const std::string& name) {
+  static TempDir dir;
+  return dir.path + "/" + name;
+}
+
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = TempPath(name);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+RunResult Analyze(const std::string& name, const std::vector<uint8_t>& bytes, bool wantReport) {
+  RunResult r;
+  std::string path = WriteTemp(name, bytes);
+  HLOCAL data = nullptr;
+  HLOCAL report = nullptr;
+  r.size = ZUD_GetHeadAnalyzedData(path.c_str(), &data, nullptr, 0, 0, wantReport ? &report : nullptr);
+  r.domain = CurrentError().domain;
+  r.code = CurrentError().code;
+  if (r.size > 0 && data) {
+    const uint8_t* p = static_cast<const uint8_t*>(LocalLock(data));
+    r.data.assign(p, p + r.size);
+    LocalUnlock(data);
+    LocalFree(data);
+    std::vector<decode::Item> items;
+    if (decode::Decode(r.data.data(), r.data.size(), items, r.decodeError)) r.dump = decode::Dump(items);
+  }
+  if (report) {
+    r.hasReport = true;
+    const char* p = static_cast<const char*>(LocalLock(report));
+    r.report = p;
+    LocalUnlock(report);
+    LocalFree(report);
+  }
+  std::remove(path.c_str());
+  return r;
+}
+
+PartResult AnalyzePart(const std::vector<uint8_t>& bytes, const std::function<int(PsdAnalyzer&)>& analyzer,
+                       int64_t start) {
+  PartResult r;
+  std::string path = WriteTemp("part.bin", bytes);
+  FillFileReader();
+  SetPsdError(0);
+  PsdAnalyzer a;
+  SFStream stream;
+  InputFile file;
+  file.Open(path.c_str());
+  file.SeekTo(start);
+  a.stream = &stream;
+  a.file = &file;
+  a.fileSize = static_cast<uint32_t>(bytes.size());
+  EmitFileName(&stream, "part");
+  r.result = analyzer(a);
+  r.code = CurrentError().code;
+  r.domain = CurrentError().domain;
+  r.position = file.Tell();
+  stream.SetDirection(0);
+  std::vector<uint8_t> out(stream.BytesWritten());
+  if (!out.empty()) stream.Read(static_cast<int>(out.size()), out.data());
+  r.dump = DumpWithoutRoot(out, r.decodeError);
+  std::remove(path.c_str());
+  return r;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+WarningCounter::WarningCounter() {
+  g_warnings = 0;
+  g_lastWarning.clear();
+  g_previous = platform::SetUiHooks(platform::UiHooks{CountWarning, nullptr});
+}
+WarningCounter::~WarningCounter() { platform::SetUiHooks(g_previous); }
+int WarningCounter::count() const { return g_warnings; }
+std::string WarningCounter::lastText() const { return g_lastWarning; }
+
+}  // namespace testing
+}  // namespace zud

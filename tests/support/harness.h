@@ -1,0 +1,69 @@
+// Runs analyses on bytes built in a test and turns the result into readable
+// lines with the host's own decoder.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plugin/last_error.h"
+#include "plugin/psd_analyzer.h"
+#include "tests/support/byte_builder.h"
+
+namespace zud {
+namespace testing {
+
+// A private directory for the files of one test program, removed at exit.
+std::string TempPath(const std::string& name);
+// Writes the bytes to TempPath(name) and returns the path.
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes);
+
+struct RunResult {
+  uint32_t size = 0;               // what ZUD_GetHeadAnalyzedData returned
+  std::vector<uint8_t> data;       // the analyzed data
+  std::string dump;                // one line per item
+  bool hasReport = false;
+  std::string report;              // without its terminating zero
+  ErrorDomain domain = ErrorDomain::Psd;
+  uint32_t code = 0;
+  std::string decodeError;         // set when the data did not decode
+};
+
+// The whole run through the export, as a host would make it.
+RunResult Analyze(const std::string& name, const std::vector<uint8_t>& bytes, bool wantReport = true);
+inline RunResult Analyze(const std::string& name, const ByteBuilder& b, bool wantReport = true) {
+  return Analyze(name, b.bytes(), wantReport);
+}
+
+// Runs one analyzer on a file holding `bytes`, positioned at `start`, and
+// returns the lines it emitted (the stream is decoded after a root label that
+// is not part of the result). `result` receives what the analyzer returned.
+struct PartResult {
+  int result = 0;
+  std::string dump;
+  uint32_t code = 0;
+  ErrorDomain domain = ErrorDomain::Psd;
+  int64_t position = 0;  // the file position afterwards
+  std::string decodeError;
+};
+PartResult AnalyzePart(const std::vector<uint8_t>& bytes, const std::function<int(PsdAnalyzer&)>& analyzer,
+                       int64_t start = 0);
+inline PartResult AnalyzePart(const ByteBuilder& b, const std::function<int(PsdAnalyzer&)>& analyzer,
+                              int64_t start = 0) {
+  return AnalyzePart(b.bytes(), analyzer, start);
+}
+
+// Joins lines with line feeds and a final one, for comparing with a dump.
+std::string Lines(const std::vector<std::string>& lines);
+
+// Counts the warning boxes shown while it lives, instead of showing them.
+class WarningCounter {
+ public:
+  WarningCounter();
+  ~WarningCounter();
+  int count() const;
+  std::string lastText() const;
+};
+
+}  // namespace testing
+}  // namespace zud
