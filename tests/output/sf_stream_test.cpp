@@ -1,0 +1,198 @@
+#include "output/sf_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plugin/last_error.h"
+
+namespace zud {
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + 1);
+  return v;
+}
+
+std::vector<uint8_t> ReadAll(SFStream& s) {
+  EXPECT_EQ(s.SetDirection(0), 1);
+  std::vector<uint8_t> out(s.BytesWritten() + 10);
+  int n = s.Read(static_cast<int>(out.size()), out.data());
+  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return out;
+}
+
+uint32_t StreamCode() {
+  EXPECT_EQ(CurrentError().domain, ErrorDomain::Stream);
+  return CurrentError().code;
+}
+
+TEST(SFStream, GrowsByWholeChunksOnlyWhenAByteGoesBeyondOne) {
+  struct Case {
+    size_t bytes;
+    int chunks;
+  } cases[] = {{0, 1}, {1999, 1}, {2000, 1}, {2001, 2}, {4000, 2}, {4001, 3}, {25000, 13}};
+  for (const Case& c : cases) {
+    SFStream s;
+    std::vector<uint8_t> data = Pattern(c.bytes);
+    if (c.bytes) {
+      EXPECT_EQ(s.Write(static_cast<int>(c.bytes), data.data()), static_cast<int>(c.bytes));
+    }
+    EXPECT_EQ(s.NodeCount(), c.chunks) << c.bytes;
+    EXPECT_EQ(s.BytesWritten(), c.bytes);
+    EXPECT_EQ(ReadAll(s), data) << c.bytes;
+  }
+}
+
+TEST(SFStream, WritesNumbersLowByteFirst) {
+  SFStream s;
+  EXPECT_EQ(s.Write16(0xABCD1234), 2);
+  EXPECT_EQ(s.Write32(0x01020304), 4);
+  EXPECT_EQ(ReadAll(s), (std::vector<uint8_t>{0x34, 0x12, 0x04, 0x03, 0x02, 0x01}));
+}
+
+TEST(SFStream, ReadStopsAtTheWrittenLengthAndThenReturnsZero) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(2500);
+  s.Write(2500, data.data());
+  s.SetDirection(0);
+  std::vector<uint8_t> out(3000);
+  EXPECT_EQ(s.Read(3000, out.data()), 2500);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+  EXPECT_EQ(s.Read(10, out.data()), 0);
+}
+
+TEST(SFStream, ReadsInPiecesAcrossChunkEnds) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(6001);
+  s.Write(6001, data.data());
+  s.SetDirection(0);
+  std::vector<uint8_t> out;
+  uint8_t piece[777];
+  int n;
+  while ((n = s.Read(sizeof piece, piece)) > 0) out.insert(out.end(), piece, piece + n);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(out, data);
+}
+
+TEST(SFStream, CountsBelowOneAreReturnedUnchanged) {
+  SFStream s;
+  uint8_t b = 1;
+  EXPECT_EQ(s.Write(0, &b), 0);
+  EXPECT_EQ(s.Write(-5, &b), -5);
+  EXPECT_EQ(s.BytesWritten(), 0u);
+  s.SetDirection(0);
+  EXPECT_EQ(s.Read(0, &b), 0);
+  EXPECT_EQ(s.Read(-3, &b), -3);
+}
+
+TEST(SFStream, DirectionErrors) {
+  uint8_t b[4] = {};
+  StreamMark mark;
+  {
+    SFStream s;  // never turned to reading: the direction is tested before the current node
+    EXPECT_EQ(s.Read(1, b), -1);
+    EXPECT_EQ(StreamCode(), 2u);
+  }
+  {
+    SFStream s;
+    s.SetDirection(0);
+    EXPECT_EQ(s.Write(1, b), -1);
+    EXPECT_EQ(StreamCode(), 2u);
+    EXPECT_EQ(s.GetMark(&mark), 0);
+    EXPECT_EQ(StreamCode(), 2u);
+    SetPsdError(0);
+    EXPECT_EQ(s.Rollback(&mark), 0);
+    EXPECT_EQ(StreamCode(), 2u);
+  }
+  {
+    SFStream s;
+    EXPECT_EQ(s.GetMark(nullptr), 0);
+    EXPECT_EQ(StreamCode(), 6u);
+    EXPECT_EQ(s.Rollback(nullptr), 0);
+    EXPECT_EQ(StreamCode(), 6u);
+  }
+}
+
+TEST(SFStream, CreatingAndTurningSetCodeZero) {
+  SetPsdError(99);
+  SFStream s;
+  EXPECT_EQ(StreamCode(), 0u);
+  SetPsdError(99);
+  EXPECT_EQ(s.SetDirection(0), 1);
+  EXPECT_EQ(StreamCode(), 0u);
+}
+
+TEST(SFStream, RollbackInTheCurrentChunkRestoresPositionAndLength) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(300);
+  s.Write(100, data.data());
+  StreamMark mark;
+  ASSERT_EQ(s.GetMark(&mark), 1);
+  s.Write(200, data.data() + 100);
+  ASSERT_EQ(s.Rollback(&mark), 1);
+  EXPECT_EQ(s.BytesWritten(), 100u);
+  EXPECT_EQ(s.NodeCount(), 1);
+  EXPECT_EQ(s.FreeNodes(), 0);
+  uint8_t tail[3] = {0xEE, 0xEE, 0xEE};
+  s.Write(3, tail);
+  std::vector<uint8_t> expected(data.begin(), data.begin() + 100);
+  expected.insert(expected.end(), tail, tail + 3);
+  EXPECT_EQ(ReadAll(s), expected);
+}
+
+TEST(SFStream, RollbackToAMarkAtAChunkEndFreesLaterChunksAndReusesTheirNodes) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(7000);
+  s.Write(2000, data.data());
+  StreamMark mark;
+  ASSERT_EQ(s.GetMark(&mark), 1);
+  EXPECT_EQ(mark.position, 2000u);
+  s.Write(5000, data.data() + 2000);  // three more chunks
+  EXPECT_EQ(s.NodeCount(), 4);
+  EXPECT_EQ(s.PoolNodesHandedOut(), 4);
+  ASSERT_EQ(s.Rollback(&mark), 1);
+  EXPECT_EQ(s.NodeCount(), 1);
+  EXPECT_EQ(s.FreeNodes(), 3);
+  EXPECT_EQ(s.BytesWritten(), 2000u);
+  // The next byte needs a fresh chunk: its node comes from the free stack, not the pool.
+  uint8_t b = 0x55;
+  s.Write(1, &b);
+  EXPECT_EQ(s.NodeCount(), 2);
+  EXPECT_EQ(s.FreeNodes(), 2);
+  EXPECT_EQ(s.PoolNodesHandedOut(), 4);
+  std::vector<uint8_t> expected(data.begin(), data.begin() + 2000);
+  expected.push_back(0x55);
+  EXPECT_EQ(ReadAll(s), expected);
+}
+
+TEST(SFStream, RepeatedCutAndRewriteAllocatesNoNewNodes) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(30000);
+  StreamMark mark;
+  s.Write(10, data.data());
+  s.GetMark(&mark);
+  for (int round = 0; round < 5; ++round) {
+    s.Write(30000, data.data());  // 15 more chunks, more than a pool block holds
+    ASSERT_EQ(s.Rollback(&mark), 1);
+  }
+  EXPECT_EQ(s.PoolNodesHandedOut(), 16);
+  EXPECT_EQ(s.FreeNodes(), 15);
+  EXPECT_EQ(s.BytesWritten(), 10u);
+}
+
+TEST(SFStream, SetDirectionOneEmptiesTheStreamToOneChunk) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(9000);
+  s.Write(9000, data.data());
+  ASSERT_EQ(s.SetDirection(1), 1);
+  EXPECT_EQ(s.NodeCount(), 1);
+  EXPECT_EQ(s.BytesWritten(), 0u);
+  EXPECT_EQ(s.FreeNodes(), 4);
+  s.Write(5, data.data());
+  EXPECT_EQ(ReadAll(s), std::vector<uint8_t>(data.begin(), data.begin() + 5));
+}
+
+}  // namespace
+}  // namespace zud

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugin/last_error.h"
+#include "plugin/zud_api.h"
+#include "tests/support/harness.h"
+
+namespace zud {
+namespace {
+
+using testing::Analyze;
+using testing::ByteBuilder;
+using testing::Lines;
+
+std::vector<uint8_t> B(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+TEST(AnalysisRun, FailureCodes) {
+  HLOCAL data = reinterpret_cast<HLOCAL>(0x1234);
+  EXPECT_EQ(ZUD_GetHeadAnalyzedData(nullptr, &data, nullptr, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CurrentError().domain, ErrorDomain::Psd);
+  EXPECT_EQ(CurrentError().code, 1u);
+  EXPECT_EQ(data, reinterpret_cast<HLOCAL>(0x1234));  // out-parameters stay as passed
+
+  EXPECT_EQ(ZUD_GetHeadAnalyzedData("/nonexistent/dir/x.psd", &data, nullptr, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CurrentError().code, 4u);
+
+  auto r = Analyze("empty.psd", std::vector<uint8_t>());
+  EXPECT_EQ(r.size, 0u);
+  EXPECT_EQ(r.domain, ErrorDomain::Psd);
+  EXPECT_EQ(r.code, 6u);
+
+  r = Analyze("three.psd", B("8BP"));  // the signature cannot be read
+  EXPECT_EQ(r.size, 0u);
+  EXPECT_EQ(r.code, 5u);
+}
+
+TEST(AnalysisRun, AFileThatIsNoDocumentYieldsItsNameAlone) {
+  auto r = Analyze("sample.psd", B("GIF89a"));
+  ASSERT_EQ(r.size, 12u);
+  EXPECT_EQ(r.data, (std::vector<uint8_t>{0x0A, 0x50, 's', 'a', 'm', 'p', 'l', 'e', '.', 'p', 's', 'd'}));
+  EXPECT_FALSE(r.hasReport);
+  // After a successful run the last code is usually the stream's code 0.
+  EXPECT_EQ(r.domain, ErrorDomain::Stream);
+  EXPECT_EQ(r.code, 0u);
+}
+
+TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
+  for (const char* name : {"x.ACO", "swatch.aco", "a.atn", "t.act", "c.acv", "c.crv", "d.ado"}) {
+    auto r = Analyze(name, B("8BPS\0\1\0\0\0\0\0\0"));
+    EXPECT_GT(r.size, 0u) << name;
+    EXPECT_EQ(r.dump.find("File header section"), std::string::npos) << name;
+    EXPECT_EQ(r.dump.substr(0, 3), "R \"") << name;
+  }
+}
+
+TEST(AnalysisRun, ADocumentIsDispatchedBySignatureWhateverItsExtension) {
+  ByteBuilder doc;
+  doc.str("8BPS").u16(1).zeros(6).u16(3).u32(50).u32(100).u16(8).u16(3);  // the header alone
+  for (const char* name : {"x.psd", "x.txt", "noextension"}) {
+    auto r = Analyze(name, doc);
+    EXPECT_EQ(r.size, 0u) << name;
+    EXPECT_EQ(r.code, 13u) << name;  // the color mode data length cannot be read
+  }
+}
+
+}  // namespace
+}  // namespace zud
