@@ -44,7 +44,7 @@ bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::str
 std::string DumpLine(const Item& item);
 std::string Dump(const std::vector<Item>& items);
 
-// The value of a part as the tree shows it (no texts), with 8-bit text left as it is.
+// The value of a part in the notation of Dump (no texts), with 8-bit text escaped.
 std::string FormatValue(const Part& part);
 // 8-bit text with bytes outside printable ASCII escaped as \xNN.
 std::string Escape(const std::string& bytes);

@@ -1,0 +1,36 @@
+// Turns decoded analyzed data into the indented lines the stand-in host
+// prints. Nodes are indented two spaces per tree level; a field stands one
+// level below the node that is open when it comes, and a level end closes
+// the node open at its level, so later fields attach to the parent again.
+//
+//   sample.psd
+//     File header section  @0 (0x0) size 26 (0x1A)
+//       Signature  @0 (0x0) size 4 (0x4)  0x38425053 '8BPS' = 8BPS
+//       Channels  @12 (0xC) size 2 (0x2)  3
+//
+// All 8-bit text (labels, character values, texts, notes) is Shift-JIS and
+// comes out as UTF-8.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/record_decoder.h"
+
+namespace zud {
+namespace host {
+
+// One line per root, node and field; level ends make no line.
+std::vector<std::string> TreeLines(const std::vector<decode::Item>& items);
+
+// A value as the tree shows it: format 0 unsigned decimal, 1 the text in
+// double quotes, 2 and 5 the bit pattern in hex with its characters in file
+// order ('.' for unprintable ones), 3 signed decimal, 4 the double. A value
+// whose width does not suit its format shows its bytes, e.g. [01 02 03].
+std::string ValueText(const decode::Part& part);
+
+// Shift-JIS text as UTF-8 for a terminal; control bytes become \xNN so that a
+// text never breaks its line.
+std::string TerminalText(const std::string& sjis);
+
+}  // namespace host
+}  // namespace zud

@@ -1,0 +1,184 @@
+#include "host/tree_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "output/records.h"
+
+namespace zud {
+namespace {
+
+using host::TreeLines;
+using host::ValueText;
+
+// Decodes what the emitters wrote, as the host does with a plug-in's data.
+std::vector<std::string> Tree(SFStream& s) {
+  s.SetDirection(0);
+  std::vector<uint8_t> bytes(s.BytesWritten());
+  s.Read(static_cast<int>(bytes.size()), bytes.data());
+  std::vector<decode::Item> items;
+  std::string error;
+  EXPECT_TRUE(decode::Decode(bytes.data(), bytes.size(), items, error)) << error;
+  return TreeLines(items);
+}
+
+TEST(HostTreePrinter, FieldsStandOneLevelBelowTheOpenNodeAndLevelEndsReturnToTheParent) {
+  SFStream s;
+  EmitFileName(&s, "sample.psd");
+  EmitLabel(&s, "File header section", 1);
+  const uint32_t signature = 0x38425053;
+  EmitItem(&s, "Signature", kFieldLevel, 0, 4, &signature, kBits32);
+  EmitText(&s, "8BPS");
+  EmitItemU16(&s, "Channels", kFieldLevel, 12, 3);
+  EmitItem(&s, "Image resources section", 1, 30, 40, nullptr, 0);
+  EmitItem(&s, "Image resource block[1]", 2, 34, 28, nullptr, 0);
+  EmitItemU16(&s, "ID", kFieldLevel, 38, 1005);
+  EmitText(&s, "ResolutionInfo structure");
+  EmitLevelEnd(&s, 2);
+  EmitItem(&s, "Unkown data", kFieldLevel, 62, 8, nullptr, 0);
+  EmitNote(&s, "skipped");
+  EmitLevelEnd(&s, 1);
+  EmitItemU32(&s, "Trailer", kFieldLevel, 70, 0);
+
+  EXPECT_EQ(Tree(s), (std::vector<std::string>{
+                         "sample.psd",
+                         "  File header section",
+                         "    Signature  @0 (0x0) size 4 (0x4)  0x38425053 '8BPS' = 8BPS",
+                         "    Channels  @12 (0xC) size 2 (0x2)  3",
+                         "  Image resources section  @30 (0x1E) size 40 (0x28)",
+                         "    Image resource block[1]  @34 (0x22) size 28 (0x1C)",
+                         "      ID  @38 (0x26) size 2 (0x2)  1005 = ResolutionInfo structure",
+                         "    Unkown data  @62 (0x3E) size 8 (0x8) ! skipped",
+                         "  Trailer  @70 (0x46) size 4 (0x4)  0",
+                     }));
+}
+
+TEST(HostTreePrinter, NodesIndentByTheirLevelAndASiblingClosesDeeperNodes) {
+  SFStream s;
+  EmitFileName(&s, "x.atn");
+  EmitItem(&s, "Deep", 3, 0, 4, nullptr, 0);  // opened without its parents
+  EmitItemU8(&s, "In deep", kFieldLevel, 0, 1);
+  EmitItem(&s, "Next", 1, 4, 4, nullptr, 0);  // no level end before it
+  EmitItemU8(&s, "In next", kFieldLevel, 4, 2);
+  EmitLevelEnd(&s, 5);  // closes nothing that is open
+  EmitItemU8(&s, "Still in next", kFieldLevel, 5, 3);
+
+  EXPECT_EQ(Tree(s), (std::vector<std::string>{
+                         "x.atn",
+                         "      Deep  @0 (0x0) size 4 (0x4)",
+                         "        In deep  @0 (0x0) size 1 (0x1)  1",
+                         "  Next  @4 (0x4) size 4 (0x4)",
+                         "    In next  @4 (0x4) size 1 (0x1)  2",
+                         "    Still in next  @5 (0x5) size 1 (0x1)  3",
+                     }));
+}
+
+TEST(HostTreePrinter, FieldsBeforeAnyNodeAndAfterTheLastLevelEndBelongToTheRoot) {
+  SFStream s;
+  EmitFileName(&s, "a.aco");
+  EmitItemU16(&s, "Version", kFieldLevel, 0, 1);
+  EmitItem(&s, "Color[1]", 1, 2, 10, nullptr, 0);
+  EmitLevelEnd(&s, 1);
+  EmitItemU16(&s, "Count", kFieldLevel, 12, 0);
+
+  EXPECT_EQ(Tree(s), (std::vector<std::string>{
+                         "a.aco",
+                         "  Version  @0 (0x0) size 2 (0x2)  1",
+                         "  Color[1]  @2 (0x2) size 10 (0xA)",
+                         "  Count  @12 (0xC) size 2 (0x2)  0",
+                     }));
+}
+
+TEST(HostTreePrinter, ItemLinesShowEveryPartInStreamOrder) {
+  SFStream s;
+  EmitFileName(&s, "b.psd");
+  // A color of four components, each with its name.
+  EmitLabel(&s, "Color", kFieldLevel);
+  EmitOffset(&s, 100);
+  EmitSize(&s, 8);
+  const char* names[] = {"Red", "Green", "Blue", "-"};
+  for (uint16_t i = 0; i < 4; ++i) {
+    const uint16_t component = static_cast<uint16_t>(i * 1000);
+    EmitValue(&s, 2, &component, kUnsigned);
+    EmitText(&s, names[i]);
+  }
+  EmitItem64U16(&s, "Length", kFieldLevel, 0x100000002ull, 7);  // beyond 4 GiB
+  EmitLabel(&s, "Marker", 2);                                    // a label alone, then a note
+  EmitNote(&s, "no offset");
+  EmitLabel(&s, "Sized", kFieldLevel);
+  EmitSize(&s, 300);
+
+  EXPECT_EQ(Tree(s), (std::vector<std::string>{
+                         "b.psd",
+                         "  Color  @100 (0x64) size 8 (0x8)  0 = Red  1000 = Green  2000 = Blue  3000 = -",
+                         "  Length  @4294967298 (0x100000002) size 2 (0x2)  7",
+                         "    Marker ! no offset",
+                         "      Sized  size 300 (0x12C)",
+                     }));
+}
+
+TEST(HostTreePrinter, EightBitTextComesOutAsUtf8WithControlBytesEscaped) {
+  SFStream s;
+  EmitFileName(&s, "\x95\x5C.psd");  // a Shift-JIS pair whose second byte is a backslash
+  EmitItem(&s, "Layer name", kFieldLevel, 0, 4, "\x83\x8C\x83\x43\x83\x84\x81\x5B", kChars);
+  EmitText(&s, "line\r\nend\x7F");
+  EmitNote(&s, "\xB1\x0A\x95\x5C");  // half-width katakana, a line feed, a kanji
+
+  EXPECT_EQ(Tree(s), (std::vector<std::string>{
+                         "表.psd",
+                         "  Layer name  @0 (0x0) size 4 (0x4)  \"レイ\" = line\\x0D\\x0Aend\\x7F ! ｱ\\x0A表",
+                     }));
+}
+
+struct ValueCase {
+  int format;
+  std::vector<uint8_t> bytes;  // as they stand in the analyzed data, little-endian
+  const char* shown;
+};
+
+TEST(HostTreePrinter, ValuesByFormatAndWidth) {
+  double third = 1.0 / 3, tenth = 0.1, big = -1.5e300;
+  auto le = [](double d) {
+    std::vector<uint8_t> b(8);
+    std::memcpy(b.data(), &d, 8);
+    return b;
+  };
+  const ValueCase cases[] = {
+      {0, {0xFF}, "255"},
+      {0, {0x34, 0x12}, "4660"},
+      {0, {0xFF, 0xFF, 0xFF, 0xFF}, "4294967295"},
+      {0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "18446744073709551615"},
+      {1, {}, "\"\""},
+      {1, {'a', 'b', '"'}, "\"ab\"\""},
+      {2, {0x53, 0x50, 0x42, 0x38}, "0x38425053 '8BPS'"},
+      {2, {0x00, 0x00, 0x48, 0x00}, "0x00480000 '.H..'"},  // 72.0 in 16.16 fixed point
+      {3, {0xFE, 0xFF}, "-2"},
+      {3, {0xFF, 0x7F}, "32767"},
+      {3, {0x60, 0x79, 0xFE, 0xFF}, "-100000"},
+      {3, {0x80}, "-128"},
+      {3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
+      {4, le(72.0), "72"},
+      {4, le(tenth), "0.1"},
+      {4, le(third), "0.3333333333333333"},
+      {4, le(big), "-1.5e+300"},
+      {5, {'X', 'F', 'r', 'l', 'M', 'I', 'B', '8'}, "0x3842494D6C724658 '8BIMlrFX'"},
+      {5, {0x01, 0, 0, 0, 0, 0, 0, 0x80}, "0x8000000000000001 '........'"},
+      // Widths that do not suit the format show the bytes.
+      {0, {}, "[]"},
+      {0, {1, 2, 3}, "[01 02 03]"},
+      {2, {0x38, 0x42}, "[38 42]"},
+      {3, {1, 2, 3}, "[01 02 03]"},
+      {4, {0, 0, 0x80, 0x3F}, "[00 00 80 3F]"},
+      {5, {1, 2, 3, 4}, "[01 02 03 04]"},
+  };
+  for (const ValueCase& c : cases) {
+    decode::Part part{decode::Part::Value, c.format, std::string(c.bytes.begin(), c.bytes.end())};
+    EXPECT_EQ(ValueText(part), c.shown) << "format " << c.format << ", " << c.bytes.size() << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace zud
