@@ -124,11 +124,11 @@ int AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32
   return static_cast<int>(count);
 }
 
-int AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size) {
+int64_t AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size) {
   if (size == 0) return 0;
   if (EmitItem(a.stream, label, kFieldLevel, a.Position(), size, nullptr, kUnsigned) < 0) return -1;
   if (!a.file->SeekRelative(size)) return Fail(kErrRead);
-  return static_cast<int>(size);
+  return size;
 }
 
 bool EmitSignatureText(PsdAnalyzer& a, uint32_t count, const uint8_t* bytes, bool reverse) {

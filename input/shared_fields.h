@@ -28,7 +28,8 @@ int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t
 // A character string of `count` bytes without a length prefix: count, or -1.
 int AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code);
 // Shows `size` bytes without dissecting them and skips them: size, or -1.
-int AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size);
+// 64 bits wide so that a run of 2 GB or more is not taken for a failure.
+int64_t AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size);
 
 // The characters of a signature or key as a text (reversed for a number read
 // big-endian into host order). False on an emit failure or more than 20 bytes.

@@ -39,10 +39,18 @@ TEST(AnalysisRun, AFileThatIsNoDocumentYieldsItsNameAlone) {
   auto r = Analyze("sample.psd", B("GIF89a"));
   ASSERT_EQ(r.size, 12u);
   EXPECT_EQ(r.data, (std::vector<uint8_t>{0x0A, 0x50, 's', 'a', 'm', 'p', 'l', 'e', '.', 'p', 's', 'd'}));
-  EXPECT_FALSE(r.hasReport);
   // After a successful run the last code is usually the stream's code 0.
   EXPECT_EQ(r.domain, ErrorDomain::Stream);
   EXPECT_EQ(r.code, 0u);
+}
+
+TEST(AnalysisRun, ANullReportPointerBuildsNoReportAndChangesNothingElse) {
+  auto with = Analyze("sample.psd", B("GIF89a"), true);
+  auto without = Analyze("sample.psd", B("GIF89a"), false);
+  EXPECT_TRUE(with.hasReport);
+  EXPECT_FALSE(without.hasReport);
+  EXPECT_EQ(with.size, without.size);
+  EXPECT_EQ(with.data, without.data);
 }
 
 TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {

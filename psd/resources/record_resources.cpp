@@ -1,0 +1,74 @@
+// Resources that are one record of a fixed size, shown as a node with its fields.
+#include <cstdio>
+
+#include "input/fields.h"
+#include "psd/resources/resource_analyzers.h"
+#include "psd/resources/resource_dispatch.h"
+
+namespace zud {
+
+namespace {
+
+constexpr uint32_t kErrChannelsInfo = 18;
+constexpr uint32_t kErrDisplayInfo = 23;
+constexpr uint32_t kErrPrintFlagsInfo = 71;
+
+constexpr uint32_t kChannelsInfoSize = 10;
+constexpr uint32_t kDisplayInfoSize = 14;
+constexpr uint32_t kPrintFlagsInfoSize = 10;
+
+const char* DisplayKindName(uint8_t kind) {
+  switch (kind) {
+    case 0: return "Selected";
+    case 1: return "Protected";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size) {
+  if (!LevelFits(level, 13)) return false;
+  if (size != kChannelsInfoSize) return AnalyzeResourceData(a, size);
+  if (!a.Node("Channels,Row,Column,Depth,Mode", level, a.Position(), size)) return false;
+  Fields f(a, &size, kErrChannelsInfo, kErrChannelsInfo);
+  f.u16("Channels");
+  f.u16("Row");
+  f.u16("Column");
+  f.u16("Depth");
+  f.u16("Mode");
+  return f.ok();
+}
+
+// How an alpha channel is displayed: its color, opacity and kind.
+bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size) {
+  if (!LevelFits(level, 13)) return false;
+  if (size != kDisplayInfoSize) return AnalyzeResourceData(a, size);
+  if (!a.Node("DisplayInfo", level, a.Position(), size)) return false;
+  Fields f(a, &size, kErrDisplayInfo, kErrDisplayInfo);
+  f.u16("ClolorSpace");
+  for (int i = 0; i < 4; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "Color[%d]", i);
+    f.u16(label);
+  }
+  f.u16("Opacity");
+  f.text(DisplayKindName(f.u8("Kind")));
+  f.u8("Padding");
+  return f.ok();
+}
+
+bool AnalyzePrintFlagsInfo(PsdAnalyzer& a, int level, uint32_t size) {
+  if (!LevelFits(level, 13)) return false;
+  if (size != kPrintFlagsInfoSize) return AnalyzeResourceData(a, size);
+  if (!a.Node("Print flags information", level, a.Position(), size)) return false;
+  Fields f(a, &size, kErrPrintFlagsInfo, kErrPrintFlagsInfo);
+  f.u16("Version");
+  f.u8("Center crop marks");
+  f.u8("Unkown(always 0)");
+  f.u32("Bleed width value");
+  f.u16("Bleed width");
+  return f.ok();
+}
+
+}  // namespace zud

@@ -1,0 +1,54 @@
+#include <cstdio>
+
+#include "input/fields.h"
+#include "input/shared_fields.h"
+#include "psd/resources/resource_analyzers.h"
+#include "psd/resources/resource_dispatch.h"
+
+namespace zud {
+
+namespace {
+
+constexpr uint32_t kErrResolutionInfo = 21;
+constexpr uint32_t kResolutionInfoSize = 16;
+
+// A 16.16 fixed-point resolution: a bit pattern with its value as a text.
+// Stores the value in `target` once it has been read.
+void Resolution(Fields& f, const char* label, float& target) {
+  const uint32_t fixed = f.bits32(label);
+  if (!f) return;
+  const double value = fixed / 65536.0;
+  target = static_cast<float>(value);
+  char text[64];
+  std::snprintf(text, sizeof text, "(%f)", value);
+  f.text(text);
+}
+
+// A resolution unit code, stored in `target` once it has been read.
+void ResolutionUnit(Fields& f, const char* label, int32_t& target) {
+  const uint16_t unit = f.u16(label);
+  if (!f) return;
+  target = unit;
+  f.text(ResolutionUnitName(unit));
+}
+
+}  // namespace
+
+// The resolution of the document: horizontal, then vertical, each a 16.16
+// value with its unit and the unit its size is shown in. The values are kept
+// for the report as each is read.
+bool AnalyzeResolutionInfo(PsdAnalyzer& a, int level, uint32_t size) {
+  if (!LevelFits(level, 13)) return false;
+  if (size != kResolutionInfoSize) return AnalyzeResourceData(a, size);
+  if (!a.Node("ResolutionInfo", level, a.Position(), size)) return false;
+  Fields f(a, &size, kErrResolutionInfo, kErrResolutionInfo);
+  Resolution(f, "hRes", a.hRes);
+  ResolutionUnit(f, "hResUnit", a.hResUnit);
+  f.text(LengthUnitName(f.u16("widthUnit")));
+  Resolution(f, "vRes", a.vRes);
+  ResolutionUnit(f, "vResUnit", a.vResUnit);
+  f.text(LengthUnitName(f.u16("heightUnit")));
+  return f.ok();
+}
+
+}  // namespace zud

@@ -1,0 +1,18 @@
+// Hands the data of an image resource block to the analyzer of its ID.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// The file stands at the first data byte; `level` is that of the resource's own
+// node and `size` the data size rounded up to an even number. On success the
+// analyzer has consumed exactly `size` bytes.
+bool DispatchImageResource(PsdAnalyzer& a, int level, uint32_t id, uint32_t size);
+
+// A resource that is not dissected: one field "Data" of `size` bytes (nothing
+// for 0), then the file moves past the data and its pad byte.
+bool AnalyzeResourceData(PsdAnalyzer& a, uint32_t size);
+
+}  // namespace zud

@@ -1,0 +1,69 @@
+#include "psd/resources/transfer_functions.h"
+
+#include <cstdio>
+
+#include "input/fields.h"
+#include "plugin/error_codes.h"
+#include "plugin/last_error.h"
+#include "psd/resources/resource_analyzers.h"
+#include "psd/resources/resource_dispatch.h"
+
+namespace zud {
+
+namespace {
+
+constexpr uint32_t kErrColorTransferFunctions = 26;
+constexpr uint32_t kErrDuotoneTransferFunctions = 27;
+constexpr uint32_t kCurveSize = 26;  // 13 points of 16 bits
+
+const char* OverrideName(uint16_t override) {
+  switch (override) {
+    case 0: return "Let printer supply curve";
+    case 1: return "Override printer's default transfer curve";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, const char* label, uint32_t* remaining,
+                                  uint32_t code) {
+  if (label && !LevelFits(level, 13)) return -1;
+  if (!remaining) {
+    SetPsdError(kErrArgument);
+    return -1;
+  }
+  if (*remaining < kTransferFunctionRecordSize) {
+    SetPsdError(code);
+    return -1;
+  }
+  *remaining -= kTransferFunctionRecordSize;
+  if (label && !a.Label(label, level)) return -1;
+  Fields f(a, code);
+  f.unknown("Curve(13 * short vector)", kCurveSize);
+  f.text(OverrideName(f.u16("Override")));
+  if (!f) return -1;
+  if (label && !a.LevelEnd(level)) return -1;
+  return static_cast<int>(kTransferFunctionRecordSize);
+}
+
+bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
+  if (!LevelFits(level, 12)) return false;
+  if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(a, size);
+  for (uint32_t n = 1; size > 0; ++n) {
+    char label[40];
+    std::snprintf(label, sizeof label, "Transfer function[%u]", n);
+    if (AnalyzeTransferFunctionRecord(a, level + 1, label, &size, code) < 0) return false;
+  }
+  return true;
+}
+
+bool AnalyzeColorTransferFunctions(PsdAnalyzer& a, int level, uint32_t size) {
+  return AnalyzeTransferFunctions(a, level, size, kErrColorTransferFunctions);
+}
+
+bool AnalyzeDuotoneTransferFunctions(PsdAnalyzer& a, int level, uint32_t size) {
+  return AnalyzeTransferFunctions(a, level, size, kErrDuotoneTransferFunctions);
+}
+
+}  // namespace zud
