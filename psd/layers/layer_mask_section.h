@@ -1,8 +1,13 @@
 // The layer and mask information section.
 #pragma once
+#include <cstdint>
+
 #include "plugin/psd_analyzer.h"
 
 namespace zud {
+
+// The section is cut short; also the code for parts that do not fit in it.
+constexpr uint32_t kErrLayerMaskSection = 110;
 
 // 1 on success, 0 on failure; leaves the file at the section's end.
 int AnalyzeLayerMaskSection(PsdAnalyzer& a, int level);

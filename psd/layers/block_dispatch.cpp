@@ -1,0 +1,98 @@
+#include "psd/layers/block_dispatch.h"
+
+#include "psd/layers/block_header.h"
+#include "psd/layers/layer_key_table.h"
+#include "psd/layers/plain_blocks.h"
+#include "psd/layers/undissected_blocks.h"
+
+namespace zud {
+
+namespace {
+
+enum class Shape { Plain, Coded, Labelled };
+
+struct BlockRow {
+  uint32_t key;
+  Shape shape;
+  PlainBlockAnalyzer plain;
+  CodedBlockAnalyzer coded;
+  LabelledBlockAnalyzer labelled;
+  const char* label;
+  uint32_t code;  // the block's code: its own code, and its container code inside a layer record
+};
+
+constexpr BlockRow Plain(const char (&key)[5], PlainBlockAnalyzer f, uint32_t code) {
+  return {LayerKey(key), Shape::Plain, f, nullptr, nullptr, nullptr, code};
+}
+constexpr BlockRow Coded(const char (&key)[5], CodedBlockAnalyzer f, uint32_t code) {
+  return {LayerKey(key), Shape::Coded, nullptr, f, nullptr, nullptr, code};
+}
+constexpr BlockRow Labelled(const char (&key)[5], LabelledBlockAnalyzer f, const char* label, uint32_t code) {
+  return {LayerKey(key), Shape::Labelled, nullptr, nullptr, f, label, code};
+}
+
+// Keys whose analyzer is not written yet show their data as one field, with
+// the block's code kept; each moves to its analyzer by changing its row.
+const BlockRow kBlockTable[] = {
+    Plain("levl", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("curv", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("brit", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("blnc", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("hue ", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("hue2", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("selc", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("nvrt", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("post", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("thrs", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
+    Plain("lrFX", AnalyzeUnknownBlock, 128),  // effects layer info: not dissected yet
+    Plain("tySh", AnalyzeUnknownBlock, 137),  // type tool info: not dissected yet
+    Labelled("clbl", AnalyzeByteValueBlock, "Blend clipping elements", kErrBlendClippingBlock),
+    Labelled("infx", AnalyzeByteValueBlock, "Blend interior elements", kErrBlendInteriorBlock),
+    Labelled("knko", AnalyzeByteValueBlock, "Knockout", kErrKnockoutBlock),
+    Labelled("lspf", AnalyzeLongValueBlock, "Protection", kErrProtectionBlock),
+    Plain("lclr", AnalyzeSheetColorBlock, kErrSheetColorBlock),
+    Plain("luni", AnalyzeUnicodeNameBlock, kErrUnicodeNameBlock),
+    Labelled("lyid", AnalyzeLongValueBlock, "Layer ID", kErrLayerIdBlock),
+    Plain("lfx2", AnalyzeUnknownBlock, 146),  // object based effects (a descriptor): not dissected yet
+    Labelled("ffxi", AnalyzeLongValueBlock, "ID", kErrForeignEffectIdBlock),
+    Labelled("lnsr", AnalyzeLongValueBlock, "Layer name ID", kErrNameSourceBlock),
+    Plain("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock),
+    Plain("Anno", AnalyzeUnknownBlock, 150),  // annotations: not dissected yet
+    Plain("TySh", AnalyzeUnknownBlock, 151),  // type tool object (a descriptor): not dissected yet
+    Plain("Patt", AnalyzeUnknownBlock, 152),  // patterns: not dissected yet
+    Plain("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock),
+    Plain("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock),
+    Plain("SoCo", AnalyzeUnknownBlock, 156),  // descriptor fill, coded shape once dissected
+    Plain("PtFl", AnalyzeUnknownBlock, 157),  // descriptor fill, coded shape once dissected
+    Plain("GdFl", AnalyzeUnknownBlock, 158),  // descriptor fill, coded shape once dissected
+    Plain("shmd", AnalyzeMetadataBlock, kErrMetadataBlock),
+    Plain("shpa", AnalyzeUnknownBlock, 160),  // pattern data: not dissected yet
+    Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
+    Plain("grdm", AnalyzeUnknownBlock, 162),  // gradient settings (a descriptor): not dissected yet
+    Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+};
+
+const BlockRow kOtherKeys = {0, Shape::Plain, AnalyzeUnknownBlock, nullptr, nullptr, nullptr, kErrUnknownBlock};
+
+const BlockRow& RowOf(uint32_t key) {
+  for (const BlockRow& row : kBlockTable)
+    if (row.key == key) return row;
+  return kOtherKeys;
+}
+
+}  // namespace
+
+int64_t AnalyzeLayerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
+                          BlockPlace place) {
+  const BlockRow& row = RowOf(key);
+  const uint32_t containerCode = place == BlockPlace::LayerRecord ? row.code : kErrSectionBlocks;
+  switch (row.shape) {
+    case Shape::Plain: return row.plain(a, level, signature, key, remaining, containerCode);
+    case Shape::Coded: return row.coded(a, level, signature, key, remaining, row.code, containerCode);
+    case Shape::Labelled:
+      return row.labelled(a, level, signature, key, row.label, remaining, row.code, containerCode);
+  }
+  return -1;
+}
+
+}  // namespace zud

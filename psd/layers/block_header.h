@@ -1,0 +1,57 @@
+// The opening every tagged layer block shares, and the three shapes in which
+// the walkers call a block's analyzer.
+//
+// A block is "8BIM", a four-character key, a u32 length and that many bytes of
+// data. The walker has read the signature and the key; the analyzer starts at
+// the length field, receives the walker's remaining count (already reduced by
+// the 8 bytes of signature and key), deducts length + 4 from it, returns
+// length + 4 or -1, and on success leaves the file right after the data.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// Codes of the walkers and of the blocks without an analyzer of their own.
+constexpr uint32_t kErrAdjustmentBlock = 127;  // also: signature or key cut short in a layer record
+constexpr uint32_t kErrUnknownBlock = 138;
+constexpr uint32_t kErrSectionBlocks = 153;    // everything after the global layer mask info
+
+// The plain shape; `containerCode` is set when the length runs past `remaining`.
+using PlainBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
+                                       uint32_t* remaining, uint32_t containerCode);
+// With the block's own code.
+using CodedBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
+                                       uint32_t* remaining, uint32_t ownCode, uint32_t containerCode);
+// With a label for the block's value and the block's own code.
+using LabelledBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
+                                          const char* label, uint32_t* remaining, uint32_t ownCode,
+                                          uint32_t containerCode);
+
+// Reads the length, emits the block's node (named from the key table; offset
+// of the signature, size length + 12) with the fields "Signature", "Key" and
+// "Length", checks the length against `remaining` (containerCode) and deducts
+// 4 + length. A short read of the length sets `shortCode`. Returns 4 or -1.
+int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
+                       uint32_t* remaining, uint32_t shortCode, uint32_t containerCode);
+
+// The opening of a block with a fixed layout: refuses a level above
+// `deepest`, runs AnalyzeBlockHeader with the block's `code` for a short read,
+// and fails with `code` when the length is not 0 but below `minimum`.
+bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,
+                    uint32_t* remaining, uint32_t code, uint32_t containerCode, uint32_t minimum,
+                    uint32_t* length);
+
+// What a block analyzer returns for a block of `length` bytes of data.
+inline int64_t BlockResult(uint32_t length) { return static_cast<int64_t>(length) + 4; }
+
+// The node and the "Signature" and "Key" fields of a block whose signature
+// starts at `offset`; false when the stream refused a record.
+bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t offset,
+                      uint32_t length);
+
+// The four characters of a key read as a big-endian number, as a text.
+bool EmitKeyText(PsdAnalyzer& a, uint32_t key);
+
+}  // namespace zud

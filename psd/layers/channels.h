@@ -1,0 +1,26 @@
+// Channels of the layers: the channel length info of a layer record and the
+// channel image data that follows all records.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+constexpr uint32_t kErrChannelLengthInfo = 120;
+// The compression code of the channel image data is cut short.
+constexpr uint32_t kErrChannelImageData = 171;
+
+// The name of a channel ID, or null for IDs without one.
+const char* ChannelIdName(int16_t id);
+
+// Channel `number` (from 1): its ID and the length of its data. Returns 6, or -1.
+int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
+                                 uint32_t containerCode);
+
+// The channel image data of all layers, shown as one piece: its compression
+// code and the rest of `remaining`, which it takes. Returns the count it
+// received, or -1.
+int64_t AnalyzeChannelImageData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+
+}  // namespace zud

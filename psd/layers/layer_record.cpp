@@ -1,0 +1,102 @@
+#include "psd/layers/layer_record.h"
+
+#include <cstdio>
+
+#include "input/fields.h"
+#include "input/shared_fields.h"
+#include "plugin/error_codes.h"
+#include "psd/layers/blending_ranges.h"
+#include "psd/layers/channels.h"
+#include "psd/layers/layer_fields.h"
+#include "psd/layers/layer_mask_data.h"
+#include "psd/layers/tagged_blocks.h"
+
+namespace zud {
+
+namespace {
+
+// Bytes of a record besides its channel length infos and its extra data.
+constexpr uint32_t kFixedPart = 34;
+constexpr uint32_t kChannelInfoSize = 6;
+
+// Reads ahead to the channel count and the extra data size and comes back to
+// the record's start, so that the record's node can carry its size. The whole
+// record must lie inside the layer info: a record that ran past it would make
+// every later read leave the layer info.
+bool LookAhead(PsdAnalyzer& a, uint32_t remaining, uint32_t containerCode, uint16_t& channels,
+               uint32_t& extraSize) {
+  Fields f(a, kErrLayerRecord);
+  const int64_t start = a.file->Tell();
+  if (remaining < 18) return f.fail(containerCode);
+  if (!f.skip(16) || !f.read(channels)) return false;
+  const uint64_t fixed = static_cast<uint64_t>(kChannelInfoSize) * channels + kFixedPart;
+  if (remaining < fixed) return f.fail(containerCode);
+  if (!f.skip(kChannelInfoSize * channels + 12u) || !f.read(extraSize)) return false;
+  if (remaining < fixed + extraSize) return f.fail(containerCode);
+  if (!a.file->SeekTo(start)) return f.fail(kErrRead);
+  return true;
+}
+
+// The extra data: mask, blending ranges, name and tagged blocks; whatever
+// follows them is shown as unknown. `f` deducts every part from the layer
+// info's count as well.
+bool AnalyzeExtraData(PsdAnalyzer& a, int level, Fields& f, uint32_t extraSize) {
+  uint32_t extra = extraSize;
+  auto take = [&f](int64_t consumed) {
+    return f.check(consumed >= 0) && f.deduct(static_cast<uint32_t>(consumed));
+  };
+  if (!take(AnalyzeLayerMaskData(a, level, &extra, kErrLayerRecord)) ||
+      !take(AnalyzeBlendingRanges(a, level, &extra, kErrLayerRecord)) ||
+      !take(AnalyzePascalString(a, "Layer name", &extra, kErrLayerRecord, kPadToFour)) ||
+      !take(AnalyzeRecordLayerBlocks(a, level, &extra, kErrLayerRecord)))
+    return false;
+  if (extra == 0) return true;
+  return a.LevelEnd(level) && f.unknown("Unkown", extra);
+}
+
+}  // namespace
+
+const char* ClippingName(uint8_t clipping) {
+  switch (clipping) {
+    case 0: return "base";
+    case 1: return "non-base";
+    default: return nullptr;
+  }
+}
+
+int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
+                           uint32_t containerCode) {
+  if (!LevelFits(level, 12)) return -1;
+  const uint32_t start = a.Position();
+  uint16_t channels = 0;
+  uint32_t extraSize = 0;
+  if (!LookAhead(a, *remaining, containerCode, channels, extraSize)) return -1;
+  const uint32_t size = kChannelInfoSize * channels + kFixedPart + extraSize;  // fits: checked above
+
+  char label[40];
+  std::snprintf(label, sizeof label, "Layer records[%d]", number);
+  if (!a.Node(label, level, start, size)) return -1;
+  Fields f(a, remaining, kErrLayerRecord, kErrLayerRecord);
+  f.i32("Layer top");
+  f.i32("Layer left");
+  f.i32("Layer bottom");
+  f.i32("Layer right");
+  f.u16("Number of channel");
+  if (!f) return -1;
+  for (int c = 1; c <= channels; ++c)
+    if (AnalyzeChannelLengthInfo(a, level + 1, c, remaining, kErrLayerRecord) < 0) return -1;
+  if (!a.LevelEnd(level + 1) || !f.need(16)) return -1;
+
+  // Blend mode signature and key are shown as they stand, without a check or a name.
+  f.sig("Blend mode signature");
+  f.sig("Blend mode key");
+  f.u8("Opacity");
+  f.text(ClippingName(f.u8("Clipping")));
+  NoteSetBits(f, f.u8("Flags"), {"transparency protected", "visible", "obsolete"});
+  f.u8("filler(padding 0)");
+  f.u32("Extra data size");
+  if (!f || !AnalyzeExtraData(a, level + 1, f, extraSize)) return -1;
+  return size;
+}
+
+}  // namespace zud

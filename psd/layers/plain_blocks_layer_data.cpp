@@ -1,0 +1,30 @@
+// The Layer Data block: a whole layer info inside a tagged block. Its own
+// layer info shows the length, so the block has no "Length" field.
+#include "input/fields.h"
+#include "plugin/error_codes.h"
+#include "psd/layers/block_header.h"
+#include "psd/layers/layer_info.h"
+#include "psd/layers/plain_blocks.h"
+
+namespace zud {
+
+// `containerCode` is the walker's code for a count too small for the length
+// field; the length itself is checked by the layer info, with this block's code.
+int64_t AnalyzeLayerDataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
+                              uint32_t containerCode) {
+  if (!LevelFits(level, 12)) return -1;
+  if (!Fields(a, remaining, containerCode, kErrLayerDataBlock).need(4)) return -1;
+  // Look at the length for the node's size, then stand at the length field again.
+  Fields peek(a, kErrLayerDataBlock);
+  uint32_t length = 0;
+  if (!peek.read(length)) return -1;
+  const uint32_t lengthOffset = peek.lastOffset();
+  if (!a.file->SeekRelative(-4)) {
+    peek.fail(kErrRead);
+    return -1;
+  }
+  if (!EmitBlockOpening(a, level, signature, key, lengthOffset - 8, length)) return -1;
+  return AnalyzeLayerInfo(a, level + 1, remaining, kErrLayerDataBlock);
+}
+
+}  // namespace zud

@@ -1,0 +1,76 @@
+// Tagged layer blocks for tests, and the two walkers run on them.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "psd/layers/tagged_blocks.h"
+#include "tests/support/harness.h"
+
+namespace zud {
+namespace testing {
+
+inline std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// "8BIM", the key, `length` and the data (the length need not match the data).
+inline ByteBuilder BlockWithLength(const std::string& key, uint32_t length, const ByteBuilder& data) {
+  ByteBuilder b;
+  b.str("8BIM").str(key).u32(length).append(data);
+  return b;
+}
+inline ByteBuilder Block(const std::string& key, const ByteBuilder& data) {
+  return BlockWithLength(key, static_cast<uint32_t>(data.size()), data);
+}
+
+// The lines of a block's node and its three header fields (the signature
+// stands at `at`), followed by `fields`.
+inline std::vector<std::string> HeaderLines(int level, const std::string& name, uint32_t at,
+                                            const std::string& key, uint32_t length,
+                                            const std::vector<std::string>& fields = {}) {
+  char line[160];
+  std::vector<std::string> out;
+  std::snprintf(line, sizeof line, "N%d \"%s\" @%u +%u", level, name.c_str(), at, length + 12);
+  out.push_back(line);
+  out.push_back("F \"Signature\" @" + std::to_string(at) + " +4 x32:0x3842494D =\"8BIM\"");
+  const uint32_t k = static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 24 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(key[1])) << 16 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(key[2])) << 8 | static_cast<uint8_t>(key[3]);
+  std::snprintf(line, sizeof line, "F \"Key\" @%u +4 x32:0x%08X =\"%s\"", at + 4, k, key.c_str());
+  out.push_back(line);
+  std::snprintf(line, sizeof line, "F \"Length\" @%u +4 u32:%u", at + 8, length);
+  out.push_back(line);
+  return Concat(out, fields);
+}
+
+constexpr uint32_t kRecordCode = 122;  // what a layer record passes for its extra data
+constexpr int kRecordBlockLevel = 5;   // blocks of a record, as the section places them
+constexpr int kSectionBlockLevel = 2;  // blocks after the global layer mask info
+
+struct Walk {
+  PartResult part;
+  uint32_t remaining = 0;  // the record's count afterwards
+};
+
+// The walker of a layer record's extra data over `count` bytes at the start of the file.
+inline Walk WalkRecord(const ByteBuilder& b, uint32_t count, int level = kRecordBlockLevel) {
+  Walk w;
+  w.remaining = count;
+  w.part = AnalyzePart(b, [&](PsdAnalyzer& a) {
+    return static_cast<int>(AnalyzeRecordLayerBlocks(a, level, &w.remaining, kRecordCode));
+  });
+  return w;
+}
+inline Walk WalkRecord(const ByteBuilder& b) { return WalkRecord(b, static_cast<uint32_t>(b.size())); }
+
+// The walker after the global layer mask info over `count` bytes.
+inline PartResult WalkSection(const ByteBuilder& b, uint32_t count, int level = kSectionBlockLevel) {
+  return AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(AnalyzeSectionLayerBlocks(a, level, count)); });
+}
+inline PartResult WalkSection(const ByteBuilder& b) { return WalkSection(b, static_cast<uint32_t>(b.size())); }
+
+}  // namespace testing
+}  // namespace zud
