@@ -2,7 +2,7 @@
 
 #include "psd/layers/global_layer_mask.h"
 #include "psd/layers/layer_colors.h"
-#include "tests/layers/layer_fixtures.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
 namespace zud {

@@ -4,7 +4,7 @@
 
 #include "psd/layers/channels.h"
 #include "psd/layers/layer_info.h"
-#include "tests/layers/layer_fixtures.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
 namespace zud {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "psd/layers/layer_mask_section.h"
-#include "tests/layers/layer_fixtures.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
 

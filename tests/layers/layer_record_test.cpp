@@ -5,7 +5,7 @@
 #include "psd/layers/blending_ranges.h"
 #include "psd/layers/layer_mask_data.h"
 #include "psd/layers/layer_record.h"
-#include "tests/layers/layer_fixtures.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
 namespace zud {

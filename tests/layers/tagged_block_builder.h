@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "psd/layers/tagged_blocks.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
 namespace zud {
@@ -21,9 +22,6 @@ inline ByteBuilder BlockWithLength(const std::string& key, uint32_t length, cons
   ByteBuilder b;
   b.str("8BIM").str(key).u32(length).append(data);
   return b;
-}
-inline ByteBuilder Block(const std::string& key, const ByteBuilder& data) {
-  return BlockWithLength(key, static_cast<uint32_t>(data.size()), data);
 }
 
 // The lines of a block's node and its three header fields (the signature

@@ -9,14 +9,14 @@
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_key_table.h"
 #include "psd/layers/layer_mask_section.h"
-#include "tests/layers/layer_fixtures.h"
+#include "tests/support/layer_fixtures.h"
 #include "tests/layers/tagged_block_builder.h"
 
 namespace zud {
 namespace {
 
 using testing::AnalyzePart;
-using testing::Block;
+using testing::TaggedBlock;
 using testing::BlockWithLength;
 using testing::ByteBuilder;
 using testing::HeaderLines;
@@ -102,7 +102,7 @@ struct WalkerCase {
   int64_t sectionPosition;
 };
 
-const ByteBuilder kName = Block("luni", ByteBuilder().unicode(u"ab"));  // 20 bytes
+const ByteBuilder kName = TaggedBlock("luni", ByteBuilder().unicode(u"ab"));  // 20 bytes
 const std::string kNameField = "F \"Unicode layer name\" @12 +8 \"ab\"";
 const std::string kNameLines5 = Lines(HeaderLines(5, "Unicode Layer Name", 0, "luni", 8, {kNameField}));
 const std::string kNameLines2 = Lines(HeaderLines(2, "Unicode Layer Name", 0, "luni", 8, {kNameField}));
@@ -152,7 +152,7 @@ TEST(LayerBlockWalkers, DifferInsideARecordAndAfterTheGlobalMask) {
 
 TEST(LayerBlockWalkers, WalkSeveralBlocksAtTheirLevel) {
   ByteBuilder b;
-  b.append(Block("lyid", ByteBuilder().u32(7))).append(Block("levl", ByteBuilder())).append(kName);
+  b.append(TaggedBlock("lyid", ByteBuilder().u32(7))).append(TaggedBlock("levl", ByteBuilder())).append(kName);
   const std::string expected = Lines({
       "N5 \"Layer ID\" @0 +16",
       "F \"Signature\" @0 +4 x32:0x3842494D =\"8BIM\"",
@@ -243,7 +243,7 @@ TEST(LayerBlockDispatch, AdjustmentAndUnknownBlocksShowTheirData) {
        Lines(HeaderLines(5, "Solid Color Sheet setting", 0, "SoCo", 2, {"F \"Data\" @12 +2"}))},
   };
   for (const auto& c : cases) {
-    ByteBuilder b = Block(c.key, ByteBuilder().fill(c.length, 0xAB));
+    ByteBuilder b = TaggedBlock(c.key, ByteBuilder().fill(c.length, 0xAB));
     testing::Walk w = WalkRecord(b);
     EXPECT_EQ(w.part.result, static_cast<int>(c.length + 12)) << c.what;
     EXPECT_EQ(w.remaining, 0u) << c.what;
@@ -316,14 +316,14 @@ TEST(BlockHeader, Cases) {
 TEST(LayerBlockWalkers, InASectionBlocksStandAtTheirLevels) {
   testing::LayerRecordBytes record;
   record.channels = {{0, 2}};
-  record.tail = ByteBuilder().append(Block("luni", ByteBuilder().unicode(u"ab"))).zeros(8);
+  record.tail = ByteBuilder().append(TaggedBlock("luni", ByteBuilder().unicode(u"ab"))).zeros(8);
   ByteBuilder info;
   info.i16(1).append(record.build()).u16(0).zeros(2);  // one record, raw channel data
   ByteBuilder section;
   const size_t length = section.mark32();
   section.u32(static_cast<uint32_t>(info.size())).append(info);
   section.u32(0);  // global layer mask info
-  section.append(Block("lsct", ByteBuilder().u32(1))).zeros(6);
+  section.append(TaggedBlock("lsct", ByteBuilder().u32(1))).zeros(6);
   section.patch32(length);
 
   auto r = AnalyzePart(section, [](PsdAnalyzer& a) { return AnalyzeLayerMaskSection(a, 1); });

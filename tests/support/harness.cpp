@@ -1,9 +1,12 @@
 #include "tests/support/harness.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 #include "host/record_decoder.h"
 #include "output/records.h"
@@ -46,6 +49,25 @@ void CountWarning(const char* text, const char*) {
   g_lastWarning = text;
 }
 
+// With ZUD_FIXTURE_COPY_DIR set, every file a test analyses through the
+// export is also kept as DIR/<test>.<process>.<count>/<name>, so that other
+// builds of the plug-in can be run on the same files (tests/wine).
+void KeepCopy(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const char* dir = std::getenv("ZUD_FIXTURE_COPY_DIR");
+  if (!dir || !*dir) return;
+  static int count = 0;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string id = test ? std::string(test->test_suite_name()) + "." + test->name() : "no-test";
+  for (char& c : id)
+    if (c == '/') c = '_';
+  const std::string sub = std::string(dir) + "/" + id + "." + std::to_string(getpid()) + "." + std::to_string(++count);
+  if (mkdir(sub.c_str(), 0755) != 0) return;
+  if (FILE* f = std::fopen((sub + "/" + name).c_str(), "wb")) {
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 std::string TempPath(const std::string& name) {
@@ -66,6 +88,7 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
 RunResult Analyze(const std::string& name, const std::vector<uint8_t>& bytes, bool wantReport) {
   RunResult r;
   std::string path = WriteTemp(name, bytes);
+  KeepCopy(name, bytes);
   HLOCAL data = nullptr;
   HLOCAL report = nullptr;
   r.size = ZUD_GetHeadAnalyzedData(path.c_str(), &data, nullptr, 0, 0, wantReport ? &report : nullptr);

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const char* name;
     ByteBuilder bytes;
   } files[] = {
-      {"sample.psd", SampleDocument()},
+      {"sample.psd", zud::testing::SampleLayeredDocument()},
+      {"sample_flat.psd", SampleDocument()},
       {"sample_rle.psd", SampleDocument(rle)},
   };
   for (const auto& file : files) {

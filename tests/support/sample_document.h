@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/layer_fixtures.h"
 
 namespace zud {
 namespace testing {
@@ -100,6 +101,41 @@ inline ByteBuilder SampleDocument(const SampleOptions& o = SampleOptions()) {
   const size_t resources = b.mark32();
   b.append(SampleResources()).patch32(resources);
   b.u32(0);  // an empty layer and mask section
+  b.append(SampleImageData(o));
+  return b;
+}
+
+// A layer and mask section with one layer ("Layer 1": transparency and three
+// color channels of raw pixels, its Unicode name and its ID as tagged blocks)
+// and an empty global layer mask info, length field included.
+inline ByteBuilder SampleLayerSection(const SampleOptions& o = SampleOptions()) {
+  const uint32_t pixels = o.columns * o.rows;
+  LayerRecordBytes layer;
+  layer.bottom = static_cast<int32_t>(o.rows);
+  layer.right = static_cast<int32_t>(o.columns);
+  layer.channels = {{-1, 2 + pixels}, {0, 2 + pixels}, {1, 2 + pixels}, {2, 2 + pixels}};
+  layer.name = "Layer 1";
+  layer.tail.append(TaggedBlock("luni", ByteBuilder().unicode(u"Layer 1").u16(0)))
+      .append(TaggedBlock("lyid", ByteBuilder().u32(2)));
+
+  ByteBuilder b;
+  const size_t section = b.mark32();
+  const size_t info = b.mark32();
+  b.i16(1).append(layer.build());
+  for (size_t c = 0; c < layer.channels.size(); ++c) b.u16(kSampleRaw).fill(pixels, static_cast<uint8_t>(0x40 * c));
+  if (b.size() % 2) b.u8(0);  // the layer info is padded to an even size
+  b.patch32(info);
+  b.u32(0);  // no global layer mask info
+  return b.patch32(section);
+}
+
+// The sample document with one layer.
+inline ByteBuilder SampleLayeredDocument(const SampleOptions& o = SampleOptions()) {
+  ByteBuilder b = PsdHeader(3, o.rows, o.columns, 8, 3);
+  b.u32(0);
+  const size_t resources = b.mark32();
+  b.append(SampleResources()).patch32(resources);
+  b.append(SampleLayerSection(o));
   b.append(SampleImageData(o));
   return b;
 }
