@@ -38,9 +38,18 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 const char kClosedMark[] = "zudhost.batch.closed";
 HHOOK g_closer = nullptr;
 
-// Writes each dialog box that is about to become active to standard error
-// and has it closed with OK. A box is handled once, however often it is
-// activated before the OK arrives.
+std::string Utf8(const wchar_t* text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
+// Writes each dialog box that is about to become active to standard error,
+// in UTF-8 like every text the host prints, and has it closed with OK. A box
+// is handled once, however often it is activated before the OK arrives.
 LRESULT CALLBACK CloseDialogBoxes(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     HWND window = reinterpret_cast<HWND>(wParam);
@@ -48,11 +57,11 @@ LRESULT CALLBACK CloseDialogBoxes(int code, WPARAM wParam, LPARAM lParam) {
     GetClassNameA(window, className, sizeof className);
     if (std::strcmp(className, "#32770") == 0 && !GetPropA(window, kClosedMark)) {
       SetPropA(window, kClosedMark, reinterpret_cast<HANDLE>(1));
-      char title[256] = {};
-      char text[2048] = {};
-      GetWindowTextA(window, title, sizeof title);
-      GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
-      std::fprintf(stderr, "[%s] %s\n", title, text);
+      wchar_t title[256] = {};
+      wchar_t text[2048] = {};
+      GetWindowTextW(window, title, 256);
+      GetDlgItemTextW(window, kMessageBoxTextId, text, 2048);
+      std::fprintf(stderr, "[%s] %s\n", Utf8(title).c_str(), Utf8(text).c_str());
       std::fflush(stderr);
       PostMessageA(window, WM_COMMAND, IDOK, 0);
     }

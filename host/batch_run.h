@@ -9,7 +9,8 @@
 // A batch never waits for the user. Where the plug-in shows real windows
 // (Windows), every dialog box that opens during a batch, such as the image
 // data warning, is written to standard error as "[TITLE] TEXT" and a line
-// feed, as the stand-in's warning box does elsewhere, and closed with OK.
+// feed in UTF-8, as the stand-in's warning box does elsewhere, and closed
+// with OK.
 #pragma once
 
 namespace zud {

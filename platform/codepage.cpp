@@ -17,11 +17,14 @@ bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
   out.clear();
   if (count == 0) return true;
   const wchar_t* w = reinterpret_cast<const wchar_t*>(units);
+  // Without best fit a character that has no Shift-JIS form (an a with
+  // diaeresis, say) fails the conversion instead of becoming a look-alike.
+  const DWORD flags = WC_NO_BEST_FIT_CHARS;
   BOOL lossy = FALSE;
-  int n = WideCharToMultiByte(932, 0, w, static_cast<int>(count), nullptr, 0, nullptr, &lossy);
+  int n = WideCharToMultiByte(932, flags, w, static_cast<int>(count), nullptr, 0, nullptr, &lossy);
   if (n <= 0 || lossy) return false;
   out.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(932, 0, w, static_cast<int>(count), &out[0], n, nullptr, nullptr);
+  WideCharToMultiByte(932, flags, w, static_cast<int>(count), &out[0], n, nullptr, nullptr);
   return true;
 }
 

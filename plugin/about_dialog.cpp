@@ -62,7 +62,7 @@ int RunAboutDialog(void* parentWindow) {
 int RunAboutDialog(void*) {
   platform::AboutTexts texts{Sjis("ZUD_KX3.zud Infomation"),
                              Sjis("ZUD_KX3.zud ver.0.01β. Photoshop file analyze Plug-In"),
-                             "Reads files, never writes them.",
+                             "Reads files only.",
                              "ATN,ACO,ACT,ACV,ADO and CRV file analysis function can be used by Zentrova "
                              "version 1.11β or later version."};
   texts.versions = Sjis(texts.versions);

@@ -28,6 +28,6 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZUD_SANITIZE=ON
 
 if [ -x scripts/wine_tests.sh ]; then
-  scripts/wine_tests.sh
+  ZUD_NATIVE_BUILD="$PWD/build" scripts/wine_tests.sh
 fi
 echo "All tests passed."
