@@ -29,7 +29,7 @@ int AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature) {
                     static_cast<uint8_t>(signature >> 16), static_cast<uint8_t>(signature >> 24)};
   if (!a.Item("Signature", a.Position() - 4, 4, sig, kBits32) || !EmitSignatureText(a, 4, sig, true)) return 0;
   f.u16("Version");
-  if (f && a.Item("Reserved", a.Position(), 6)) f.skip(6);
+  if (f && f.check(a.Item("Reserved", a.Position(), 6))) f.skip(6);
   a.channels = f.u16("Channels");
   a.rows = f.u32("Rows(Image height)");
   a.columns = f.u32("Columns(Image width)");
@@ -52,6 +52,9 @@ int AnalyzeImageResourcesSection(PsdAnalyzer& a, int level) {
   Fields f(a, kErrImageResources);
   uint32_t length = 0;
   if (!f.read(length)) return 0;
+  // The node covers the length field too; a section that long fits in no
+  // file we analyse (they end below 4 GB), and its size would wrap around.
+  if (length > UINT32_MAX - 4) return f.fail(kErrImageResources);
   const uint32_t offset = f.lastOffset();
   if (!a.Node("Image resources section", level, offset, length + 4u) ||
       !a.Item("Length(Length of Image resources section)", offset, 4, &length, kUnsigned))

@@ -73,6 +73,7 @@ TEST(GlobalLayerMask, ShortLengthsAndMasksThatDoNotFit) {
       {"length 1", ByteBuilder().u32(1).u8(0), 0, 135},
       {"no room for the length", ByteBuilder().u32(0), 3, 110},
       {"length past the section", ByteBuilder().u32(13).append(MaskBody()), 16, 110},
+      {"length 12 past the section", ByteBuilder().u32(12).zeros(12), 15, 110},
       {"length cut short by the file", ByteBuilder().u16(0), 4, 135},
       {"components cut short by the file", ByteBuilder().u32(13).u16(0).u16(1).u16(2), 17, 135},
   };

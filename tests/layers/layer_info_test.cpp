@@ -124,6 +124,7 @@ TEST(LayerInfo, EmptyLayerInfoAndLengthsThatDoNotFit) {
       {"length past the container", ByteBuilder().u32(8).zeros(8), 11, 110},
       {"count cut short by the file", ByteBuilder().u32(2).u8(0), 6, 123},
       {"length too small for the count", ByteBuilder().u32(1).zeros(2), 0, 124},
+      {"compression code cut short by the file", ByteBuilder().u32(4).u16(0).u8(0), 8, 171},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,16 +178,21 @@ TEST(LayerInfo, RecordThatRunsPastTheLayerInfoFails) {
   }
 }
 
+// The count says two layers or more, the length covers one: the second record
+// finds nothing left. A count of -32768 stands for 32768 as well.
 TEST(LayerInfo, RecordsAreCheckedAgainstWhatTheEarlierOnesLeft) {
   LayerRecordBytes record;  // 52 bytes
-  uint32_t left = 0;
-  // The count says two layers, the length covers one.
-  ByteBuilder b = ByteBuilder().u32(54).i16(2).append(record.build()).append(record.build());
-  PartResult r = LayerInfo(b, static_cast<uint32_t>(b.size()), &left);
-  EXPECT_EQ(r.result, -1);
-  EXPECT_EQ(r.code, 123u);
-  EXPECT_NE(r.dump.find("Layer records[1]"), std::string::npos);
-  EXPECT_EQ(r.dump.find("Layer records[2]"), std::string::npos);
+  for (int16_t count : {int16_t{2}, int16_t{-2}, int16_t{-32768}}) {
+    SCOPED_TRACE(count);
+    uint32_t left = 0;
+    ByteBuilder b = ByteBuilder().u32(54).i16(count).append(record.build()).append(record.build());
+    PartResult r = LayerInfo(b, static_cast<uint32_t>(b.size()), &left);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.code, 123u);
+    EXPECT_EQ(Grep(r.dump, "\"Count\""), "F \"Count\" @4 +2 i16:" + std::to_string(count) + "\n");
+    EXPECT_NE(r.dump.find("Layer records[1]"), std::string::npos);
+    EXPECT_EQ(r.dump.find("Layer records[2]"), std::string::npos);
+  }
 }
 
 TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {

@@ -181,6 +181,34 @@ TEST(LayerRecord, NamePaddedToAMultipleOfFour) {
   }
 }
 
+// The channel level is closed even when the record has no channels.
+TEST(LayerRecord, RecordWithoutChannels) {
+  LayerRecordBytes record;
+  record.channels = {};
+  PartResult r = Record(record);
+  EXPECT_EQ(r.result, 46);
+  EXPECT_EQ(r.position, 46);
+  EXPECT_EQ(r.dump, Lines({
+      "N4 \"Layer records[1]\" @0 +46",
+      "F \"Layer top\" @0 +4 i32:0",
+      "F \"Layer left\" @4 +4 i32:0",
+      "F \"Layer bottom\" @8 +4 i32:2",
+      "F \"Layer right\" @12 +4 i32:3",
+      "F \"Number of channel\" @16 +2 u16:0",
+      "E5",
+      "F \"Blend mode signature\" @18 +4 x32:0x3842494D =\"8BIM\"",
+      "F \"Blend mode key\" @22 +4 x32:0x6E6F726D =\"norm\"",
+      "F \"Opacity\" @26 +1 u8:255",
+      "F \"Clipping\" @27 +1 u8:0 =\"base\"",
+      "F \"Flags\" @28 +1 u8:0",
+      "F \"filler(padding 0)\" @29 +1 u8:0",
+      "F \"Extra data size\" @30 +4 u32:12",
+      "N5 \"Layer mask data\" @34 +4",
+      "F \"Size\" @34 +4 u32:0",
+      "F \"Layer name\" @42 +4",
+  }));
+}
+
 TEST(LayerRecord, ClippingTextsAndFlagNotes) {
   struct Case {
     uint8_t clipping;

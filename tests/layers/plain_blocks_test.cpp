@@ -101,6 +101,35 @@ TEST(ValueBlocks, FileEndingInsideTheValueSetsTheBlockCode) {
   EXPECT_EQ(w.part.code, 145u);
 }
 
+// The length fits in the record, but the file ends inside the data: the
+// block's own code, whichever field is cut short.
+TEST(PlainBlocks, FileEndingInsideTheDataSetsTheBlockCode) {
+  struct {
+    const char* what;
+    const char* key;
+    uint32_t length;
+    ByteBuilder data;
+    uint32_t code;
+  } cases[] = {
+      {"luni inside the characters", "luni", 8, ByteBuilder().u32(2).u16('a'), 144},
+      {"lnsr inside the value", "lnsr", 4, ByteBuilder().u16(0), 148},
+      {"knko before the value", "knko", 4, ByteBuilder(), 141},
+      {"lsct inside the signature", "lsct", 12, ByteBuilder().u32(1).str("8BI"), 154},
+      {"brst inside a channel number", "brst", 8, ByteBuilder().u32(1).u16(0), 155},
+      {"lclr inside the color", "lclr", 8, ByteBuilder().u16(1).u16(2).u16(3), 143},
+      {"fxrp inside the second double", "fxrp", 16, ByteBuilder().f64(1).u32(0), 149},
+      {"vmsk inside the flags", "vmsk", 8, ByteBuilder().u32(3).u16(0), 161},
+      {"shmd inside an item header", "shmd", 20, ByteBuilder().u32(1).str("8BIMcu"), 159},
+  };
+  for (auto& c : cases) {
+    ByteBuilder b = BlockWithLength(c.key, c.length, c.data);
+    testing::Walk w = WalkRecord(b, 12 + c.length);
+    EXPECT_EQ(w.part.result, -1) << c.what;
+    EXPECT_EQ(w.part.code, c.code) << c.what;
+    EXPECT_EQ(WalkSection(b, 12 + c.length).code, c.code) << c.what;
+  }
+}
+
 TEST(SectionDividerBlock, Cases) {
   BlockCase cases[] = {
       {"length 4: the type only", TaggedBlock("lsct", ByteBuilder().u32(1)), 16, 0,

@@ -206,7 +206,9 @@ TEST(LayerBlockDispatch, CodeOfABlockRunningPastTheCount) {
       {"luni", 144, 153}, {"lyid", 145, 153}, {"lspf", 142, 153}, {"lnsr", 148, 153}, {"ffxi", 147, 153},
       {"knko", 141, 153}, {"clbl", 139, 153}, {"infx", 140, 153}, {"lsct", 154, 153}, {"brst", 155, 153},
       {"lclr", 143, 153}, {"fxrp", 149, 153}, {"vmsk", 161, 153}, {"shmd", 159, 153}, {"levl", 127, 153},
-      {"curv", 127, 153}, {"hue ", 127, 153}, {"thrs", 127, 153}, {"lrFX", 128, 153}, {"tySh", 137, 153},
+      {"curv", 127, 153}, {"brit", 127, 153}, {"blnc", 127, 153}, {"hue ", 127, 153}, {"hue2", 127, 153},
+      {"selc", 127, 153}, {"nvrt", 127, 153}, {"post", 127, 153}, {"thrs", 127, 153}, {"lrFX", 128, 153},
+      {"tySh", 137, 153},
       {"lfx2", 146, 153}, {"Anno", 150, 153}, {"TySh", 151, 153}, {"Patt", 152, 153}, {"SoCo", 156, 153},
       {"PtFl", 157, 153}, {"GdFl", 158, 153}, {"shpa", 160, 153}, {"grdm", 162, 153}, {"long", 138, 153},
       {"abcd", 138, 153}, {"Layr", 163, 163},
@@ -266,6 +268,26 @@ TEST(LayerBlockDispatch, LengthCutShortSetsTheShortReadCodeOfTheKey) {
     EXPECT_EQ(w.part.result, -1) << c.key;
     EXPECT_EQ(w.part.code, c.code) << c.key;
     EXPECT_EQ(WalkSection(b, 40).code, c.code) << c.key;
+  }
+}
+
+// Fewer than 4 bytes left after the key: no room for the length. The Layer
+// Data block checks this itself, with the code it is handed like the others.
+TEST(LayerBlockDispatch, NoRoomForTheLengthSetsTheContainerCode) {
+  struct {
+    const char* key;
+    uint32_t inRecord;
+  } cases[] = {{"luni", 144}, {"levl", 127}, {"abcd", 138}, {"lrFX", 128}, {"Layr", 163}};
+  for (const auto& c : cases) {
+    ByteBuilder b;
+    b.str("8BIM").str(c.key).u32(0);
+    testing::Walk w = WalkRecord(b, 11);
+    EXPECT_EQ(w.part.result, -1) << c.key;
+    EXPECT_EQ(w.part.code, c.inRecord) << c.key;
+    EXPECT_EQ(w.part.dump, "") << c.key;
+    testing::PartResult s = WalkSection(b, 11);
+    EXPECT_EQ(s.result, -1) << c.key;
+    EXPECT_EQ(s.code, 153u) << c.key;
   }
 }
 

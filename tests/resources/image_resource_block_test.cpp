@@ -177,6 +177,26 @@ TEST(ImageResourceBlock, BrokenBlocksFailBeforeEmitting) {
   }
 }
 
+// A reader that reads the signature and then reports an error, as a failing
+// disk would: the header is a stream error, not a broken block.
+int readsBeforeError = 0;
+int ReadU32ThenFail(InputFile& f, uint32_t* v) { return readsBeforeError-- > 0 ? ReadU32(f, v) : -1; }
+
+TEST(ImageResourceBlock, AReadErrorInTheHeaderIsAStreamError) {
+  for (int good : {0, 1}) {  // the signature, then the data size
+    uint32_t remaining = 100;
+    auto r = AnalyzePart(ResourceBlock(kBackgroundColor, ByteBuilder().zeros(4)), [&](PsdAnalyzer& a) {
+      readsBeforeError = good;
+      Readers().readU32 = ReadU32ThenFail;
+      return AnalyzeImageResourceBlock(a, 2, &remaining, 1) ? 1 : 0;
+    });
+    EXPECT_EQ(r.result, 0) << good;
+    EXPECT_EQ(r.code, kErrStream) << good;
+    EXPECT_EQ(r.dump, "") << good;
+    EXPECT_EQ(remaining, 100u) << good;
+  }
+}
+
 // The walk through the section: a block that claims more than the section
 // holds ends the analysis there, instead of reading the next section as blocks.
 TEST(ImageResourcesSection, ABlockOverrunningTheSectionEndsTheWalk) {

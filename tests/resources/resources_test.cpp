@@ -272,6 +272,7 @@ TEST(Resources, ErrorCodes) {
       {"transfer functions past 12", 1016, ByteBuilder().zeros(28), 28, kLevel, 13},
       {"transfer functions of another size past 12", 1016, ByteBuilder().zeros(30), 30, kLevel, 13},
       {"grid and guides past 12", 1032, ByteBuilder().zeros(16), 16, kLevel, 13},
+      {"grid and guides of another size past 12", 1032, ByteBuilder().zeros(14), 14, kLevel, 13},
   };
   for (ErrorCase& c : cases) {
     PartResult r = Dispatch(c.id, c.bytes, c.level, c.size);
