@@ -40,13 +40,26 @@ bool InputFile::Fill() {
 }
 
 int InputFile::ReadBytes(uint32_t count, void* buffer) {
-  if (fd_ < 0) return -1;
+  bool failed = false;
+  uint32_t copied = ReadSome(count, buffer, &failed);
+  return failed && copied == 0 ? -1 : static_cast<int>(copied);
+}
+
+uint32_t InputFile::ReadSome(uint32_t count, void* buffer, bool* failed) {
+  *failed = false;
+  if (fd_ < 0) {
+    *failed = true;
+    return 0;
+  }
   uint8_t* out = static_cast<uint8_t*>(buffer);
   uint32_t copied = 0;
   while (copied < count) {
     int64_t inBuffer = pos_ - bufferStart_;
     if (inBuffer < 0 || inBuffer >= static_cast<int64_t>(bufferLength_)) {
-      if (!Fill()) return copied > 0 ? static_cast<int>(copied) : -1;
+      if (!Fill()) {
+        *failed = true;
+        break;
+      }
       if (bufferLength_ == 0) break;  // end of file
       inBuffer = 0;
     }
@@ -56,7 +69,7 @@ int InputFile::ReadBytes(uint32_t count, void* buffer) {
     copied += n;
     pos_ += n;
   }
-  return static_cast<int>(copied);
+  return copied;
 }
 
 int InputFile::ReadByte(uint8_t* buffer) { return ReadBytes(1, buffer); }
@@ -86,19 +99,21 @@ int ReadBytes(InputFile& f, uint32_t count, void* buffer) { return f.ReadBytes(c
 int ReadByte(InputFile& f, uint8_t* buffer) { return f.ReadByte(buffer); }
 
 namespace {
-// Reads up to `width` bytes and stores them from the most significant byte down.
+// Reads up to `width` bytes and stores them from the most significant byte
+// down, as a byte-by-byte reader would: a read error fails the number even
+// after some of its bytes arrived.
 template <typename T>
 int ReadBigEndian(InputFile& f, T* target, int width) {
   uint8_t bytes[8];
-  int n = f.ReadBytes(static_cast<uint32_t>(width), bytes);
-  if (n < 0) return -1;
+  bool failed = false;
+  int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));
   T value = *target;
   for (int i = 0; i < n; ++i) {
     int shift = 8 * (width - 1 - i);
     value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
   }
   *target = value;
-  return n;
+  return failed ? -1 : n;
 }
 }  // namespace
 

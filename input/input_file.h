@@ -20,6 +20,9 @@ class InputFile {
 
   // Bytes read (fewer at the end of the file, 0 there), or -1 on a read error.
   int ReadBytes(uint32_t count, void* buffer);
+  // The bytes read before the end of the file or a read error; `failed` tells
+  // a read error apart from the end even when some bytes arrived first.
+  uint32_t ReadSome(uint32_t count, void* buffer, bool* failed);
   // 1, 0 at the end of the file, or -1.
   int ReadByte(uint8_t* buffer);
   // Moves by `delta` from the current position; false when the result would be negative.

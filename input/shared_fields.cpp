@@ -18,10 +18,13 @@ int Fail(uint32_t code) {
 int ReadFailure(int result, uint32_t code) { return Fail(result < 0 ? kErrStream : code); }
 
 // Converts UTF-16 units to Shift-JIS and emits them as the value; nothing when
-// a character has no Shift-JIS form or the result is empty.
+// a character has no Shift-JIS form or the result is empty. The text ends at
+// its first zero unit, as a zero-terminated wide string does.
 bool EmitConvertedValue(PsdAnalyzer& a, const std::vector<uint16_t>& units) {
+  size_t length = 0;
+  while (length < units.size() && units[length] != 0) ++length;
   std::string sjis;
-  if (!platform::Utf16ToSjis(units.data(), units.size(), sjis) || sjis.empty()) return true;
+  if (!platform::Utf16ToSjis(units.data(), length, sjis) || sjis.empty()) return true;
   return EmitValue(a.stream, static_cast<uint32_t>(sjis.size()), sjis.data(), kChars) >= 0;
 }
 
@@ -113,7 +116,7 @@ int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t
   return static_cast<int>(b);
 }
 
-int AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code) {
+int64_t AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code) {
   const uint32_t offset = a.Position();
   const uint32_t shown = count <= kMaxPayload ? count : kMaxPayload;
   uint8_t chars[kMaxPayload];
@@ -121,7 +124,7 @@ int AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32
   if (r < 0 || static_cast<uint32_t>(r) != shown) return ReadFailure(r, code);
   if (EmitItem(a.stream, label, kFieldLevel, offset, count, chars, kChars) < 0) return -1;
   if (count > shown && !a.file->SeekRelative(count - shown)) return Fail(kErrRead);
-  return static_cast<int>(count);
+  return count;
 }
 
 int64_t AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size) {

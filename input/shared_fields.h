@@ -26,7 +26,8 @@ int AnalyzeUnicodeChars(PsdAnalyzer& a, uint32_t count, const char* label, uint3
 int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t* remaining,
                      uint32_t code);
 // A character string of `count` bytes without a length prefix: count, or -1.
-int AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code);
+// 64 bits wide, like AnalyzeUnknownData, for a count of 2 GB or more.
+int64_t AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code);
 // Shows `size` bytes without dissecting them and skips them: size, or -1.
 // 64 bits wide so that a run of 2 GB or more is not taken for a failure.
 int64_t AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size);

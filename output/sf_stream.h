@@ -70,6 +70,7 @@ class SFStream {
   int NodeCount() const { return nodeCount_; }
   int PoolNodesHandedOut() const { return pool_.handedOut; }
   int FreeNodes() const { return free_.count; }
+  const ChunkNode* TailNode() const { return tail_; }
 
  private:
   bool AddChunk();

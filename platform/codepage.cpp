@@ -11,12 +11,36 @@
 
 namespace platform {
 
+namespace {
+
+// Characters whose Shift-JIS form code page 932 files under another code
+// point (the JIS yen sign, overline, dashes, wave dash and the like): they are
+// written with the bytes of their twin, the same on every platform.
+uint16_t Cp932Twin(uint16_t unit) {
+  switch (unit) {
+    case 0x00A2: return 0xFFE0;  // cent sign
+    case 0x00A3: return 0xFFE1;  // pound sign
+    case 0x00A5: return 0x005C;  // yen sign
+    case 0x00AC: return 0xFFE2;  // not sign
+    case 0x2014: return 0x2015;  // em dash
+    case 0x2016: return 0x2225;  // double vertical line
+    case 0x203E: return 0x007E;  // overline
+    case 0x2212: return 0xFF0D;  // minus sign
+    case 0x301C: return 0xFF5E;  // wave dash
+    default: return unit;
+  }
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
   out.clear();
   if (count == 0) return true;
-  const wchar_t* w = reinterpret_cast<const wchar_t*>(units);
+  std::vector<wchar_t> twins(units, units + count);
+  for (wchar_t& c : twins) c = static_cast<wchar_t>(Cp932Twin(static_cast<uint16_t>(c)));
+  const wchar_t* w = twins.data();
   // Without best fit a character that has no Shift-JIS form (an a with
   // diaeresis, say) fails the conversion instead of becoming a look-alike.
   const DWORD flags = WC_NO_BEST_FIT_CHARS;
@@ -82,15 +106,41 @@ bool Convert(const char* to, const char* from, const char* in, size_t inBytes, s
   iconv_close(cd);
   return ok;
 }
+
+// Code points that code page 932 writes as single bytes of its own, which the
+// converter here does not know; -1 for every other unit.
+int Cp932SingleByte(uint16_t unit) {
+  if (unit == 0x0080) return 0x80;
+  if (unit == 0xF8F0) return 0xA0;
+  if (unit >= 0xF8F1 && unit <= 0xF8F3) return 0xFD + (unit - 0xF8F1);
+  return -1;
+}
 }  // namespace
 
 bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
-  std::vector<char> le(count * 2);
+  out.clear();
+  std::vector<char> le;
+  le.reserve(count * 2);
+  std::string part;
+  auto flush = [&]() {
+    if (le.empty()) return true;
+    if (!Convert("CP932", "UTF-16LE", le.data(), le.size(), part, false)) return false;
+    out += part;
+    le.clear();
+    return true;
+  };
   for (size_t i = 0; i < count; ++i) {
-    le[2 * i] = static_cast<char>(units[i] & 0xFF);
-    le[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    const int single = Cp932SingleByte(units[i]);
+    if (single >= 0) {
+      if (!flush()) return false;
+      out += static_cast<char>(single);
+      continue;
+    }
+    const uint16_t unit = Cp932Twin(units[i]);
+    le.push_back(static_cast<char>(unit & 0xFF));
+    le.push_back(static_cast<char>(unit >> 8));
   }
-  return Convert("CP932", "UTF-16LE", le.data(), le.size(), out, false);
+  return flush();
 }
 
 bool Utf8ToSjis(const std::string& utf8, std::string& out) {

@@ -13,6 +13,7 @@ struct Block {
   size_t size;
 };
 constexpr uint32_t kMagic = 0x4B584D42;  // "BMXK"
+int g_failingAllocs = 0;
 
 Block* FromHandle(HLOCAL h) {
   Block* b = static_cast<Block*>(h);
@@ -20,7 +21,13 @@ Block* FromHandle(HLOCAL h) {
 }
 }  // namespace
 
+void platform::FailNextLocalAllocs(int count) { g_failingAllocs = count; }
+
 HLOCAL LocalAlloc(unsigned flags, size_t bytes) {
+  if (g_failingAllocs > 0) {
+    --g_failingAllocs;
+    return nullptr;
+  }
   if (bytes > SIZE_MAX - sizeof(Block)) return nullptr;
   Block* b = static_cast<Block*>(std::malloc(sizeof(Block) + bytes));
   if (!b) return nullptr;

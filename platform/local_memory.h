@@ -17,4 +17,10 @@ void* LocalLock(HLOCAL block);
 int LocalUnlock(HLOCAL block);
 HLOCAL LocalFree(HLOCAL block);  // null on success, the handle on failure
 size_t LocalSize(HLOCAL block);
+
+namespace platform {
+// The stand-in only: the next `count` allocations fail, as they would with the
+// memory exhausted.
+void FailNextLocalAllocs(int count);
+}  // namespace platform
 #endif

@@ -91,10 +91,12 @@ int AnalyzeFile(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, 
 
 extern "C" ZUD_EXPORT uint32_t ZUD_CALL ZUD_GetHeadAnalyzedData(const char* path, HLOCAL* data, void*, uint32_t,
                                                                int, HLOCAL* report) {
+  // The run stores the block in the host's handle: a failure to allocate or
+  // fill it leaves a null handle there; earlier failures leave it untouched.
   uint32_t size = 0;
-  HLOCAL block = nullptr;
-  if (!zud::AnalyzeFile(zud::Analyzer(), path, &size, &block, report)) return 0;
-  if (data) *data = block;
-  else LocalFree(block);
+  HLOCAL own = nullptr;
+  HLOCAL* target = data ? data : &own;
+  if (!zud::AnalyzeFile(zud::Analyzer(), path, &size, target, report)) return 0;
+  if (!data) LocalFree(own);
   return size;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -88,6 +90,78 @@ TEST(Readers, SeeksMoveFreelyAndBeyondTheEnd) {
   uint8_t two[2];
   EXPECT_EQ(ReadBytes(f.file, 2, two), 1);
   EXPECT_EQ(two[0], 199999 % 251);
+}
+
+// Reading this process's memory through /proc ends in a read error where a
+// mapping ends: the bytes before it arrive, the next read fails. That gives a
+// file whose read fails part-way through a number.
+class MemoryFile {
+ public:
+  MemoryFile() {
+    page_ = sysconf(_SC_PAGESIZE);
+    void* p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return;
+    base_ = static_cast<uint8_t*>(p);
+    munmap(base_ + page_, page_);
+    for (int i = 1; i <= 8; ++i) base_[page_ - i] = static_cast<uint8_t>(0x10 * i + i);
+  }
+  ~MemoryFile() {
+    if (base_) munmap(base_, page_);
+  }
+  // Opens the memory with `before` bytes left before the error; false where
+  // the system does not behave so.
+  bool OpenAt(InputFile& f, int before) {
+    if (!base_ || !f.Open("/proc/self/mem")) return false;
+    return f.SeekTo(static_cast<int64_t>(reinterpret_cast<uintptr_t>(base_ + page_ - before)));
+  }
+  bool Usable() {
+    InputFile f;
+    uint8_t b[4];
+    return OpenAt(f, 2) && ReadBytes(f, 4, b) == 2 && ReadBytes(f, 1, b) == -1;
+  }
+
+ private:
+  long page_ = 0;
+  uint8_t* base_ = nullptr;
+};
+
+TEST(Readers, AReadErrorInsideANumberFailsIt) {
+  MemoryFile memory;
+  if (!memory.Usable()) GTEST_SKIP() << "/proc/self/mem does not end in a read error here";
+  {
+    InputFile f;
+    ASSERT_TRUE(memory.OpenAt(f, 1));
+    uint16_t v = 0;
+    EXPECT_EQ(ReadU16(f, &v), -1);  // not 1: the second byte failed, it did not meet the end
+  }
+  {
+    InputFile f;
+    ASSERT_TRUE(memory.OpenAt(f, 2));
+    uint32_t v = 0x11223344;
+    EXPECT_EQ(ReadU32(f, &v), -1);
+    EXPECT_EQ(v, 0x22113344u);  // the bytes read before the error are kept
+  }
+  {
+    InputFile f;
+    ASSERT_TRUE(memory.OpenAt(f, 7));
+    uint64_t v = 0;
+    EXPECT_EQ(ReadU64(f, &v), -1);
+  }
+  {
+    InputFile f;
+    ASSERT_TRUE(memory.OpenAt(f, 3));
+    double d = 7.0;
+    EXPECT_EQ(ReadDouble(f, &d), -1);
+    EXPECT_EQ(d, 7.0);
+  }
+  {
+    InputFile f;
+    ASSERT_TRUE(memory.OpenAt(f, 0));
+    uint32_t v = 0;
+    EXPECT_EQ(ReadU32(f, &v), -1);
+    uint8_t b;
+    EXPECT_EQ(ReadByte(f, &b), -1);
+  }
 }
 
 TEST(Names, BaseNameAndExtension) {

@@ -64,6 +64,15 @@ TEST(UnicodeString, Cases) {
        Lines({"F \"Name\" @0 +8 \"\\x93\\xFA\\x96{\""}), 0},
       {"no Shift-JIS form: no value", ByteBuilder().unicode(u"a\U0001F600"), 12, 0, 10, 2,
        Lines({"F \"Name\" @0 +10"}), 0},
+      {"wave dash and minus in their JIS form, and the bytes code page 932 keeps for itself",
+       ByteBuilder().unicode(u"\u301C\u2212\u0080\uF8F0"), 12, 0, 12, 0,
+       Lines({"F \"Name\" @0 +12 \"\\x81`\\x81|\\x80\\xA0\""}), 0},
+      {"a terminating zero unit is not part of the text", ByteBuilder().unicode(std::u16string(u"Hi\0", 3)), 10,
+       0, 10, 0, Lines({"F \"Name\" @0 +10 \"Hi\""}), 0},
+      {"a zero unit ends the text", ByteBuilder().unicode(std::u16string(u"A\0B", 3)), 10, 0, 10, 0,
+       Lines({"F \"Name\" @0 +10 \"A\""}), 0},
+      {"a zero first unit leaves no value", ByteBuilder().unicode(std::u16string(u"\0B", 2)), 8, 0, 8, 0,
+       Lines({"F \"Name\" @0 +8"}), 0},
       {"count beyond the remaining bytes", ByteBuilder().unicode(u"abc"), 9, 0, -1, 5, "", kCode},
       {"huge count", ByteBuilder().u32(0x80000001u).u16('a'), 0xFFFFFFF0u, 0, -1, 0xFFFFFFECu, "", kCode},
       {"file ends inside", ByteBuilder().u32(3).u16('a'), 100, 0, -1, 96, Lines({"F \"Name\" @0 +10"}), kCode},
@@ -95,6 +104,15 @@ TEST(UnicodeChars, WithoutACountAndWideChars) {
   EXPECT_EQ(remaining, 1u);
   EXPECT_EQ(r.dump, Lines({"F \"Double bytes character\" @0 +8 \"OK\""}));
   EXPECT_EQ(r.position, 8);
+
+  // A zero character ends the text; the field still covers every character.
+  remaining = 12;
+  r = AnalyzePart(ByteBuilder().u16('O').u16(0).u16(0).u16(0).u16('K').u16(0), [&](PsdAnalyzer& a) {
+    return AnalyzeWideChars(a, 3, nullptr, &remaining, kCode);
+  });
+  EXPECT_EQ(r.result, 12);
+  EXPECT_EQ(r.dump, Lines({"F \"Double bytes character\" @0 +12 \"O\""}));
+  EXPECT_EQ(r.position, 12);
 }
 
 TEST(FixedString, ShortAndLong) {
@@ -112,6 +130,15 @@ TEST(FixedString, ShortAndLong) {
   r = AnalyzePart(ByteBuilder().str("ab"), [](PsdAnalyzer& a) { return AnalyzeFixedString(a, "S", 3, kCode); });
   EXPECT_EQ(r.result, -1);
   EXPECT_EQ(r.code, kCode);
+
+  // A count of 2 GB or more is a success, not a negative result.
+  int64_t result = 0;
+  r = AnalyzePart(b, [&](PsdAnalyzer& a) {
+    result = AnalyzeFixedString(a, "S", 0x80000000u, kCode);
+    return 1;
+  });
+  EXPECT_EQ(result, 0x80000000ll);
+  EXPECT_EQ(r.position, 0x80000000ll);
 }
 
 TEST(UnknownData, ShowsAndSkips) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "plugin/last_error.h"
@@ -192,6 +193,87 @@ TEST(SFStream, SetDirectionOneEmptiesTheStreamToOneChunk) {
   EXPECT_EQ(s.FreeNodes(), 4);
   s.Write(5, data.data());
   EXPECT_EQ(ReadAll(s), std::vector<uint8_t>(data.begin(), data.begin() + 5));
+}
+
+TEST(SFStream, ReleasedNodesAreReusedMostRecentFirst) {
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(2001);
+  s.Write(2000, data.data());
+  StreamMark mark;
+  ASSERT_EQ(s.GetMark(&mark), 1);
+  // Twelve more chunks: more than one block of the free stack once released.
+  std::vector<const ChunkNode*> first;
+  for (int i = 0; i < 12; ++i) {
+    s.Write(2000, data.data());
+    first.push_back(s.TailNode());
+  }
+  ASSERT_EQ(s.Rollback(&mark), 1);  // releases them from the tail back to the mark
+  EXPECT_EQ(s.FreeNodes(), 12);
+  // Written again, the chunks get the nodes in the order they had: the node
+  // nearest the mark was released last and is taken first.
+  std::vector<const ChunkNode*> again;
+  for (int i = 0; i < 12; ++i) {
+    s.Write(2000, data.data());
+    again.push_back(s.TailNode());
+  }
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(s.FreeNodes(), 0);
+  EXPECT_EQ(s.PoolNodesHandedOut(), 13);
+  s.Write(1, data.data());  // the stack is empty: a fresh node from the pool
+  EXPECT_EQ(s.PoolNodesHandedOut(), 14);
+
+  // Turning the stream back to writing releases the same way.
+  ASSERT_EQ(s.SetDirection(1), 1);
+  EXPECT_EQ(s.FreeNodes(), 13);
+  s.Write(2001, data.data());
+  EXPECT_EQ(s.TailNode(), first[0]);
+  EXPECT_EQ(s.PoolNodesHandedOut(), 14);
+}
+
+TEST(SFStream, RollbackToAMarkOfAnotherStreamReleasesEverything) {
+  SFStream other;
+  StreamMark foreign;
+  ASSERT_EQ(other.GetMark(&foreign), 1);
+  SFStream s;
+  std::vector<uint8_t> data = Pattern(3000);
+  s.Write(3000, data.data());
+  EXPECT_EQ(s.Rollback(&foreign), 0);
+  EXPECT_EQ(s.NodeCount(), 0);
+  EXPECT_EQ(s.FreeNodes(), 2);
+
+  uint8_t b = 1;
+  EXPECT_EQ(s.Write(1, &b), -1);  // no current chunk any more
+  EXPECT_EQ(StreamCode(), 1u);
+  SetPsdError(99);
+  EXPECT_EQ(s.Rollback(&foreign), 0);  // an empty list: refused without a code
+  EXPECT_EQ(CurrentError().domain, ErrorDomain::Psd);
+  EXPECT_EQ(CurrentError().code, 99u);
+  EXPECT_EQ(s.SetDirection(1), 0);
+  EXPECT_EQ(StreamCode(), 10u);
+  EXPECT_EQ(s.SetDirection(0), 0);
+  EXPECT_EQ(StreamCode(), 10u);
+  EXPECT_EQ(s.Read(1, &b), -1);  // turned to reading, but without a node to read
+  EXPECT_EQ(StreamCode(), 3u);
+}
+
+TEST(SFStream, TheLengthCannotGoBeyondA32BitCount) {
+  SFStream s;
+  StreamMark mark;
+  ASSERT_EQ(s.GetMark(&mark), 1);
+  mark.written = UINT32_MAX - 1;  // a length two bytes short of the limit
+  ASSERT_EQ(s.Rollback(&mark), 1);
+  uint8_t b[4] = {1, 2, 3, 4};
+  SetPsdError(0);
+  EXPECT_EQ(s.Write(3, b), -1);
+  EXPECT_EQ(StreamCode(), 1u);
+  EXPECT_EQ(s.BytesWritten(), UINT32_MAX - 1);
+  SetPsdError(0);
+  EXPECT_EQ(s.Write16(0), -1);
+  EXPECT_EQ(StreamCode(), 1u);
+  EXPECT_EQ(s.Write(1, b), 1);
+  EXPECT_EQ(s.BytesWritten(), UINT32_MAX);
+  EXPECT_EQ(s.Write(1, b), -1);
+  EXPECT_EQ(s.BytesWritten(), UINT32_MAX);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/local_memory.h"
 #include "plugin/last_error.h"
 #include "plugin/zud_api.h"
 #include "tests/support/harness.h"
@@ -33,6 +34,35 @@ TEST(AnalysisRun, FailureCodes) {
   r = Analyze("three.psd", B("8BP"));  // the signature cannot be read
   EXPECT_EQ(r.size, 0u);
   EXPECT_EQ(r.code, 5u);
+}
+
+TEST(AnalysisRun, WhatTheHostHandlesHoldAfterAFailure) {
+  HLOCAL const kUntouched = reinterpret_cast<HLOCAL>(0x1234);
+  HLOCAL const kReportUntouched = reinterpret_cast<HLOCAL>(0x5678);
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string content;
+    bool failAllocation;
+    uint32_t code;
+    HLOCAL data;  // what the data handle holds afterwards
+  } cases[] = {
+      {"empty file", "empty.psd", "", false, 6, kUntouched},
+      {"signature cut short", "short.psd", "8BP", false, 5, kUntouched},
+      {"no memory for the block", "name.psd", "GIF89a", true, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string path = testing::WriteTemp(c.name, B(c.content));
+    HLOCAL data = kUntouched;
+    HLOCAL report = kReportUntouched;
+    if (c.failAllocation) platform::FailNextLocalAllocs(1);
+    EXPECT_EQ(ZUD_GetHeadAnalyzedData(path.c_str(), &data, nullptr, 0, 0, &report), 0u) << c.what;
+    platform::FailNextLocalAllocs(0);
+    EXPECT_EQ(CurrentError().domain, ErrorDomain::Psd) << c.what;
+    EXPECT_EQ(CurrentError().code, c.code) << c.what;
+    EXPECT_EQ(data, c.data) << c.what;
+    EXPECT_EQ(report, kReportUntouched) << c.what;  // no report without the data
+  }
 }
 
 TEST(AnalysisRun, AFileThatIsNoDocumentYieldsItsNameAlone) {
