@@ -3,11 +3,7 @@
 // whose items lie inside the file and whose level ends close open nodes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,16 +16,6 @@ namespace {
 using testing::Analyze;
 using testing::RunResult;
 using testing::WarningCounter;
-
-std::vector<std::filesystem::path> CorpusFiles() {
-  std::vector<std::filesystem::path> files;
-  const char* dir = std::getenv("ZUD_CORPUS_DIR");
-  if (!dir || !std::filesystem::is_directory(dir)) return files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.is_regular_file() && entry.path().extension() != ".json") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // What is wrong with the shape of the decoded items, or an empty text.
 std::string ShapeProblem(const std::vector<decode::Item>& items, uint64_t fileSize) {
@@ -54,14 +40,13 @@ std::string ShapeProblem(const std::vector<decode::Item>& items, uint64_t fileSi
 }
 
 TEST(Corpus, EveryFileRunsToAResultThatHoldsTogether) {
-  const std::vector<std::filesystem::path> files = CorpusFiles();
+  const std::vector<std::string> files = testing::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus";
   WarningCounter warnings;
   int succeeded = 0;
   for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string name = path.filename().string();
+    const std::vector<uint8_t> bytes = testing::ReadFile(path);
+    const std::string name = std::filesystem::path(path).filename().string();
     RunResult r = Analyze(name, bytes);
     if (r.size == 0) {
       EXPECT_FALSE(r.domain == ErrorDomain::Psd && r.code == 0) << name << ": failed without a code";

@@ -23,6 +23,8 @@ namespace {
 
 using testing::Analyze;
 using testing::AnalyzePart;
+using testing::CorpusFiles;
+using testing::ReadFile;
 using testing::ByteBuilder;
 using testing::Lines;
 using testing::PartResult;
@@ -390,24 +392,14 @@ TEST(ImageData, RawDataOfMoreThanTwoGigabytes) {
 // that is analysed; a run either succeeds with well-formed data or fails with
 // a code of its own.
 TEST(DocumentCorpus, EveryDocumentRuns) {
-  const char* dir = std::getenv("ZUD_CORPUS_DIR");
-  if (!dir || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus";
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (entry.is_regular_file() && ext == ".psd") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  if (files.empty()) GTEST_SKIP() << "no documents in the corpus";
+  const std::vector<std::string> files = CorpusFiles({".psd"});
+  if (files.empty()) GTEST_SKIP() << "no corpus";
 
   WarningCounter warnings;
   int succeeded = 0;
   std::map<uint32_t, int> failures;
   for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto r = Analyze(path.filename().string(), bytes);
+    auto r = Analyze(std::filesystem::path(path).filename().string(), ReadFile(path));
     if (r.size > 0) {
       ++succeeded;
       EXPECT_EQ(r.decodeError, "") << path;

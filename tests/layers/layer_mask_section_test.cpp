@@ -15,6 +15,8 @@ namespace zud {
 namespace {
 
 using testing::AnalyzePart;
+using testing::CorpusFiles;
+using testing::ReadFile;
 using testing::ByteBuilder;
 using testing::LayerRecordBytes;
 using testing::Lines;
@@ -232,16 +234,12 @@ bool SectionStart(const std::vector<uint8_t>& bytes, int64_t& start) {
   return true;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every document of the corpus goes through the section and leaves the file
 // at its end, except for these, which fail as their data demands.
 TEST(LayerMaskSection, CorpusDocuments) {
-  const char* dir = std::getenv("ZUD_CORPUS_DIR");
-  if (!dir || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus";
+  // Large documents (.psb) store the section length in 8 bytes; they are not analysed here.
+  const std::vector<std::string> files = CorpusFiles({".psd"});
+  if (files.empty()) GTEST_SKIP() << "no corpus";
   const std::map<std::string, uint32_t> failing = {
       {"psd-photoshopapi-masks_8bit.psd", 125},           // a layer mask data size of 48
       {"psd-psdtools-layer_mask_data.psd", 125},          // a layer mask data size of 28
@@ -251,12 +249,10 @@ TEST(LayerMaskSection, CorpusDocuments) {
       {"psd-rustpsd-luni.psd", 122},                      // 2 bytes left in a record after its last block
   };
   int analysed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    // Large documents (.psb) store the section length in 8 bytes; they are not analysed here.
-    if (entry.path().extension() != ".psd") continue;
-    const std::string name = entry.path().filename().string();
+  for (const std::string& path : files) {
+    const std::string name = std::filesystem::path(path).filename().string();
     SCOPED_TRACE(name);
-    const std::vector<uint8_t> bytes = ReadFile(entry.path().string());
+    const std::vector<uint8_t> bytes = ReadFile(path);
     int64_t start = 0;
     ASSERT_TRUE(SectionStart(bytes, start));
     ASSERT_LE(start + 4, static_cast<int64_t>(bytes.size()));

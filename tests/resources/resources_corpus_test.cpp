@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,21 +18,6 @@ namespace {
 
 using testing::AnalyzePart;
 using testing::PartResult;
-
-std::vector<std::string> Documents(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".psd") == 0 ||
-                              name.compare(name.size() - 4, 4, ".psb") == 0))
-        names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
@@ -70,13 +52,13 @@ Walk WalkSection(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 TEST(ResourcesCorpus, EveryDocumentWalksToTheSectionEnd) {
-  const char* dir = std::getenv("ZUD_CORPUS_DIR");
-  if (!dir || Documents(dir).empty()) GTEST_SKIP() << "no corpus";
+  const std::vector<std::string> files = testing::CorpusFiles({".psd", ".psb"});
+  if (files.empty()) GTEST_SKIP() << "no corpus";
   size_t walked = 0;
   std::map<uint32_t, std::vector<std::string>> stopped;
-  for (const std::string& name : Documents(dir)) {
-    std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& path : files) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::vector<uint8_t> bytes = testing::ReadFile(path);
     ASSERT_GE(bytes.size(), 34u) << name;
     const size_t section = 30 + static_cast<size_t>(BigEndian32(bytes, 26));  // after the color mode data
     ASSERT_LE(section + 4, bytes.size()) << name;

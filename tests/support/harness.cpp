@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 
@@ -138,6 +143,28 @@ PartResult AnalyzePart(const std::vector<uint8_t>& bytes, const std::function<in
   r.dump = DumpWithoutRoot(out, r.decodeError);
   std::remove(path.c_str());
   return r;
+}
+
+std::vector<std::string> CorpusFiles(std::initializer_list<const char*> extensions) {
+  std::vector<std::string> files;
+  const char* dir = std::getenv("ZUD_CORPUS_DIR");
+  std::error_code error;
+  if (!dir || !std::filesystem::is_directory(dir, error)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool wanted = extensions.size() == 0 ? ext != ".json" : false;
+    for (const char* e : extensions) wanted = wanted || ext == e;
+    if (wanted) files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ inline PartResult AnalyzePart(const ByteBuilder& b, const std::function<int(PsdA
                               int64_t start = 0) {
   return AnalyzePart(b.bytes(), analyzer, start);
 }
+
+// The files of the shared corpus (the directory ZUD_CORPUS_DIR names), sorted,
+// whose lower-cased extension is one of `extensions`, or every file but the
+// manifest when none is given. Empty when the corpus is absent.
+std::vector<std::string> CorpusFiles(std::initializer_list<const char*> extensions = {});
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> ReadFile(const std::string& path);
 
 // Joins lines with line feeds and a final one, for comparing with a dump.
 std::string Lines(const std::vector<std::string>& lines);
