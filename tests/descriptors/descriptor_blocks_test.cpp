@@ -57,7 +57,9 @@ void RunCases(const std::vector<BlockCase>& cases) {
     EXPECT_EQ(w.part.result, c.result) << c.what;
     EXPECT_EQ(w.part.code, c.code) << c.what;
     EXPECT_EQ(w.part.dump, Lines(c.lines)) << c.what;
-    if (c.result >= 0) EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;
+    if (c.result >= 0) {
+      EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;
+    }
   }
 }
 

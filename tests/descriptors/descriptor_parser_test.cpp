@@ -190,7 +190,9 @@ TEST(FlaggedDescriptor, FlagTable) {
     EXPECT_EQ(g.part.code, c.code) << c.what;
     EXPECT_EQ(g.part.dump, Lines(c.lines)) << c.what;
     EXPECT_EQ(g.part.position, static_cast<int64_t>(c.bytes.size())) << c.what;
-    if (c.outcome == GuardOutcome::Parsed) EXPECT_EQ(g.left, 0u) << c.what;
+    if (c.outcome == GuardOutcome::Parsed) {
+      EXPECT_EQ(g.left, 0u) << c.what;
+    }
   }
 }
 

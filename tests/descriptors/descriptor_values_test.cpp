@@ -36,7 +36,9 @@ void RunCases(const std::vector<ValueCase>& cases) {
     EXPECT_EQ(r.code, c.code) << c.what;
     EXPECT_EQ(r.dump, Lines(c.lines)) << c.what;
     EXPECT_EQ(r.position, c.position) << c.what;
-    if (c.result >= 0) EXPECT_EQ(given - left, c.result) << c.what << ": the count goes down by what is consumed";
+    if (c.result >= 0) {
+      EXPECT_EQ(given - left, c.result) << c.what << ": the count goes down by what is consumed";
+    }
   }
 }
 
