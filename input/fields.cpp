@@ -239,6 +239,20 @@ bool Fields::skip(uint32_t size, uint32_t seekCode) {
   return deduct(size);
 }
 
+bool Fields::value(const void* bytes, uint32_t count, int format) {
+  if (!ok_) return false;
+  if (!a_.Value(bytes, count, format)) ok_ = false;
+  return ok_;
+}
+
+bool Fields::value16(uint16_t v, int format) {
+  uint8_t b[2];
+  LittleEndian(v, b);
+  return value(b, 2, format);
+}
+
+bool Fields::chars(const char* text) { return value(text, static_cast<uint32_t>(std::strlen(text)), kChars); }
+
 bool Fields::text(const char* t) {
   if (!ok_ || !t) return ok_;
   if (!a_.Text(t)) ok_ = false;

@@ -78,6 +78,12 @@ class Fields {
   bool skip(uint32_t size);
   bool skip(uint32_t size, uint32_t seekCode);
 
+  // Values added to the item emitted last: the parts of a field of several
+  // values, or a text shown as the value of a field whose size is its bytes'.
+  bool value(const void* bytes, uint32_t count, int format);
+  bool value16(uint16_t v, int format);  // 2 bytes, little-endian
+  bool chars(const char* text);           // format 1, without its terminator
+
   // Texts and notes for the item emitted last; nothing when the text is null.
   bool text(const char* t);
   bool note(const char* t);
