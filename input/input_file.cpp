@@ -45,7 +45,7 @@ int InputFile::ReadBytes(uint32_t count, void* buffer) {
   return failed && copied == 0 ? -1 : static_cast<int>(copied);
 }
 
-uint32_t InputFile::ReadSome(uint32_t count, void* buffer, bool* failed) {
+uint32_t InputFile::ReadThroughBuffer(uint32_t count, void* buffer, bool* failed) {
   *failed = false;
   if (fd_ < 0) {
     *failed = true;

@@ -3,6 +3,7 @@
 // the end behave exactly as with the run-time's unbuffered calls.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zud {
@@ -22,7 +23,17 @@ class InputFile {
   int ReadBytes(uint32_t count, void* buffer);
   // The bytes read before the end of the file or a read error; `failed` tells
   // a read error apart from the end even when some bytes arrived first.
-  uint32_t ReadSome(uint32_t count, void* buffer, bool* failed);
+  uint32_t ReadSome(uint32_t count, void* buffer, bool* failed) {
+    // Bytes already in the read-ahead buffer are copied here, the rest by ReadThroughBuffer.
+    const int64_t inBuffer = pos_ - bufferStart_;
+    if (fd_ >= 0 && inBuffer >= 0 && inBuffer + count <= static_cast<int64_t>(bufferLength_)) {
+      std::memcpy(buffer, buffer_.data() + inBuffer, count);
+      pos_ += count;
+      *failed = false;
+      return count;
+    }
+    return ReadThroughBuffer(count, buffer, failed);
+  }
   // 1, 0 at the end of the file, or -1.
   int ReadByte(uint8_t* buffer);
   // Moves by `delta` from the current position; false when the result would be negative.
@@ -35,6 +46,7 @@ class InputFile {
  private:
   static constexpr uint32_t kBufferSize = 64 * 1024;
   bool Fill();
+  uint32_t ReadThroughBuffer(uint32_t count, void* buffer, bool* failed);
 
   int fd_ = -1;
   int64_t pos_ = 0;

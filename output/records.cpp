@@ -86,8 +86,51 @@ int EmitValue(SFStream* s, uint32_t count, const void* bytes, int format) {
 int EmitText(SFStream* s, const char* text) { return TextLike(s, kTextRecord, text); }
 int EmitNote(SFStream* s, const char* text) { return TextLike(s, kNoteRecord, text); }
 
+namespace {
+
+// An item's records laid out in memory, to reach the stream in one write:
+// the label, the offset (32 or 64 bits), the size and the value.
+class ItemBytes {
+ public:
+  void record(uint8_t kind, uint32_t length, const void* payload) {
+    if (length > kMaxPayload) length = kMaxPayload;
+    bytes_[n_++] = static_cast<uint8_t>(length);
+    bytes_[n_++] = kind;
+    if (length > 0) std::memcpy(bytes_ + n_, payload, length);
+    n_ += length;
+  }
+  void label(const char* text, int level) {
+    record(static_cast<uint8_t>(kLabelRecord + (level & 0x0F)), static_cast<uint32_t>(text ? std::strlen(text) : 0),
+           text);
+  }
+  void number(uint8_t kind, uint64_t value, int width) {
+    uint8_t b[8];
+    PutLE(b, value, width);
+    record(kind, static_cast<uint32_t>(width), b);
+  }
+  void value(uint32_t size, const void* bytes, int format) {
+    if (bytes) record(ValueKindByte(format), size, bytes);
+  }
+  int writeTo(SFStream* s) const { return s->Write(static_cast<int>(n_), bytes_) < 0 ? -1 : static_cast<int>(n_); }
+  // One write covers what separate writes would, except where the stream's
+  // 32-bit count would be passed: there they fail one record at a time.
+  bool fitsOneWrite(const SFStream* s) const { return uint64_t{s->BytesWritten()} + n_ <= UINT32_MAX; }
+
+ private:
+  uint8_t bytes_[2 * (2 + kMaxPayload) + 6 + 10];
+  size_t n_ = 0;
+};
+
+}  // namespace
+
 int EmitItem(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size,
              const void* value, int format) {
+  ItemBytes item;
+  item.label(label, level);
+  item.number(kOffsetRecord, offset, 4);
+  item.number(kSizeRecord, size, 4);
+  item.value(size, value, format);
+  if (item.fitsOneWrite(s)) return item.writeTo(s);
   int total = EmitLabel(s, label, level);
   if (total < 0) return -1;
   int n = EmitOffset(s, offset);
@@ -101,6 +144,12 @@ int EmitItem(SFStream* s, const char* label, int level, uint32_t offset, uint32_
 
 int EmitItem64(SFStream* s, const char* label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format) {
+  ItemBytes item;
+  item.label(label, level);
+  item.number(kOffset64Record, uint64_t{offsetHigh} << 32 | offsetLow, 8);
+  item.number(kSizeRecord, size, 4);
+  item.value(size, value, format);
+  if (item.fitsOneWrite(s)) return item.writeTo(s);
   int total = EmitLabel(s, label, level);
   if (total < 0) return -1;
   int n = EmitOffset64(s, offsetLow, offsetHigh);

@@ -147,7 +147,7 @@ bool SFStream::AddChunk() {
   return true;
 }
 
-int SFStream::Write(int count, const void* bytes) {
+int SFStream::WriteSlow(int count, const void* bytes) {
   if (direction_ == 0) {
     SetStreamError(kDirection);
     return -1;
@@ -175,17 +175,6 @@ int SFStream::Write(int count, const void* bytes) {
     left -= n;
   }
   return count;
-}
-
-int SFStream::Write16(uint32_t value) {
-  uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-  return Write(2, b);
-}
-
-int SFStream::Write32(uint32_t value) {
-  uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                  static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return Write(4, b);
 }
 
 int SFStream::Read(int count, void* buffer) {

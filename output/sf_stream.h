@@ -3,6 +3,7 @@
 // back to a mark), then turned around and read once from the start.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace zud {
 
@@ -58,9 +59,27 @@ class SFStream {
   SFStream(const SFStream&) = delete;
   SFStream& operator=(const SFStream&) = delete;
 
-  int Write(int count, const void* bytes);
-  int Write16(uint32_t value);
-  int Write32(uint32_t value);
+  // A write that fits in the current chunk is copied here; any other goes
+  // through WriteSlow, which adds chunks and sets the stream codes.
+  int Write(int count, const void* bytes) {
+    if (direction_ != 0 && currentChunk_ && count > 0 && static_cast<uint32_t>(count) <= kChunkSize - position_ &&
+        static_cast<uint64_t>(written_) + static_cast<uint32_t>(count) <= UINT32_MAX) {
+      std::memcpy(currentChunk_ + position_, bytes, static_cast<size_t>(count));
+      position_ += static_cast<uint32_t>(count);
+      written_ += static_cast<uint32_t>(count);
+      return count;
+    }
+    return WriteSlow(count, bytes);
+  }
+  int Write16(uint32_t value) {
+    const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    return Write(2, b);
+  }
+  int Write32(uint32_t value) {
+    const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                          static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return Write(4, b);
+  }
   int Read(int count, void* buffer);
   int GetMark(StreamMark* mark);
   int Rollback(const StreamMark* mark);
@@ -73,6 +92,7 @@ class SFStream {
   const ChunkNode* TailNode() const { return tail_; }
 
  private:
+  int WriteSlow(int count, const void* bytes);
   bool AddChunk();
   ChunkNode* TakeNode();
   bool PushFree(ChunkNode* node);

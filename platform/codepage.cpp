@@ -31,11 +31,29 @@ uint16_t Cp932Twin(uint16_t unit) {
   }
 }
 
+
+// Code page 932 writes the 128 ASCII characters as their own bytes, both
+// ways, so text made of them alone needs no converter.
+template <typename Unit>
+bool AllAscii(const Unit* units, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (static_cast<uint32_t>(units[i]) >= 0x80) return false;
+  return true;
+}
+template <typename Unit>
+bool CopyAscii(const Unit* units, size_t count, std::string& out) {
+  if (!AllAscii(units, count)) return false;
+  out.assign(count, '\0');
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<char>(units[i]);
+  return true;
+}
+
 }  // namespace
 
 #ifdef _WIN32
 
 bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
+  if (CopyAscii(units, count, out)) return true;
   out.clear();
   if (count == 0) return true;
   std::vector<wchar_t> twins(units, units + count);
@@ -53,6 +71,7 @@ bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
 }
 
 bool Utf8ToSjis(const std::string& utf8, std::string& out) {
+  if (CopyAscii(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out)) return true;
   out.clear();
   if (utf8.empty()) return true;
   int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -63,6 +82,7 @@ bool Utf8ToSjis(const std::string& utf8, std::string& out) {
 }
 
 std::string SjisToUtf8(const std::string& sjis) {
+  if (AllAscii(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size())) return sjis;
   if (sjis.empty()) return std::string();
   int n = MultiByteToWideChar(932, 0, sjis.data(), static_cast<int>(sjis.size()), nullptr, 0);
   if (n <= 0) return std::string();
@@ -118,6 +138,7 @@ int Cp932SingleByte(uint16_t unit) {
 }  // namespace
 
 bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
+  if (CopyAscii(units, count, out)) return true;
   out.clear();
   std::vector<char> le;
   le.reserve(count * 2);
@@ -144,10 +165,12 @@ bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
 }
 
 bool Utf8ToSjis(const std::string& utf8, std::string& out) {
+  if (CopyAscii(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out)) return true;
   return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), out, false);
 }
 
 std::string SjisToUtf8(const std::string& sjis) {
+  if (AllAscii(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size())) return sjis;
   std::string out;
   Convert("UTF-8", "CP932", sjis.data(), sjis.size(), out, true);
   return out;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "psd/descriptors/descriptor_nodes.h"
 #include "psd/descriptors/descriptor_parser.h"
@@ -17,9 +18,9 @@ void ReadItems(Fields& f, const char* countLabel, int level, uint32_t* count, ui
   const int32_t items = static_cast<int32_t>(f.u32(countLabel));
   char keyLabel[32], typeLabel[32], valueLabel[32];
   for (int32_t i = 1; f && i <= items; ++i) {
-    std::snprintf(keyLabel, sizeof keyLabel, "Key[%d]", i);
-    std::snprintf(typeLabel, sizeof typeLabel, "Type[%d]", i);
-    std::snprintf(valueLabel, sizeof valueLabel, "item Type[%d]", i);
+    NumberedLabel(keyLabel, "Key[", i);
+    NumberedLabel(typeLabel, "Type[", i);
+    NumberedLabel(valueLabel, "item Type[", i);
     if (form == kFullForm) {
       IdStringField(f, keyLabel, count, code);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "plugin/error_codes.h"
 #include "plugin/last_error.h"
@@ -49,7 +50,7 @@ int64_t AnalyzeUnitFloatList(PsdAnalyzer& a, int level, const char* label, uint3
   const int32_t doubles = static_cast<int32_t>(f.u32("Number of double data"));
   char itemLabel[32];
   for (int32_t k = 1; f && k <= doubles; ++k) {
-    std::snprintf(itemLabel, sizeof itemLabel, "Double[%d]", k);
+    NumberedLabel(itemLabel, "Double[", k);
     f.f64(itemLabel);
   }
   return CloseDescriptorNode(f, label, level, before, count);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 
 namespace zud {
@@ -36,7 +37,7 @@ int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t
   Fields f(a, remaining, containerCode, kErrChannelLengthInfo);
   if (!f.need(6)) return -1;
   char label[40];
-  std::snprintf(label, sizeof label, "Channel length Info[%d]", number);
+  NumberedLabel(label, "Channel length Info[", number);
   if (!a.Node(label, level, a.Position(), 6)) return -1;
   const int16_t id = f.i16("Channel ID");
   f.text(ChannelIdName(id));

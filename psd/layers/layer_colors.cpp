@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "output/records.h"
 
 namespace zud {
@@ -17,11 +18,12 @@ int AnalyzeColor(PsdAnalyzer& a, const char* label, const char* componentLabel, 
   Fields f(a, code);
   uint16_t component = 0;
   if (withSpace && !f.read(component)) return -1;  // the color space gets no record
-  char text[300];
+  char prefix[290], text[300];
+  std::snprintf(prefix, sizeof prefix, "%s[", componentLabel ? componentLabel : "");
   for (int k = 1; k <= 4; ++k) {
     if (!f.read(component)) return -1;
     const uint8_t value[2] = {static_cast<uint8_t>(component), static_cast<uint8_t>(component >> 8)};
-    std::snprintf(text, sizeof text, "%s[%d]", componentLabel ? componentLabel : "", k);
+    NumberedLabel(text, prefix, k);
     if (EmitValue(a.stream, 2, value, kUnsigned) < 0 || !a.Text(text)) return -1;
   }
   return static_cast<int>(size);
