@@ -1,7 +1,48 @@
 #!/usr/bin/env bash
-# Builds the benchmark in an optimised build of its own and runs it.
+# The benchmark: the analysis, the report and the host views against a plain
+# read of each file and against two peers, on large generated documents and
+# on the documents of the shared corpus. Prints the table (Markdown) and keeps
+# the measurements in build-bench/results/.
+#
+#   bench/run.sh            the whole comparison
+#   bench/run.sh --micro    the Google Benchmark runs of the analysis alone
+#
+# Peers (for this script only; the plug-in and its tests never use them):
+# psd-tools from Debian (python3-psd-tools) and ag-psd from npm, installed
+# under bench/ from package-lock.json. Run with nothing else busy: times are
+# medians within one process, but a shared machine still moves them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-bench/results
+corpus=${ZUD_CORPUS:-$root/../shared/corpus}
+
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZUD_BENCH=ON -DZUD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target analyze_bench
-build-bench/analyze_bench "$@"
+if [ "${1:-}" = --micro ]; then
+  cmake --build build-bench -j2 --target analyze_bench
+  exec build-bench/analyze_bench "${@:2}"
+fi
+cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost >/dev/null
+
+if ! /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
+  echo "installing python3-psd-tools" >&2
+  apt-get install -y python3-psd-tools >/dev/null
+fi
+if [ ! -d bench/node_modules/ag-psd ]; then
+  echo "installing ag-psd" >&2
+  (cd bench && npm ci --no-audit --no-fund >/dev/null)
+fi
+
+mkdir -p "$out" build-bench/docs
+build-bench/zudbench write build-bench/docs
+files=(build-bench/docs/*.psd)
+if [ -d "$corpus" ]; then
+  while IFS= read -r f; do files+=("$f"); done < <(find "$corpus" -maxdepth 1 \( -name '*.psd' -o -name '*.psb' \) | sort)
+fi
+
+echo "timing ${#files[@]} files" >&2
+build-bench/zudbench measure "${files[@]}" > "$out/zud.jsonl"
+build-bench/zudbench_heap measure "${files[@]}" > "$out/heap.jsonl"
+node bench/peers/ag_psd_read.js "${files[@]}" > "$out/ag_psd.jsonl"
+/usr/bin/python3 bench/peers/psd_tools_walk.py "${files[@]}" > "$out/psd_tools.jsonl"
+python3 bench/table.py "$out" | tee "$out/table.md"

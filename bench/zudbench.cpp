@@ -93,18 +93,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& run) {
+[[maybe_unused]] double Seconds(const std::function<void()>& run) {
   const auto start = Clock::now();
   run();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The median of runs: at least 5, more while they take less than 0.3 s in all, at most 41.
-double Median(const std::function<void()>& run) {
-  run();  // warms caches
+// The median of runs: at least 5 (3 of a run over 0.2 s), more while they
+// take less than 0.3 s in all, at most 41.
+[[maybe_unused]] double Median(const std::function<void()>& run) {
+  const size_t least = Seconds(run) > 0.2 ? 3 : 5;  // the first run warms caches
   std::vector<double> times;
   double total = 0;
-  while (times.size() < 5 || (total < 0.3 && times.size() < 41)) {
+  while (times.size() < least || (total < 0.3 && times.size() < 41)) {
     times.push_back(Seconds(run));
     total += times.back();
   }
@@ -190,7 +191,7 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
-void Measure(const std::string& path, const std::string& scratch) {
+void Measure(const std::string& path, [[maybe_unused]] const std::string& scratch) {
   const uint64_t size = PlainRead(path);
   std::printf("{\"file\":%s,\"size\":%llu", JsonString(path).c_str(), static_cast<unsigned long long>(size));
 
