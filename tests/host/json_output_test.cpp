@@ -59,16 +59,25 @@ void Encode(const json& item, std::string& out) {
     return;
   }
   Record(out, 0x50 + level, Sjis(item, "label", "labelBytes"));
+  // The parts in order, with the offset and size records where they came.
+  static const int kValueKinds[] = {0x2F, 0x3F, 0x4F, 0x8F, 0x9F, 0xAF};
+  const json parts = item.value("parts", json::array());
+  size_t next = 0;
+  auto partsBefore = [&](const char* record) {
+    for (; next < parts.size() && parts[next].value("before", "") == record; ++next) {
+      const json& part = parts[next];
+      if (part.contains("text")) Record(out, 0x6F, Sjis(part, "text", "bytes"));
+      else if (part.contains("note")) Record(out, 0x7F, Sjis(part, "note", "bytes"));
+      else Record(out, kValueKinds[part["format"].get<int>()], Unhex(part["bytes"]));
+    }
+  };
+  partsBefore("offset");
   if (item.contains("offset"))
     item.value("offset64", false) ? Record(out, 0xBF, LittleEndian(item["offset"], 8))
                                   : Record(out, 0x0F, LittleEndian(item["offset"], 4));
+  partsBefore("size");
   if (item.contains("size")) Record(out, 0x1F, LittleEndian(item["size"], 4));
-  static const int kValueKinds[] = {0x2F, 0x3F, 0x4F, 0x8F, 0x9F, 0xAF};
-  for (const json& part : item.value("parts", json::array())) {
-    if (part.contains("text")) Record(out, 0x6F, Sjis(part, "text", "bytes"));
-    else if (part.contains("note")) Record(out, 0x7F, Sjis(part, "note", "bytes"));
-    else Record(out, kValueKinds[part["format"].get<int>()], Unhex(part["bytes"]));
-  }
+  partsBefore("");
   for (const json& child : item.value("children", json::array())) Encode(child, out);
   if (item.contains("end")) Record(out, 0xE0 + item["end"].get<int>(), "");
 }
@@ -99,7 +108,7 @@ TEST(HostJson, EveryRecordKindComesBackByteForByte) {
   SFStream s;
   EmitFileName(&s, "x.psd");
   EmitItem(&s, "Section", 1, 0, 40, nullptr, 0);
-  EmitNote(&s, "a note straight after the label");
+  EmitNote(&s, "a note after the size");
   EmitItemU8(&s, "U8", kFieldLevel, 0, 200);
   EmitItemI16(&s, "I16", kFieldLevel, 1, -2);
   EmitItemI32(&s, "I32", kFieldLevel, 3, -70000);
@@ -109,6 +118,13 @@ TEST(HostJson, EveryRecordKindComesBackByteForByte) {
   const char odd[3] = {1, 2, 3};
   EmitItem(&s, "Odd width", kFieldLevel, 23, 3, odd, kUnsigned);
   EmitItem(&s, "Empty chars", kFieldLevel, 26, 0, "", kChars);
+  EmitLabel(&s, "Notes in between", kFieldLevel);
+  EmitNote(&s, "straight after the label");
+  EmitOffset(&s, 26);
+  EmitNote(&s, "between offset and size");
+  EmitSize(&s, 2);
+  const uint16_t two = 2;
+  EmitValue(&s, 2, &two, kUnsigned);
   EmitLabel(&s, "Label alone", 2);
   EmitLabel(&s, "Deeper", 4);                   // a level skipped
   EmitLevelEnd(&s, 2);                          // closes levels 4 and 2 at once
@@ -124,20 +140,25 @@ TEST(HostJson, EveryRecordKindComesBackByteForByte) {
   EXPECT_EQ(Reencode(tree), data);
 
   const json& section = tree["children"][0];
-  ASSERT_EQ(section["children"].size(), 11u);
-  EXPECT_EQ(section["parts"][0]["note"], "a note straight after the label");
+  ASSERT_EQ(section["children"].size(), 12u);
+  EXPECT_EQ(section["parts"][0], json({{"note", "a note after the size"}}));
+  const json& early = section["children"][8];
+  EXPECT_EQ(early["parts"][0], json({{"note", "straight after the label"}, {"before", "offset"}}));
+  EXPECT_EQ(early["parts"][1], json({{"note", "between offset and size"}, {"before", "size"}}));
+  EXPECT_EQ(early["parts"][2]["type"], "u16");
+  EXPECT_FALSE(early["parts"][2].contains("before"));
   EXPECT_EQ(section["end"], 1);
-  const json& labelAlone = section["children"][8];
+  const json& labelAlone = section["children"][9];
   EXPECT_EQ(labelAlone["label"], "Label alone");
   EXPECT_FALSE(labelAlone.contains("offset"));
   EXPECT_EQ(labelAlone["children"][0]["label"], "Deeper");
   EXPECT_EQ(labelAlone["end"], 2);
   EXPECT_FALSE(labelAlone["children"][0].contains("end"));
-  const json& japanese = section["children"][9];
+  const json& japanese = section["children"][10];
   EXPECT_EQ(japanese["label"], "日本");
   EXPECT_FALSE(japanese.contains("labelBytes"));
   EXPECT_EQ(japanese["parts"][0]["bytes"], "81");
-  EXPECT_EQ(section["children"][10], json({{"kind", "end"}, {"level", 3}}));
+  EXPECT_EQ(section["children"][11], json({{"kind", "end"}, {"level", 3}}));
   EXPECT_EQ(tree["children"][1]["label"], "After the section");
 }
 

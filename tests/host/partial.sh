@@ -7,43 +7,78 @@ CORPUS=$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus
 . "$(dirname "$0")/check.bash"
 
 "$B/make_fixtures" fixtures >/dev/null
-head -c 40 fixtures/sample.psd >cut40.psd    # inside the image resources
-head -c 300 fixtures/sample.psd >cut300.psd  # inside the layer records
+size=$(wc -c <fixtures/sample.psd)
 
-run cut40.psd
-expect_rc 1 "no --partial"
-expect_bytes out "no --partial" ''
-expect_bytes err "no --partial" 'cut40.psd: [ZUD_PLUGIN] Wrong image resource section block!\n'
+# check_cut FILE: a file the analysis fails on. Without --partial only the
+# message; with it the tree as far as it got, which is the whole file's tree
+# up to its last item (that one may be cut short), and the stop line with
+# the same message under the node that was open.
+check_cut() {
+  local file=$1 whole=$2
+  run "$file"
+  expect_rc 1 "$file without --partial"
+  expect_bytes out "$file without --partial" ''
+  cp err message.err
+  message=$(sed "s|^$file: ||" err | tr '\n' ' ' | sed 's/ $//')  # a message of two lines stays on one
+  run --partial "$file"
+  expect_rc 1 "--partial $file"
+  cmp -s err message.err || fail "--partial $file: stderr $(cat err), expected $(cat message.err)"
+  [ "$(grep -c '' out)" -gt 2 ] || fail "--partial $file: no tree beyond the root: $(cat out)"
+  local last
+  last=$(tail -n 1 out)
+  case "$last" in
+    *" -- stopped at @"*" (0x"*"): $message") ;;
+    *) fail "--partial $file: last line '$last', message '$message'" ;;
+  esac
+  if [ -n "$whole" ]; then
+    # The root line names the file; the items after it match the whole tree.
+    head -n -2 out | tail -n +2 >got.txt
+    head -n "$(grep -c '' got.txt)" "$whole" >want.txt
+    cmp -s got.txt want.txt || fail "--partial $file: the tree differs from the whole file's:"$'\n'"$(diff got.txt want.txt | head)"
+    # The stop line stands one level below the deepest node still open:
+    # no deeper than the line before it, a field's indentation at most.
+    local before stop
+    before=$(tail -n 2 out | head -n 1 | sed -E 's/^( *).*/\1/' | wc -c)
+    stop=$(printf '%s' "$last" | sed -E 's/^( *).*/\1/' | wc -c)
+    [ "$stop" -le $((before + 2)) ] || fail "--partial $file: stop line indented too deep"
+  fi
+}
 
-run --partial cut40.psd cut300.psd fixtures/sample_flat.psd
-expect_rc 1 "--partial"
-expect_bytes err "--partial" 'cut40.psd: [ZUD_PLUGIN] Wrong image resource section block!\ncut300.psd: [ZUD_PLUGIN] Wrong layer records block!\n'
-# The first tree up to the failure, the stop line under the node still open.
-printf 'cut40.psd\n  File header section\n' >want
-head -c "$(wc -c <want)" out | cmp -s - want || fail "--partial: stdout begins with $(head -n 3 out)"
-grep -qxF '  Image resources section  @30 (0x1E) size 208 (0xD0)' out || fail "--partial: no resources node"
-grep -qxF '    -- stopped at @40 (0x28): [ZUD_PLUGIN] Wrong image resource section block!' out ||
-  fail "--partial: no stop line for cut40.psd: $(cat out)"
-grep -qxF '        -- stopped at @302 (0x12E): [ZUD_PLUGIN] Wrong layer records block!' out ||
-  fail "--partial: no stop line for cut300.psd"
-grep -qF 'Image resource block[5]' out || fail "--partial: the resources before the layer records are missing"
-# A file that analyses is shown whole, with no stop line.
-[ "$(grep -c -- '-- stopped' out)" = 2 ] || fail "--partial: a stop line too many"
-"$HOST" fixtures/sample_flat.psd >whole.txt
-tail -n "$(wc -l <whole.txt)" out | cmp -s - whole.txt || fail "--partial: the whole file's tree differs"
+"$HOST" fixtures/sample.psd | tail -n +2 >whole.txt
+cuts=0
+for cut in 20 40 $((size / 4)) $((size / 3)) $((size / 2)); do
+  head -c "$cut" fixtures/sample.psd >cut$cut.psd
+  run cut$cut.psd
+  [ "$rc" = 0 ] && continue  # a cut in the image data is a warning, not a failure
+  check_cut cut$cut.psd whole.txt
+  cuts=$((cuts + 1))
+done
+[ "$cuts" -ge 3 ] || fail "only $cuts cuts of the sample fail"
+
+# Exactly: a header cut short stops under the header node.
+run --partial cut20.psd
+grep -qxF '    -- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block!' out ||
+  fail "cut20: $(tail -n 2 out)"
+
+# Several files: each failing one ends with its stop line, a whole one has none.
+run --partial cut20.psd fixtures/sample_flat.psd cut40.psd
+expect_rc 1 "several files"
+[ "$(grep -c -- '-- stopped' out)" = 2 ] || fail "several files: not two stop lines"
+"$HOST" fixtures/sample_flat.psd >flat.txt
+grep -qxF "$(cat flat.txt | tail -n 1)" out || fail "several files: the whole file is missing"
 
 # The same in JSON and on the page.
-run --json --partial cut40.psd
+run --json --partial cut20.psd
 expect_rc 1 "--json --partial"
-grep -qF '{"zudhost":1,"file":"cut40.psd","fileSize":40,"complete":false,"stop":{"offset":40,"message":"[ZUD_PLUGIN] Wrong image resource section block!"},"report":null,"tree":{"kind":"root"' out ||
+grep -qF '{"zudhost":1,"file":"cut20.psd","fileSize":20,"complete":false,"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!"},"report":null,"tree":{"kind":"root"' out ||
   fail "--json --partial: $(head -c 300 out)"
-grep -qF '"label":"Image resources section","offset":30,"size":208' out || fail "--json --partial: no resources node"
-run --json cut40.psd
+grep -qF '"label":"Channels","offset":12,"size":2' out || fail "--json --partial: no Channels field"
+run --json cut20.psd
 expect_rc 1 "--json alone"
 expect_bytes out "--json alone" ''
-run --html page.html --partial cut300.psd
+run --html page.html --partial cut20.psd
 expect_rc 1 "--html --partial"
-grep -qF '"complete":false,"stop":{"offset":302,' page.html || fail "--html --partial: no stop in the page"
+grep -qF '"complete":false,"stop":{"offset":20,' page.html || fail "--html --partial: no stop in the page"
 
 # A file that cannot be opened has nothing to show, --partial or not.
 run --partial missing.psd
@@ -51,22 +86,16 @@ expect_rc 1 "missing"
 expect_bytes out "missing" ''
 expect_bytes err "missing" 'missing.psd: [ZUD_PLUGIN] File open error!\n'
 
-# The corpus: every document that fails shows a tree beyond its root and a
-# stop line with the same message; documents cut in the middle as well.
+# The corpus: every document that fails, and every document cut in half
+# that fails, shows a tree beyond its root and a stop line with its message.
 checked=0
 if [ -d "$CORPUS" ]; then
   for f in "$CORPUS"/*.psd; do
-    size=$(wc -c <"$f")
-    head -c $((size / 2)) "$f" >half.psd
+    head -c $(($(wc -c <"$f") / 2)) "$f" >half.psd
     for file in "$f" half.psd; do
       run "$file"
       [ "$rc" = 0 ] && continue
-      message=$(sed "s|^$file: ||" err)
-      run --partial "$file"
-      expect_rc 1 "--partial $file"
-      [ "$(grep -c '' out)" -gt 2 ] || fail "--partial $file: no tree beyond the root"
-      tail -n 1 out | grep -qE -- "^ +-- stopped at @[0-9]+ \(0x[0-9A-F]+\): $(printf '%s' "$message" | sed 's/[][\.*^$()|+?{}]/\\&/g')\$" ||
-        fail "--partial $file: last line $(tail -n 1 out), message $message"
+      check_cut "$file" ""
       checked=$((checked + 1))
     done
   done

@@ -13,24 +13,30 @@ printf '\0\1\0\0' >dir/sub/x.aco
 run --summary dir missing.psd
 expect_rc 1 "summary"
 expect_bytes err "summary" ''  # no progress bar when standard error is not a terminal
-sed -E 's/[0-9]+\.[0-9] ms/T ms/' out >got
+# The item count of a file that analyses is the number of its tree's lines
+# below the root; the counts and times are taken out before comparing.
+items=$(($("$HOST" dir/sample.psd | wc -l) - 1))
+aco_items=$(($("$HOST" dir/sub/x.aco | wc -l) - 1))
+grep -qE "^dir/sample\.psd +document +ok +$items items +[0-9]+\.[0-9] ms\$" out || fail "sample.psd row: $(cat out)"
+grep -qE "^dir/sub/x\.aco +swatches +ok +$aco_items items? +[0-9]+\.[0-9] ms\$" out || fail "x.aco row: $(cat out)"
+sed -E 's/[0-9]+\.[0-9] ms/T ms/; s/ok( +)[0-9]+ items?/ok\1N items/' out | sed -E 's/  +/  /g' >got
 cat >want <<'TABLE'
-File            Kind      Result   Message                                             Time
-dir/cut.psd     document  failed   [ZUD_PLUGIN] Wrong image resource section block!  T ms
-dir/readme.txt  -         skipped  not a file the plug-in takes                           -
-dir/sample.psd  document  ok       125 items                                         T ms
-dir/sub/x.aco   swatches  ok       NUMBER                                            T ms
-missing.psd     -         failed   no such file or folder                                 -
+File  Kind  Result  Message  Time
+dir/cut.psd  document  failed  [ZUD_PLUGIN] Wrong image resource section block!  T ms
+dir/readme.txt  -  skipped  not a file the plug-in takes  -
+dir/sample.psd  document  ok  N items  T ms
+dir/sub/x.aco  swatches  ok  N items  T ms
+missing.psd  -  failed  no such file or folder  -
 5 files: 2 ok, 2 failed, 1 skipped; T ms in analyses
 TABLE
-# The swatches analyzer may or may not be built in: only its row's count varies.
-sed -i -E 's/^(dir\/sub\/x\.aco +swatches +ok +)[0-9]+ items? +/\1NUMBER/' got
-sed -i -E 's/^(dir\/sub\/x\.aco +swatches +ok +)NUMBER +/\1NUMBER/' want
 cmp -s got want || fail "summary table:"$'\n'"$(cat out)"
+# Columns line up: every row is as wide as the header.
+[ "$(head -n 6 out | awk '{ print length($0) }' | sort -u | wc -l)" = 1 ] || fail "ragged columns: $(cat out)"
 
 run --summary fixtures
 expect_rc 0 "all ok"
-grep -q '^3 files: 3 ok, 0 failed, 0 skipped;' out || fail "all ok: $(cat out)"
+n=$(ls fixtures | wc -l)
+grep -q "^$n files: $n ok, 0 failed, 0 skipped;" out || fail "all ok: $(cat out)"
 
 # On a terminal the bar runs on standard error and is wiped before the table.
 if command -v script >/dev/null; then
