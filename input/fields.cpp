@@ -141,6 +141,16 @@ uint32_t Fields::sig(const char* label) {
   return ok_ ? v : 0;
 }
 
+uint32_t Fields::chars4(const char* label) {
+  uint32_t v = u32(label);
+  if (ok_) {
+    uint8_t b[4];
+    LittleEndian(v, b);
+    if (!EmitSignatureText(a_, 4, b, true)) ok_ = false;
+  }
+  return ok_ ? v : 0;
+}
+
 uint64_t Fields::bits64(const char* label) {
   uint64_t v = 0;
   uint8_t b[8];
@@ -231,11 +241,27 @@ bool Fields::unknown(const char* label, uint32_t size) {
   return deduct(size);
 }
 
-bool Fields::skip(uint32_t size) {
+bool Fields::skip(uint32_t size) { return skip(size, kErrRead); }
+
+bool Fields::skip(uint32_t size, uint32_t seekCode) {
   if (!need(size)) return false;
-  if (!a_.file->SeekRelative(size)) return fail(kErrRead);
+  if (!a_.file->SeekRelative(size)) return fail(seekCode);
   return deduct(size);
 }
+
+bool Fields::value(const void* bytes, uint32_t count, int format) {
+  if (!ok_) return false;
+  if (!a_.Value(bytes, count, format)) ok_ = false;
+  return ok_;
+}
+
+bool Fields::value16(uint16_t v, int format) {
+  uint8_t b[2];
+  LittleEndian(v, b);
+  return value(b, 2, format);
+}
+
+bool Fields::chars(const char* text) { return value(text, static_cast<uint32_t>(std::strlen(text)), kChars); }
 
 bool Fields::text(const char* t) {
   if (!ok_ || !t) return ok_;

@@ -40,6 +40,7 @@ class Fields {
   int32_t i32(const char* label);
   uint32_t bits32(const char* label);   // shown as a bit pattern
   uint32_t sig(const char* label);      // a bit pattern and its four characters
+  uint32_t chars4(const char* label);   // a number and its four characters
   uint64_t bits64(const char* label);
   double f64(const char* label);
 
@@ -74,8 +75,15 @@ class Fields {
 
   // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
   bool unknown(const char* label, uint32_t size);
-  // Skips bytes without emitting them.
+  // Skips bytes without emitting them; a failed seek sets code 5, or `seekCode`.
   bool skip(uint32_t size);
+  bool skip(uint32_t size, uint32_t seekCode);
+
+  // Values added to the item emitted last: the parts of a field of several
+  // values, or a text shown as the value of a field whose size is its bytes'.
+  bool value(const void* bytes, uint32_t count, int format);
+  bool value16(uint16_t v, int format);  // 2 bytes, little-endian
+  bool chars(const char* text);           // format 1, without its terminator
 
   // Texts and notes for the item emitted last; nothing when the text is null.
   bool text(const char* t);

@@ -1,5 +1,6 @@
 #include "psd/layers/block_dispatch.h"
 
+#include "psd/descriptors/descriptor_blocks.h"
 #include "psd/layers/annotations_block.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/effects_block.h"
@@ -57,22 +58,22 @@ const BlockRow kBlockTable[] = {
     Plain("lclr", AnalyzeSheetColorBlock, kErrSheetColorBlock),
     Plain("luni", AnalyzeUnicodeNameBlock, kErrUnicodeNameBlock),
     Labelled("lyid", AnalyzeLongValueBlock, "Layer ID", kErrLayerIdBlock),
-    Plain("lfx2", AnalyzeUnknownBlock, 146),  // object based effects (a descriptor): not dissected yet
+    Plain("lfx2", AnalyzeObjectEffectsBlock, kErrObjectEffectsBlock),
     Labelled("ffxi", AnalyzeLongValueBlock, "ID", kErrForeignEffectIdBlock),
     Labelled("lnsr", AnalyzeLongValueBlock, "Layer name ID", kErrNameSourceBlock),
     Plain("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock),
     Plain("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock),
-    Plain("TySh", AnalyzeUnknownBlock, 151),  // type tool object (a descriptor): not dissected yet
+    Plain("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock),
     Plain("Patt", AnalyzePatternsBlock, kErrPatternsBlock),
     Plain("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock),
     Plain("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock),
-    Plain("SoCo", AnalyzeUnknownBlock, 156),  // descriptor fill, coded shape once dissected
-    Plain("PtFl", AnalyzeUnknownBlock, 157),  // descriptor fill, coded shape once dissected
-    Plain("GdFl", AnalyzeUnknownBlock, 158),  // descriptor fill, coded shape once dissected
+    Coded("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock),
+    Coded("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock),
+    Coded("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock),
     Plain("shmd", AnalyzeMetadataBlock, kErrMetadataBlock),
     Plain("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock),
     Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
-    Plain("grdm", AnalyzeUnknownBlock, 162),  // gradient settings (a descriptor): not dissected yet
+    Plain("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock),
     Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
 };
 
