@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "plugin/analysis_run.h"
+#include "sidefiles/actions_file.h"
 
 namespace zud {
 namespace {
@@ -12,7 +13,7 @@ struct SideFileKind {
 };
 
 const SideFileKind kSideFiles[] = {
-    {".atn", nullptr},  // actions
+    {".atn", AnalyzeActionFile},
     {".aco", nullptr},  // color swatches
     {".act", nullptr},  // color table
     {".acv", nullptr},  // curves

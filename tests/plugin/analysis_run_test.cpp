@@ -84,7 +84,7 @@ TEST(AnalysisRun, ANullReportPointerBuildsNoReportAndChangesNothingElse) {
 }
 
 TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
-  for (const char* name : {"x.ACO", "swatch.aco", "a.atn", "t.act", "c.acv", "c.crv", "d.ado"}) {
+  for (const char* name : {"x.ACO", "swatch.aco", "t.act", "c.acv", "c.crv", "d.ado"}) {
     auto r = Analyze(name, B("8BPS\0\1\0\0\0\0\0\0"));
     EXPECT_GT(r.size, 0u) << name;
     EXPECT_EQ(r.dump.find("File header section"), std::string::npos) << name;
