@@ -3,6 +3,7 @@
 
 #include "plugin/analysis_run.h"
 #include "sidefiles/actions_file.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 namespace {
@@ -14,11 +15,11 @@ struct SideFileKind {
 
 const SideFileKind kSideFiles[] = {
     {".atn", AnalyzeActionFile},
-    {".aco", nullptr},  // color swatches
-    {".act", nullptr},  // color table
-    {".acv", nullptr},  // curves
-    {".crv", nullptr},  // curves
-    {".ado", nullptr},  // duotone options
+    {".aco", AnalyzeSwatchFile},
+    {".act", AnalyzeColorTableFile},
+    {".acv", AnalyzeCurvesFile},
+    {".crv", AnalyzeCurvesFile},
+    {".ado", AnalyzeDuotoneFile},
 };
 
 }  // namespace

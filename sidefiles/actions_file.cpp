@@ -1,5 +1,6 @@
 // Actions files of version 12 and above, and the choice of the layout by the version.
 #include "sidefiles/actions_file.h"
+#include "sidefiles/side_files.h"
 
 #include "input/fields.h"
 #include "input/shared_fields.h"
@@ -53,8 +54,7 @@ Command AnalyzeCommand(Fields& f, uint32_t* left, int level, int number, uint32_
 }  // namespace
 
 int AnalyzeActionFile(PsdAnalyzer& a, int level) {
-  const uint32_t at = a.Position();
-  uint32_t left = at < a.fileSize ? a.fileSize - at : 0;
+  uint32_t left = BytesToEndOfFile(a);
   Fields f(a, &left, kErrActionFile, kErrActionFile);
   const uint32_t version = f.u32("Version");
   f.text(VersionText(version));

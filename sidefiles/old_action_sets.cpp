@@ -6,6 +6,7 @@
 #include "psd/descriptors/type_codes.h"
 #include "sidefiles/action_fields.h"
 #include "sidefiles/actions_file.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 namespace {
@@ -34,8 +35,7 @@ bool CommandDescriptor(Fields& f, uint32_t* left, int level) {
 }  // namespace
 
 int AnalyzeOldActionSets(PsdAnalyzer& a, int level) {
-  const uint32_t at = a.Position();
-  uint32_t left = at < a.fileSize ? a.fileSize - at : 0;
+  uint32_t left = BytesToEndOfFile(a);
   Fields f(a, &left, kErrActionFile, kErrActionFile);
   const int32_t sets = static_cast<int32_t>(f.u32("Number of action sets)"));
   for (int32_t s = 1; f && s <= sets; ++s) {

@@ -1,9 +1,13 @@
 #include "psd/layers/block_dispatch.h"
 
 #include "psd/descriptors/descriptor_blocks.h"
+#include "psd/layers/annotations_block.h"
 #include "psd/layers/block_header.h"
+#include "psd/layers/effects_block.h"
 #include "psd/layers/layer_key_table.h"
+#include "psd/layers/pattern_blocks.h"
 #include "psd/layers/plain_blocks.h"
+#include "psd/layers/type_tool_block.h"
 #include "psd/layers/undissected_blocks.h"
 
 namespace zud {
@@ -45,8 +49,8 @@ const BlockRow kBlockTable[] = {
     Plain("nvrt", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
     Plain("post", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
     Plain("thrs", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("lrFX", AnalyzeUnknownBlock, 128),  // effects layer info: not dissected yet
-    Plain("tySh", AnalyzeUnknownBlock, 137),  // type tool info: not dissected yet
+    Plain("lrFX", AnalyzeEffectsLayerInfo, kErrEffectsBlock),
+    Plain("tySh", AnalyzeTypeToolBlock, kErrTypeToolBlock),
     Labelled("clbl", AnalyzeByteValueBlock, "Blend clipping elements", kErrBlendClippingBlock),
     Labelled("infx", AnalyzeByteValueBlock, "Blend interior elements", kErrBlendInteriorBlock),
     Labelled("knko", AnalyzeByteValueBlock, "Knockout", kErrKnockoutBlock),
@@ -58,16 +62,16 @@ const BlockRow kBlockTable[] = {
     Labelled("ffxi", AnalyzeLongValueBlock, "ID", kErrForeignEffectIdBlock),
     Labelled("lnsr", AnalyzeLongValueBlock, "Layer name ID", kErrNameSourceBlock),
     Plain("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock),
-    Plain("Anno", AnalyzeUnknownBlock, 150),  // annotations: not dissected yet
+    Plain("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock),
     Plain("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock),
-    Plain("Patt", AnalyzeUnknownBlock, 152),  // patterns: not dissected yet
+    Plain("Patt", AnalyzePatternsBlock, kErrPatternsBlock),
     Plain("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock),
     Plain("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock),
     Coded("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock),
     Coded("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock),
     Coded("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock),
     Plain("shmd", AnalyzeMetadataBlock, kErrMetadataBlock),
-    Plain("shpa", AnalyzeUnknownBlock, 160),  // pattern data: not dissected yet
+    Plain("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock),
     Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
     Plain("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock),
     Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),

@@ -1,6 +1,7 @@
 // Every file of the shared corpus, when it is present, through a whole run:
 // a run either fails with a code of its own, or hands over data that decodes,
-// whose items lie inside the file and whose level ends close open nodes.
+// whose items lie inside the file and whose level ends close open nodes or
+// nothing at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,10 @@ std::string ShapeProblem(const std::vector<decode::Item>& items, uint64_t fileSi
   for (const decode::Item& item : items) {
     const std::string where = "\"" + item.label + "\": ";
     if (item.kind == decode::Item::LevelEnd) {
+      // A level end with no node open at its level or deeper closes nothing,
+      // and the host passes over it: the effects, type tool and patterns
+      // blocks write one where their layout asks for it.
+      if (open.empty() || open.back() < item.level) continue;
       while (!open.empty() && open.back() > item.level) open.pop_back();
       if (open.empty() || open.back() != item.level) return "a level end closes no open node";
       open.pop_back();
