@@ -133,7 +133,8 @@ collect_fixtures() {
   rm -rf "$WORK/fixtures"
   mkdir -p "$WORK/fixtures/tests" "$WORK/fixtures/samples" "$WORK/fixtures/cases"
   # A failing native test is the native suite's to report; its files count here all the same.
-  ZUD_FIXTURE_COPY_DIR="$WORK/fixtures/tests" ctest --test-dir "$NATIVE_BUILD" -j"$jobs" -E '^host_' >/dev/null ||
+  # The sweeps' thousands of damaged corpus copies stay out: the corpus itself is compared.
+  ZUD_FIXTURE_COPY_DIR="$WORK/fixtures/tests" ctest --test-dir "$NATIVE_BUILD" -j"$jobs" -E '^(host_|scripts_)|^Sweep\.' >/dev/null ||
     echo "(some native tests fail)"
   "$NATIVE_BUILD/make_fixtures" "$WORK/fixtures/samples"
   local c=$WORK/fixtures/cases

@@ -2,6 +2,8 @@
 
 #include "input/fields.h"
 #include "input/shared_fields.h"
+#include "psd/descriptors/descriptor_parser.h"
+#include "psd/descriptors/type_codes.h"
 #include "sidefiles/side_files.h"
 
 namespace zud {
@@ -25,20 +27,27 @@ bool EmitKeyField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t k
   return a.Item(label, offset, 4, bytes, kBits32) && EmitSignatureText(a, 4, bytes, true);
 }
 
-// The descriptor of the swatch groups, shown as one field.
-bool AnalyzeSwatchGroupsDescriptor(Fields& data, uint32_t size) { return data.unknown("Descriptor", size); }
+// The descriptor of the swatch groups, in the full form and under a guard:
+// one that cannot be read becomes one field with a note.
+bool AnalyzeSwatchGroupsDescriptor(PsdAnalyzer& a, int level, uint32_t* left) {
+  if (*left == 0) return true;
+  DescriptorMark mark;
+  if (!SaveDescriptorMark(a, &mark, "Descriptor", *left)) return false;
+  switch (ParseUnderGuard(a, mark, level, left, kErrSwatchFile, kFullForm)) {
+    case GuardOutcome::Failed: return false;
+    case GuardOutcome::RolledBack: *left = 0; return true;  // the file stands after the guarded bytes
+    case GuardOutcome::Parsed: return true;
+  }
+  return false;
+}
 
 // The block's data: a descriptor version and, when it is the one of the full
 // form, the descriptor; whatever else the length covers as unknown data.
-bool AnalyzeBlockData(PsdAnalyzer& a, uint32_t length) {
+bool AnalyzeBlockData(PsdAnalyzer& a, int level, uint32_t length) {
   uint32_t left = length;
   Fields data(a, &left, kErrSwatchFile, kErrSwatchFile);
-  if (left >= 4) {
-    const uint32_t version = data.u32("Descriptor version");
-    if (version == kDescriptorVersion) {
-      data.text("For Photoshop 6.0");
-      AnalyzeSwatchGroupsDescriptor(data, left);
-    }
+  if (left >= 4 && data.u32("Descriptor version") == kDescriptorVersion) {
+    if (!data.text("For Photoshop 6.0") || !AnalyzeSwatchGroupsDescriptor(a, level + 1, &left)) return false;
   }
   data.unknown("Unkown data", left);
   return data.ok();
@@ -58,14 +67,14 @@ bool AnalyzeSwatchTrailer(PsdAnalyzer& a, int level, uint32_t head, uint32_t at,
   uint32_t length = 0;
   if (!f.read(key) || !f.read(length)) return false;
   if (length > f.remaining()) return ShowRest(a, at, f);
-  if (!LevelFits(level, 12)) return false;
+  if (!LevelFits(level, 11)) return false;  // the descriptor opens its node one level deeper
   uint8_t lengthBytes[4];
   HostBytes(length, lengthBytes);
   if (!a.Node(BlockName(key), level, at, kBlockHeaderSize + length) ||
       !EmitKeyField(a, "Signature", at, head) || !EmitKeyField(a, "Key", at + 4, key) ||
       !a.Item("Length", at + 8, 4, lengthBytes, kUnsigned))
     return false;
-  if (!f.deduct(length) || !AnalyzeBlockData(a, length) || !a.LevelEnd(level)) return false;
+  if (!f.deduct(length) || !AnalyzeBlockData(a, level, length) || !a.LevelEnd(level)) return false;
   return f.unknown("Unkown data", f.remaining());
 }
 

@@ -1,6 +1,6 @@
 // The tagged block that recent editors write after the last section of a
 // swatch file: "8BIM", a key, a 32-bit length and that many bytes, which hold
-// a descriptor of the swatch groups.
+// a descriptor of the swatch groups in the full form.
 #pragma once
 #include <cstdint>
 

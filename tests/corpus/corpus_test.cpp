@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/record_decoder.h"
+#include "host/record_shape.h"
 #include "tests/support/harness.h"
 
 namespace zud {
@@ -17,32 +18,6 @@ namespace {
 using testing::Analyze;
 using testing::RunResult;
 using testing::WarningCounter;
-
-// What is wrong with the shape of the decoded items, or an empty text.
-std::string ShapeProblem(const std::vector<decode::Item>& items, uint64_t fileSize) {
-  std::vector<int> open;  // levels of the nodes that are open
-  for (const decode::Item& item : items) {
-    const std::string where = "\"" + item.label + "\": ";
-    if (item.kind == decode::Item::LevelEnd) {
-      // A level end with no node open at its level or deeper closes nothing,
-      // and the host passes over it: the effects, type tool and patterns
-      // blocks write one where their layout asks for it.
-      if (open.empty() || open.back() < item.level) continue;
-      while (!open.empty() && open.back() > item.level) open.pop_back();
-      if (open.empty() || open.back() != item.level) return "a level end closes no open node";
-      open.pop_back();
-      continue;
-    }
-    if (item.kind == decode::Item::Node) {
-      while (!open.empty() && open.back() >= item.level) open.pop_back();
-      open.push_back(item.level);
-    }
-    if (item.hasOffset && item.offset > fileSize) return where + "starts beyond the end of the file";
-    if (item.hasOffset && item.hasSize && item.offset + item.size > fileSize)
-      return where + "reaches beyond the end of the file";
-  }
-  return "";
-}
 
 TEST(Corpus, EveryFileRunsToAResultThatHoldsTogether) {
   const std::vector<std::string> files = testing::CorpusFiles();
@@ -62,7 +37,7 @@ TEST(Corpus, EveryFileRunsToAResultThatHoldsTogether) {
     std::string error;
     ASSERT_TRUE(decode::Decode(r.data.data(), r.data.size(), items, error)) << name << ": " << error;
     EXPECT_EQ(items.front().label, name);
-    EXPECT_EQ(ShapeProblem(items, bytes.size()), "") << name;
+    EXPECT_EQ(decode::ShapeProblem(items, bytes.size()), "") << name;
   }
   std::printf("%d of %zu corpus files analysed\n", succeeded, files.size());
 }

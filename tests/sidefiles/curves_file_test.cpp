@@ -44,6 +44,13 @@ TEST(CurvesFile, CurvesAndTheirPoints) {
   EXPECT_NE(r.report.find("File format        : Adobe Photoshop Curve file format\r\n"), std::string::npos);
 }
 
+TEST(CurvesFile, TheSampleFile) {
+  RunResult r = Analyze("sample.acv", testing::SampleCurves());
+  ASSERT_GT(r.size, 0u);
+  EXPECT_EQ(testing::Nodes(r.dump), Lines({"N1 \"Curve[1]\"", "N1 \"Curve[2]\"", "N1 \"Curve[3]\"", "N1 \"Curve[4]\""}));
+  EXPECT_EQ(testing::Grep(r.dump, "@20 "), "F \"Point data\" @20 +8 \"(  0,255)\" \"(255,  0)\"\n");
+}
+
 // Curves that the count announces beyond the end of the file are skipped;
 // bytes after the last curve are left alone.
 TEST(CurvesFile, CountsBeyondTheFileAndBytesAfterTheLastCurve) {

@@ -79,11 +79,15 @@ TEST(SideFileCorpus, SwatchSectionsColorsAndTrailingBlocks) {
     long colors = 0;
     for (long n : c.counts) colors += n;
     EXPECT_EQ(static_cast<long>(Count(r.dump, "N1 \"Color[")), colors);
-    EXPECT_EQ(static_cast<long>(Count(r.dump, "F \"Unicode string\"")), colors - c.counts[0]);
+    const std::string sections = r.dump.substr(0, r.dump.find("N1 \"Swatch groups\""));
+    EXPECT_EQ(static_cast<long>(Count(sections, "F \"Unicode string\"")), colors - c.counts[0]);
     if (c.trailer) {
+      // The block covers the rest of the file, and its descriptor is read to its end.
       const std::vector<long> size = Numbers(r.dump, "N1 \"Swatch groups\"", "\\+(\\d+)");
       EXPECT_EQ(size, std::vector<long>{c.trailer});
-      EXPECT_EQ(Count(r.dump, "F \"Descriptor version\" @"), 1u);
+      EXPECT_EQ(Count(r.dump, "F \"Descriptor version\""), 1u);
+      EXPECT_EQ(Count(r.dump, "N2 \"Descriptor\""), 1u);
+      EXPECT_EQ(r.dump.find("!\""), std::string::npos) << "no descriptor replaced by the guard's field";
       EXPECT_EQ(Count(r.dump, "Unkown data"), 0u);
     }
     EXPECT_EQ(Count(r.dump, "Swatch groups"), c.trailer ? 1u : 0u);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/record_decoder.h"
+#include "psd/descriptors/descriptor_parser.h"
 #include "sidefiles/side_files.h"
 #include "sidefiles/swatch_color.h"
 #include "tests/support/harness.h"
@@ -160,21 +162,46 @@ TEST(SwatchFile, SectionsThatDoNotFitFailWith198) {
 // Recent editors end the file with a tagged block holding a descriptor of the
 // swatch groups; it is shown after the sections and the run succeeds.
 TEST(SwatchFile, TrailingBlockAfterTheLastSection) {
-  const std::vector<uint8_t> descriptor = testing::SampleSwatchGroupsDescriptor();
   ByteBuilder b = testing::SampleSwatchesWithGroups();
   PartResult r = SwatchFile(b);
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.position, static_cast<int64_t>(b.size()));
-  const uint32_t length = static_cast<uint32_t>(4 + descriptor.size());
   const std::string tail = r.dump.substr(r.dump.find("N1 \"Swatch groups\""));
   EXPECT_EQ(tail, Lines({
-      "N1 \"Swatch groups\" @100 +" + std::to_string(12 + length),
+      "N1 \"Swatch groups\" @100 +62",
       "F \"Signature\" @100 +4 x32:0x3842494D =\"8BIM\"",
       "F \"Key\" @104 +4 x32:0x70687279 =\"phry\"",
-      "F \"Length\" @108 +4 u32:" + std::to_string(length),
+      "F \"Length\" @108 +4 u32:50",
       "F \"Descriptor version\" @112 +4 u32:16 =\"For Photoshop 6.0\"",
-      "F \"Descriptor\" @116 +" + std::to_string(descriptor.size()),
+      "N2 \"Descriptor\"",
+      "F \"ClassID\" @116 +6",
+      "F \"ClassID2\" @122 +8 \"null\"",
+      "F \"Number of items\" @130 +4 u32:1",
+      "F \"Key[1]\" @134 +8 \"Nm  \"",
+      "F \"Type[1]\" @142 +4 u32:1413830740 =\"TEXT\"",
+      "N3 \"item Type[1]\"",
+      "F \"Unicode string\" @146 +16 \"Sample\"",
+      "E3",
+      "E2",
       "E1",
+  }));
+}
+
+// A descriptor that cannot be read is replaced by one field with a note, and
+// what follows the block is still shown.
+TEST(SwatchFile, TrailingBlockWithADescriptorThatCannotBeRead) {
+  std::vector<uint8_t> broken = testing::SampleSwatchGroupsDescriptor();
+  broken[broken.size() - 20] = 'Z';  // the type code "TEXT" becomes "ZEXT"
+  ByteBuilder b = ByteBuilder().append(testing::SampleSwatches()).append(testing::SwatchTrailer(broken)).u16(7);
+  PartResult r = SwatchFile(b);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.position, static_cast<int64_t>(b.size()));
+  const std::string tail = r.dump.substr(r.dump.find("F \"Descriptor version\""));
+  EXPECT_EQ(tail, Lines({
+      "F \"Descriptor version\" @112 +4 u32:16 =\"For Photoshop 6.0\"",
+      "F \"Descriptor\" @116 +46 !\"" + decode::Escape(kDescriptorSkippedNote) + "\"",
+      "E1",
+      "F \"Unkown data\" @162 +2",
   }));
 }
 
