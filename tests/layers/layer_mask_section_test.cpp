@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "psd/layers/layer_mask_section.h"
 #include "tests/support/layer_fixtures.h"
@@ -197,7 +198,6 @@ TEST(LayerMaskSection, PartsThatDoNotFitFailWithTheSectionCode) {
   const Case cases[] = {
       {"section length cut short", ByteBuilder().u16(0), 110},
       {"layer info longer than the section", ByteBuilder().u32(8).u32(6).zeros(6), 110},
-      {"two bytes left for the global layer mask", ByteBuilder().u32(6).u32(0).u16(0), 110},
       {"global layer mask longer than the section", ByteBuilder().u32(12).u32(0).u32(13).zeros(4), 110},
       {"block after the global layer mask too long", ByteBuilder().u32(20).u32(0).u32(0).append(
                                                          TaggedBlock("zzzz", ByteBuilder().zeros(4))).u32(0),
@@ -234,19 +234,15 @@ bool SectionStart(const std::vector<uint8_t>& bytes, int64_t& start) {
   return true;
 }
 
-// Every document of the corpus goes through the section and leaves the file
-// at its end, except for these, which fail as their data demands.
+// Every document of the corpus, large ones included, goes through the
+// section and leaves the file at its end, except for two damaged ones, which
+// fail as their data demands.
 TEST(LayerMaskSection, CorpusDocuments) {
-  // Large documents (.psb) store the section length in 8 bytes; they are not analysed here.
-  const std::vector<std::string> files = CorpusFiles({".psd"});
+  const std::vector<std::string> files = CorpusFiles({".psd", ".psb"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
   const std::map<std::string, uint32_t> failing = {
-      {"psd-photoshopapi-masks_8bit.psd", 125},           // a layer mask data size of 48
-      {"psd-psdtools-layer_mask_data.psd", 125},          // a layer mask data size of 28
       {"psd-pillow-combined_larger_than_size.psd", 123},  // a layer count of -3072 in a file of 285 bytes
       {"psd-pillow-psd-oob-write.psd", 122},              // a record with an extra data size of 0
-      {"psd-psdtools-cactus_top.psd", 110},               // 2 bytes left for the global layer mask info
-      {"psd-rustpsd-luni.psd", 122},                      // 2 bytes left in a record after its last block
   };
   int analysed = 0;
   for (const std::string& path : files) {
@@ -255,10 +251,15 @@ TEST(LayerMaskSection, CorpusDocuments) {
     const std::vector<uint8_t> bytes = ReadFile(path);
     int64_t start = 0;
     ASSERT_TRUE(SectionStart(bytes, start));
-    ASSERT_LE(start + 4, static_cast<int64_t>(bytes.size()));
-    const uint32_t length = static_cast<uint32_t>(bytes[start]) << 24 | bytes[start + 1] << 16 |
-                            bytes[start + 2] << 8 | bytes[start + 3];
-    PartResult r = AnalyzePart(bytes, [](PsdAnalyzer& a) { return AnalyzeLayerMaskSection(a, 1); }, start);
+    const uint16_t version = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+    const int width = version == 2 ? 8 : 4;
+    ASSERT_LE(start + width, static_cast<int64_t>(bytes.size()));
+    uint64_t length = 0;
+    for (int i = 0; i < width; ++i) length = length << 8 | bytes[start + i];
+    PartResult r = AnalyzePart(bytes, [version](PsdAnalyzer& a) {
+      a.version = version;
+      return AnalyzeLayerMaskSection(a, 1);
+    }, start);
     EXPECT_EQ(r.decodeError, "");
     ++analysed;
     const auto known = failing.find(name);
@@ -268,7 +269,16 @@ TEST(LayerMaskSection, CorpusDocuments) {
       continue;
     }
     EXPECT_EQ(r.result, 1) << "code " << r.code;
-    EXPECT_EQ(r.position, start + 4 + length);
+    EXPECT_EQ(r.position, start + width + static_cast<int64_t>(length));
+    // Whatever the section does not dissect is a few bytes at most.
+    std::istringstream lines(r.dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("F \"Unkown", 0) != 0) continue;
+      const size_t plus = line.find(" +");
+      ASSERT_NE(plus, std::string::npos) << line;
+      EXPECT_LT(std::stoul(line.substr(plus + 2)), 8u) << line;
+    }
   }
   EXPECT_GT(analysed, 0);
 }

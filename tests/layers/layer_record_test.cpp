@@ -56,11 +56,11 @@ TEST(LayerMaskData, SizesZeroTwentyAndThirtySix) {
         "F \"Flags\" @21 +1 u8:7 !\"position relative to layer\" !\"layer mask disabled\" "
         "!\"invert layer mask when blending\"",
         "F \"Padding\" @22 +2 u16:0"}},
-      {"size 36", ByteBuilder().u32(36).i32(1).i32(2).i32(3).i32(4).u8(255).u8(0xFA).u8(0x07).u8(255)
+      {"size 36", ByteBuilder().u32(36).i32(1).i32(2).i32(3).i32(4).u8(255).u8(0xEA).u8(0x07).u8(255)
                       .i32(5).i32(6).i32(7).i32(8),
        {"N5 \"Layer mask data\" @0 +40", "F \"Size\" @0 +4 u32:36", "F \"Top\" @4 +4 i32:1",
         "F \"Left\" @8 +4 i32:2", "F \"Bottom\" @12 +4 i32:3", "F \"Right\" @16 +4 i32:4",
-        "F \"Default color\" @20 +1 u8:255", "F \"Flags\" @21 +1 u8:250 !\"layer mask disabled\"",
+        "F \"Default color\" @20 +1 u8:255", "F \"Flags\" @21 +1 u8:234 !\"layer mask disabled\"",
         "F \"Real Flags\" @22 +1 u8:7", "F \"Real user mask background\" @23 +1 u8:255",
         "F \"Top\" @24 +4 i32:5", "F \"Left\" @28 +4 i32:6", "F \"Bottom\" @32 +4 i32:7",
         "F \"Right\" @36 +4 i32:8"}},
@@ -268,7 +268,24 @@ TEST(LayerRecord, WhatFollowsTheName) {
        "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
        "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
        "E5\nF \"Unkown\" @65 +9\n"},
-      {"3 bytes", ByteBuilder().zeros(3), -1, 122, ""},
+      // Fewer bytes than a block needs are the record's to show, as are pad
+      // bytes that no block follows; pad bytes before a block belong to the
+      // block they pad.
+      {"3 bytes", ByteBuilder().zeros(3), 55, 0, "E5\nF \"Unkown\" @52 +3\n"},
+      {"a block, then 6 bytes", TaggedBlock("zzzz", ByteBuilder()).zeros(6), 70, 0,
+       "N5 \"Unkown key\" @52 +12\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:0\nE5\nF \"Unkown\" @64 +6\n"},
+      {"a block padded to 4, then a block",
+       TaggedBlock("zzzz", ByteBuilder().u8(1)).zeros(3).append(TaggedBlock("yyyy", ByteBuilder())), 80, 0,
+       "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
+       "F \"Padding\" @65 +3\n"
+       "N5 \"Unkown key\" @68 +12\nF \"Signature\" @68 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @72 +4 x32:0x79797979 =\"yyyy\"\nF \"Length\" @76 +4 u32:0\n"},
+      {"a block padded to 4 at the end", TaggedBlock("zzzz", ByteBuilder().u8(1)).zeros(3), 68, 0,
+       "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
+       "E5\nF \"Unkown\" @65 +3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
