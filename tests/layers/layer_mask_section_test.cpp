@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "psd/layers/layer_mask_section.h"
+#include "tests/layers/tagged_block_builder.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
@@ -186,6 +187,46 @@ TEST(LayerMaskSection, BytesAfterTheGlobalLayerMask) {
                           "N2 \"Grobal layer mask info\" @8 +4",
                           "F \"Length\" @8 +4 u32:0",
                       }) + c.tail);
+  }
+}
+
+// Writers that leave out the global layer mask info: fewer bytes than its
+// length needs are shown as they are; a layer info padded to a multiple of 4
+// and followed by a block shows its padding and then the blocks.
+TEST(LayerMaskSection, NoGlobalLayerMaskInfo) {
+  struct Case {
+    const char* what;
+    ByteBuilder contents;  // after the section length
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"2 bytes where its length stands", ByteBuilder().u32(0).u16(0),
+       {"N2 \"Layer info section\" @4 +4", "F \"Length(Length of layers section)\" @4 +4 u32:0", "E2",
+        "F \"Unkown data\" @8 +2"}},
+      {"3 bytes where its length stands", ByteBuilder().u32(0).zeros(3),
+       {"N2 \"Layer info section\" @4 +4", "F \"Length(Length of layers section)\" @4 +4 u32:0", "E2",
+        "F \"Unkown data\" @8 +3"}},
+      {"a padded layer info, then a block",
+       ByteBuilder().u32(2).i16(0).u16(0).append(TaggedBlock("zzzz", ByteBuilder().u32(7))),
+       {"N2 \"Layer info section\" @4 +6", "F \"Length(Length of layers section)\" @4 +4 u32:2",
+        "N3 \"Layer structure\"", "F \"Count\" @8 +2 i16:0", "E2", "F \"Padding\" @10 +2",
+        "N2 \"Unkown key\" @12 +16", "F \"Signature\" @12 +4 x32:0x3842494D =\"8BIM\"",
+        "F \"Key\" @16 +4 x32:0x7A7A7A7A =\"zzzz\"", "F \"Length\" @20 +4 u32:4", "F \"Data\" @24 +4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteBuilder b;
+    const size_t section = b.mark32();
+    b.append(c.contents).patch32(section).str("next");
+    PartResult r = Section(b);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.code, 0u);
+    EXPECT_EQ(r.position, static_cast<int64_t>(b.size() - 4));
+    const std::string length = std::to_string(c.contents.size());
+    EXPECT_EQ(r.dump, Lines(testing::Concat(
+                          {"N1 \"Layer and mask infomation section\" @0 +" + std::to_string(c.contents.size() + 4),
+                           "F \"Length(Length of the miscellaneous infomation section)\" @0 +4 u32:" + length},
+                          c.lines)));
   }
 }
 

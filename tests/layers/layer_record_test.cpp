@@ -100,6 +100,84 @@ TEST(LayerMaskData, WrongSizesAndMasksThatDoNotFit) {
   }
 }
 
+// Masks with parameters (flag bit 4): the parameter flags announce densities
+// of one byte and feathers of 8; the real flags, background and rectangle
+// come first when the mask has room for them; the rest pads to a multiple of 4.
+TEST(LayerMaskData, ParametersRealPartsAndPadding) {
+  struct Case {
+    const char* what;
+    ByteBuilder bytes;
+    std::vector<std::string> lines;  // after "Flags"
+  };
+  const ByteBuilder rect = ByteBuilder().i32(0).i32(4).i32(62).i32(58);
+  const Case cases[] = {
+      {"size 20: a vector mask density",
+       ByteBuilder().u32(20).append(rect).u8(0).u8(0x18).u8(0x04).u8(204),
+       {"F \"Mask parameters\" @22 +1 u8:4 !\"vector mask density\"", "F \"Vector mask density\" @23 +1 u8:204"}},
+      {"size 28: user mask density and feather",
+       ByteBuilder().u32(28).append(rect).u8(0).u8(0x10).u8(0x03).u8(230).f64(6.0),
+       {"F \"Mask parameters\" @22 +1 u8:3 !\"user mask density\" !\"user mask feather\"",
+        "F \"User mask density\" @23 +1 u8:230", "F \"User mask feather\" @24 +8 f64:6"}},
+      {"size 48: real parts, then density and feather, then padding",
+       ByteBuilder().u32(48).append(rect).u8(255).u8(0x18).u8(0).u8(255).append(rect).u8(0x03).u8(64).f64(5.0).u16(0),
+       {"F \"Real Flags\" @22 +1 u8:0", "F \"Real user mask background\" @23 +1 u8:255",
+        "F \"Top\" @24 +4 i32:0", "F \"Left\" @28 +4 i32:4", "F \"Bottom\" @32 +4 i32:62",
+        "F \"Right\" @36 +4 i32:58",
+        "F \"Mask parameters\" @40 +1 u8:3 !\"user mask density\" !\"user mask feather\"",
+        "F \"User mask density\" @41 +1 u8:64", "F \"User mask feather\" @42 +8 f64:5",
+        "F \"Padding\" @50 +2 u16:0"}},
+      {"size 56: real parts, then all but the vector mask density",
+       ByteBuilder().u32(56).append(rect).u8(0).u8(0x18).u8(0).u8(255).append(rect).u8(0x0B).u8(191)
+           .f64(3.0).f64(2.0).u16(0),
+       {"F \"Real Flags\" @22 +1 u8:0", "F \"Real user mask background\" @23 +1 u8:255",
+        "F \"Top\" @24 +4 i32:0", "F \"Left\" @28 +4 i32:4", "F \"Bottom\" @32 +4 i32:62",
+        "F \"Right\" @36 +4 i32:58",
+        "F \"Mask parameters\" @40 +1 u8:11 !\"user mask density\" !\"user mask feather\" "
+        "!\"vector mask feather\"",
+        "F \"User mask density\" @41 +1 u8:191", "F \"User mask feather\" @42 +8 f64:3",
+        "F \"Vector mask feather\" @50 +8 f64:2", "F \"Padding\" @58 +2 u16:0"}},
+      {"size 20: no parameters after all, padded by 1 byte",
+       ByteBuilder().u32(20).append(rect).u8(0).u8(0x10).u8(0x00).u8(0),
+       {"F \"Mask parameters\" @22 +1 u8:0", "F \"Padding\" @23 +1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteBuilder b = ByteBuilder().append(c.bytes).str("name");
+    uint32_t left = 0;
+    PartResult r = ExtraPart(AnalyzeLayerMaskData, b, 0, &left);
+    EXPECT_EQ(r.result, static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(left, 4u);
+    EXPECT_EQ(r.position, static_cast<int64_t>(c.bytes.size()));
+    const std::string flags = "F \"Flags\" @21 +1 ";
+    const size_t at = r.dump.find(flags);
+    ASSERT_NE(at, std::string::npos);
+    const size_t next = r.dump.find('\n', at) + 1;
+    EXPECT_EQ(r.dump.substr(next), Lines(c.lines));
+  }
+}
+
+TEST(LayerMaskData, SizesThatFitNoLayout) {
+  const ByteBuilder rect = ByteBuilder().zeros(16);
+  struct Case {
+    const char* what;
+    ByteBuilder bytes;
+  };
+  const Case cases[] = {
+      {"size 24 without parameters", ByteBuilder().u32(24).append(rect).u8(0).u8(0).zeros(6)},
+      {"size 40 without parameters", ByteBuilder().u32(40).append(rect).u8(0).u8(0).zeros(22)},
+      {"size 20 whose parameters need more", ByteBuilder().u32(20).append(rect).u8(0).u8(0x10).u8(0x02).u8(0)},
+      {"size 28 whose parameters leave 4 bytes", ByteBuilder().u32(28).append(rect).u8(0).u8(0x10).u8(0x01).zeros(9)},
+      {"size 22", ByteBuilder().u32(22).zeros(22)},
+      {"size 60", ByteBuilder().u32(60).zeros(60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartResult r = ExtraPart(AnalyzeLayerMaskData, c.bytes);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.code, 125u);
+  }
+}
+
 TEST(BlendingRanges, LengthsZeroAndForty) {
   uint32_t left = 0;
   PartResult none = ExtraPart(AnalyzeBlendingRanges, ByteBuilder().u32(0).str("name"), 0, &left);
