@@ -13,10 +13,10 @@ namespace zud {
 int64_t AnalyzeLayerDataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
                               uint32_t containerCode) {
   if (!LevelFits(level, 12)) return -1;
-  if (!Fields(a, remaining, containerCode, kErrLayerDataBlock).need(4)) return -1;
-  // Look at the length for the node's size, then stand at the length field again.
   // The layer info reads its length as wide as the block's length is.
   const int width = BlockLengthWidth(a, signature, key);
+  if (!Fields(a, remaining, containerCode, kErrLayerDataBlock).need(static_cast<uint64_t>(width))) return -1;
+  // Look at the length for the node's size, then stand at the length field again.
   Fields peek(a, kErrLayerDataBlock);
   uint64_t length = 0;
   if (!peek.readLength(length, width)) return -1;

@@ -127,6 +127,15 @@ TEST(LargeDocument, LayerDataBlock) {
                         "N4 \"Layer structure\"",
                         "F \"Count\" @16 +2 i16:0",
                     }));
+
+  // Room for a 4-byte length but not for its 8 bytes: the walker's code.
+  PartResult cut = AnalyzePart(b, [](PsdAnalyzer& a) {
+    a.version = 2;
+    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, 14));
+  });
+  EXPECT_EQ(cut.result, -1);
+  EXPECT_EQ(cut.code, 153u);
+  EXPECT_EQ(cut.dump, "");
 }
 
 // A whole large document: a layer, a global block signed "8B64" and RLE
