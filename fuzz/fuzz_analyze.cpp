@@ -1,10 +1,17 @@
 // Feeds arbitrary bytes to a whole analysis run. The first byte picks the
-// file's extension so that every kind of file is reached; the rest is the file.
+// file's extension so that every kind of file is reached (a document, the six
+// side-file extensions, and an extension the plug-in does not know, which goes
+// by signature); the rest is the file. Every successful run's data must decode
+// and hold together as a tree over the file; anything else aborts.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "host/record_decoder.h"
+#include "host/record_shape.h"
 #include "platform/local_memory.h"
 #include "platform/user_interface.h"
 #include "plugin/zud_api.h"
@@ -36,7 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   HLOCAL block = nullptr, report = nullptr;
   uint32_t n = ZUD_GetHeadAnalyzedData(path.c_str(), &block, nullptr, 0, 0, &report);
-  if (n && block) LocalFree(block);
+  if (n && block) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(LocalLock(block));
+    std::vector<zud::decode::Item> items;
+    std::string problem;
+    if (!zud::decode::Decode(bytes, n, items, problem)) {
+      problem = "malformed record stream: " + problem;
+    } else {
+      problem = zud::decode::ShapeProblem(items, size - 1);
+    }
+    LocalUnlock(block);
+    LocalFree(block);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", kNames[data[0] % 8], problem.c_str());
+      std::abort();
+    }
+  }
   if (report) LocalFree(report);
   char message[128];
   ZUD_GetLastErrMsg(message);

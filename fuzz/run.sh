@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Builds the fuzzer with clang and runs it for a while (default 60 seconds),
-# seeded with the project's own sample files and the shared corpus when present.
-#   fuzz/run.sh [SECONDS]
+# Builds the fuzzer with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs it, seeded with the project's own sample
+# files and the shared corpus when present, with a dictionary of the formats'
+# signatures, keys and type codes.
+#
+#   fuzz/run.sh [SECONDS] [JOBS]
+#
+# SECONDS defaults to 60; JOBS (default 1) runs that many fuzzing processes side
+# by side. ZUD_FUZZ_SEED fixes the random seed (the test command uses 1). What
+# the fuzzer learns is kept in build-fuzz/fuzz-work for the next run; a failing
+# input lands in build-fuzz/fuzz-found/ and the script exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+jobs=${2:-1}
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUD_FUZZ=ON -DZUD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_analyze make_fixtures
+cmake --build "$build" -j"$(nproc)" --target fuzz_analyze make_fixtures >/dev/null
 seeds=$build/fuzz-seeds
-rm -rf "$seeds" && mkdir -p "$seeds" "$build/fuzz-found"
+rm -rf "$seeds" && mkdir -p "$seeds" "$build/fuzz-found" "$build/fuzz-work"
 "$build/make_fixtures" "$build/fixtures" >/dev/null
 add_seed() {  # the first byte selects the extension
   local file=$1 sel
@@ -22,6 +31,17 @@ for f in "$build"/fixtures/*; do [ -f "$f" ] && add_seed "$f"; done
 if [ -d ../shared/corpus ]; then
   for f in ../shared/corpus/*; do case "$f" in *.json) ;; *) add_seed "$f" ;; esac; done
 fi
-mkdir -p "$build/fuzz-work"
-"$build/fuzz_analyze" -max_total_time="$seconds" -max_len=300000 -timeout=10 -rss_limit_mb=4096 \
-  -artifact_prefix="$build/fuzz-found/" "$build/fuzz-work" "$seeds" 2>&1 | tail -n 5 || { echo "fuzzer found a failure"; exit 1; }
+args=(-max_total_time="$seconds" -max_len=300000 -timeout=10 -rss_limit_mb=4096 -dict=fuzz/formats.dict
+  -artifact_prefix="$build/fuzz-found/" -print_final_stats=1)
+[ -n "${ZUD_FUZZ_SEED:-}" ] && args+=(-seed="$ZUD_FUZZ_SEED")
+if [ "$jobs" -gt 1 ]; then
+  args+=(-fork="$jobs" -ignore_crashes=0)
+fi
+log=$build/fuzz.log
+if ! "$build/fuzz_analyze" "${args[@]}" "$build/fuzz-work" "$seeds" >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "the fuzzer found a failure: $(ls "$build/fuzz-found")"
+  exit 1
+fi
+grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp)' "$log" | tail -n 6
+echo "fuzzing ran $seconds s without a finding"

@@ -162,5 +162,18 @@ std::vector<std::string> TreeLines(const std::vector<Item>& items) {
   return lines;
 }
 
+std::string StopLine(const std::vector<Item>& items, int64_t offset, const std::string& message) {
+  std::vector<int> open;
+  for (const Item& item : items) {
+    if (item.kind != Item::Node && item.kind != Item::LevelEnd) continue;
+    while (!open.empty() && open.back() >= item.level) open.pop_back();
+    if (item.kind == Item::Node) open.push_back(item.level);
+  }
+  std::string line(static_cast<size_t>((open.empty() ? 0 : open.back()) + 1) * 2, ' ');
+  line += "-- stopped";
+  if (offset >= 0) line += Position(" at @", static_cast<uint64_t>(offset));
+  return line + ": " + message;
+}
+
 }  // namespace host
 }  // namespace zud

@@ -11,6 +11,7 @@
 // All 8-bit text (labels, character values, texts, notes) is Shift-JIS and
 // comes out as UTF-8.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace host {
 
 // One line per root, node and field; level ends make no line.
 std::vector<std::string> TreeLines(const std::vector<decode::Item>& items);
+
+// The line that ends the tree of a failed analysis shown as far as it got:
+// where the file stood and why it stopped, indented like a field of the node
+// still open at the end ("-- stopped at @1234 (0x4D2): message"; without an
+// offset when `offset` is negative). `message` is UTF-8.
+std::string StopLine(const std::vector<decode::Item>& items, int64_t offset, const std::string& message);
 
 // A value as the tree shows it: format 0 unsigned decimal, 1 the text in
 // double quotes, 2 and 5 the bit pattern in hex with its characters in file

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@
 #include <unistd.h>
 #endif
 
+#include "host/analysis.h"
 #include "host/batch_run.h"
+#include "host/core_run.h"
+#include "host/html_page.h"
+#include "host/json_output.h"
 #include "host/record_decoder.h"
+#include "host/summary.h"
 #include "host/tree_printer.h"
 #include "platform/codepage.h"
 #include "platform/local_memory.h"
@@ -24,13 +30,18 @@
 
 namespace {
 
+using zud::host::Analysis;
+
 const char kPluginFileName[] = "ZUD_KX3.zud";
 const int kHostVersion = 1110;
 enum : int { kJapanese = 0, kEnglish = 1 };
 enum : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
 const char kUsage[] =
-    "usage: zudhost [options] [--report] FILE...   the tree of each file\n"
+    "usage: zudhost [options] [--report] [--partial] FILE...  the tree of each file\n"
+    "       zudhost [options] --json [--partial] FILE...      one JSON document per file, one a line\n"
+    "       zudhost [options] --html OUT.html [--partial] FILE  a page with tree, hex view and search\n"
+    "       zudhost [options] --summary DIR|FILE...           a table of many files' results\n"
     "       zudhost [options] --raw FILE           the analyzed data bytes\n"
     "       zudhost [options] --raw-report FILE    the report bytes\n"
     "       zudhost [options] --supported FILE...  0, 1 or 2 per file\n"
@@ -40,7 +51,9 @@ const char kUsage[] =
     "options:\n"
     "  --plugin PATH   the plug-in to load (default: ZUD_KX3.zud next to zudhost)\n"
     "  --lang en|ja    the language of messages (default: en)\n"
-    "  --report        print the text report after each tree\n";
+    "  --report        print the text report after each tree\n"
+    "  --partial       when an analysis fails, show the tree as far as it got and\n"
+    "                  where and why it stopped (runs the analysis built into zudhost)\n";
 
 // ---- Platform: where we are, absolute paths, loading a library ----
 
@@ -141,14 +154,6 @@ std::string LastErrorMessage(const Plugin& p) {
   return platform::SjisToUtf8(buf);
 }
 
-struct Analysis {
-  bool ok = false;
-  std::string error;  // UTF-8, when not ok
-  std::string data;
-  bool hasReport = false;
-  std::string report;  // without its terminating zero
-};
-
 // Copies a block out of the plug-in's hands and frees it: `size` bytes, or
 // up to the first zero when `size` is zero.
 bool TakeBlock(HLOCAL block, size_t size, std::string& out) {
@@ -180,14 +185,16 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Raw, RawReport, Supported, Info, About };
+enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About };
 
 struct Options {
   Mode mode = Mode::Tree;
   const char* modeName = nullptr;  // the option that chose the mode
   bool report = false;
+  bool partial = false;
   int language = kEnglish;
   std::string plugin;
+  std::string htmlOut;
   std::vector<std::string> files;
 };
 
@@ -198,7 +205,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     const char* name;
     Mode mode;
   } kModes[] = {{"--raw", Mode::Raw},   {"--raw-report", Mode::RawReport}, {"--supported", Mode::Supported},
-                {"--info", Mode::Info}, {"--about", Mode::About}};
+                {"--info", Mode::Info}, {"--about", Mode::About},          {"--json", Mode::Json},
+                {"--html", Mode::Html}, {"--summary", Mode::Summary}};
   bool filesOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -212,6 +220,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return Parse::Help;
     } else if (arg == "--report") {
       o.report = true;
+    } else if (arg == "--partial") {
+      o.partial = true;
     } else if (arg == "--lang" || arg == "--plugin") {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
@@ -237,6 +247,12 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         o.mode = m.mode;
         o.modeName = m.name;
+        if (m.mode != Mode::Html) continue;
+        if (i + 1 >= argc) {
+          error = "--html needs the name of the page to write";
+          return Parse::Bad;
+        }
+        o.htmlOut = argv[++i];
       }
       if (!known) {
         error = "unknown option " + arg;
@@ -246,8 +262,10 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
 
   const bool noFiles = o.mode == Mode::Info || o.mode == Mode::About;
-  const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport;
+  const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html;
+  const bool keepsPartial = o.mode == Mode::Tree || o.mode == Mode::Json || o.mode == Mode::Html;
   if (o.report && o.mode != Mode::Tree) error = std::string("--report does not go with ") + o.modeName;
+  else if (o.partial && !keepsPartial) error = std::string("--partial does not go with ") + o.modeName;
   else if (noFiles && !o.files.empty()) error = std::string(o.modeName) + " takes no file";
   else if (!noFiles && o.files.empty()) error = "missing file";
   else if (oneFile && o.files.size() > 1) error = std::string(o.modeName) + " takes one file";
@@ -269,26 +287,116 @@ void PrintReport(const std::string& report) {
   }
 }
 
+// Through the plug-in; with --partial through the analysis core built in,
+// which keeps what a failed run wrote.
+Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
+  if (o.partial) return zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport);
+  return Analyze(p, file, wantReport);
+}
+
+// The items of an analysis. A successful run's data must decode whole; the
+// data kept from a failed run decodes as far as it goes (its last record may
+// be cut short). False when there is nothing to show.
+bool ItemsOf(const Analysis& a, std::vector<zud::decode::Item>& items, std::string& error) {
+  std::string decodeError;
+  const bool decoded =
+      zud::decode::Decode(reinterpret_cast<const uint8_t*>(a.data.data()), a.data.size(), items, decodeError);
+  if (a.ok) {
+    error = decodeError;
+    return decoded;
+  }
+  error = a.error;
+  if (!decoded && !a.data.empty()) error += " (" + decodeError + ")";
+  return a.kept && !items.empty();
+}
+
+void ReportFailure(const std::string& file, const std::string& error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+}
+
 int RunTree(const Plugin& p, const Options& o) {
   int status = kExitOk;
   bool first = true;
   for (const std::string& file : o.files) {
-    const Analysis a = Analyze(p, file, o.report);
+    const Analysis a = AnalyzeFile(p, o, file, o.report);
     std::vector<zud::decode::Item> items;
-    std::string error = a.error;
-    if (a.ok) zud::decode::Decode(reinterpret_cast<const uint8_t*>(a.data.data()), a.data.size(), items, error);
-    if (!error.empty()) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+    std::string error;
+    const bool shown = ItemsOf(a, items, error);
+    if (!shown || !a.ok) {
       status = kExitFailure;
-      continue;
+      if (!shown) {
+        ReportFailure(file, error);
+        continue;
+      }
     }
     if (!first) std::printf("\n");
     first = false;
     for (const std::string& line : zud::host::TreeLines(items)) std::printf("%s\n", line.c_str());
+    if (!a.ok) {
+      std::printf("%s\n", zud::host::StopLine(items, a.stopOffset, error).c_str());
+      ReportFailure(file, error);
+    }
     if (a.hasReport) PrintReport(a.report);
   }
   return status;
+}
+
+int64_t SizeOfFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  return in ? static_cast<int64_t>(in.tellg()) : -1;
+}
+
+// The JSON document of one file; false (with the failure reported) when
+// there is none to give.
+bool FileDocument(const Plugin& p, const Options& o, const std::string& file, nlohmann::ordered_json& document) {
+  const Analysis a = AnalyzeFile(p, o, file, true);
+  std::vector<zud::decode::Item> items;
+  std::string error;
+  if (!ItemsOf(a, items, error)) {
+    ReportFailure(file, error);
+    return false;
+  }
+  zud::host::DocumentInfo info;
+  info.file = file;
+  info.fileSize = SizeOfFile(file);
+  info.complete = a.ok;
+  info.stopOffset = a.stopOffset;
+  info.stopMessage = error;
+  info.hasReport = a.hasReport;
+  info.report = a.report;
+  document = zud::host::DocumentJson(items, info);
+  if (!a.ok) ReportFailure(file, error);
+  return a.ok;
+}
+
+int RunJson(const Plugin& p, const Options& o) {
+  int status = kExitOk;
+  for (const std::string& file : o.files) {
+    nlohmann::ordered_json document;
+    if (!FileDocument(p, o, file, document)) status = kExitFailure;
+    if (!document.is_null()) std::printf("%s\n", zud::host::JsonText(document).c_str());
+  }
+  return status;
+}
+
+int RunHtml(const Plugin& p, const Options& o) {
+  const std::string& file = o.files[0];
+  nlohmann::ordered_json document;
+  const int status = FileDocument(p, o, file, document) ? kExitOk : kExitFailure;
+  if (document.is_null()) return status;
+  std::string error;
+  if (!zud::host::WritePage(o.htmlOut, document, AbsolutePath(file), error)) {
+    std::fprintf(stderr, "zudhost: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return status;
+}
+
+int RunSummaryMode(const Plugin& p, const Options& o) {
+  return zud::host::RunSummary(
+      o.files, [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
+      [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
 int RunRaw(const Plugin& p, const Options& o) {
@@ -362,6 +470,9 @@ static int RunCommandLine(int argc, char** argv) {
   int status = kExitOk;
   switch (o.mode) {
     case Mode::Tree: status = RunTree(p, o); break;
+    case Mode::Json: status = RunJson(p, o); break;
+    case Mode::Html: status = RunHtml(p, o); break;
+    case Mode::Summary: status = RunSummaryMode(p, o); break;
     case Mode::Raw:
     case Mode::RawReport: status = RunRaw(p, o); break;
     case Mode::Supported: status = RunSupported(p, o); break;

@@ -1,6 +1,7 @@
 #include "input/fields.h"
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "input/shared_fields.h"
@@ -148,6 +149,16 @@ uint32_t Fields::sig(const char* label) {
   return ok_ ? v : 0;
 }
 
+uint32_t Fields::chars4(const char* label) {
+  uint32_t v = u32(label);
+  if (ok_) {
+    uint8_t b[4];
+    LittleEndian(v, b);
+    if (!EmitSignatureText(a_, 4, b, true)) ok_ = false;
+  }
+  return ok_ ? v : 0;
+}
+
 uint64_t Fields::bits64(const char* label) {
   uint64_t v = 0;
   uint8_t b[8];
@@ -174,6 +185,61 @@ double Fields::f64(const char* label) {
   return ok_ ? v : 0;
 }
 
+bool Fields::showU32(const char* label, uint32_t value) {
+  uint8_t b[4];
+  LittleEndian(value, b);
+  return emit(label, 4, b, kUnsigned);
+}
+
+bool Fields::group(const char* label, uint32_t size) {
+  if (!need(size)) return false;
+  if (!a_.Item(label, a_.Position(), size)) ok_ = false;
+  return ok_;
+}
+
+template <typename T>
+T Fields::part(const char* text, int format) {
+  T v = 0;
+  if (!read(v)) return 0;
+  uint8_t b[sizeof(T)];
+  if constexpr (std::is_same<T, double>::value) std::memcpy(b, &v, sizeof v);  // host order
+  else LittleEndian(v, b);
+  if (EmitValue(a_.stream, sizeof(T), b, format) < 0) ok_ = false;
+  this->text(text);
+  return ok_ ? v : 0;
+}
+
+uint16_t Fields::partU16(const char* text) { return part<uint16_t>(text, kUnsigned); }
+uint32_t Fields::partU32(const char* text) { return part<uint32_t>(text, kUnsigned); }
+double Fields::partF64(const char* text) { return part<double>(text, kDouble); }
+
+bool Fields::keyText(uint32_t key) {
+  if (!ok_) return false;
+  uint8_t b[4];
+  LittleEndian(key, b);
+  if (!EmitSignatureText(a_, 4, b, true)) ok_ = false;
+  return ok_;
+}
+
+// What a string analyzer consumed: it has deducted it from the remaining count already.
+bool Fields::taken(int consumed) {
+  if (!check(ok_ && consumed >= 0)) return false;
+  consumed_ += static_cast<uint32_t>(consumed);
+  return true;
+}
+
+bool Fields::pascal(const char* label, int padding) {
+  return taken(ok_ ? AnalyzePascalString(a_, label, remaining_, fitCode_, padding) : -1);
+}
+
+bool Fields::unicode(const char* label) {
+  return taken(ok_ ? AnalyzeUnicodeString(a_, label, remaining_, fitCode_) : -1);
+}
+
+bool Fields::wideChars(uint32_t count, const char* label) {
+  return taken(ok_ ? AnalyzeWideChars(a_, count, label, remaining_, fitCode_) : -1);
+}
+
 bool Fields::unknown(const char* label, uint32_t size) {
   if (!need(size)) return false;
   if (AnalyzeUnknownData(a_, label, size) < 0) {
@@ -183,11 +249,27 @@ bool Fields::unknown(const char* label, uint32_t size) {
   return deduct(size);
 }
 
-bool Fields::skip(uint32_t size) {
+bool Fields::skip(uint32_t size) { return skip(size, kErrRead); }
+
+bool Fields::skip(uint32_t size, uint32_t seekCode) {
   if (!need(size)) return false;
-  if (!a_.file->SeekRelative(size)) return fail(kErrRead);
+  if (!a_.file->SeekRelative(size)) return fail(seekCode);
   return deduct(size);
 }
+
+bool Fields::value(const void* bytes, uint32_t count, int format) {
+  if (!ok_) return false;
+  if (!a_.Value(bytes, count, format)) ok_ = false;
+  return ok_;
+}
+
+bool Fields::value16(uint16_t v, int format) {
+  uint8_t b[2];
+  LittleEndian(v, b);
+  return value(b, 2, format);
+}
+
+bool Fields::chars(const char* text) { return value(text, static_cast<uint32_t>(std::strlen(text)), kChars); }
 
 bool Fields::text(const char* t) {
   if (!ok_ || !t) return ok_;

@@ -40,6 +40,7 @@ class Fields {
   int32_t i32(const char* label);
   uint32_t bits32(const char* label);   // shown as a bit pattern
   uint32_t sig(const char* label);      // a bit pattern and its four characters
+  uint32_t chars4(const char* label);   // a number and its four characters
   uint64_t bits64(const char* label);
   double f64(const char* label);
   // A length that is 8 bytes in large documents (version 2) and 4 bytes
@@ -58,10 +59,37 @@ class Fields {
   bool readLength(uint64_t& v) { return readLength(v, a_.LengthWidth()); }
   bool readLength(uint64_t& v, int width);
 
+  // Emits a u32 that read() took earlier (a length read ahead of its node), at that read's offset.
+  bool showU32(const char* label, uint32_t value);
+
+  // A field of several values: its label, offset (the current position) and
+  // size, which must fit as a whole; the part readers then read and emit its
+  // values one by one, each followed by its text (none when null).
+  bool group(const char* label, uint32_t size);
+  uint16_t partU16(const char* text);
+  uint32_t partU32(const char* text);
+  double partF64(const char* text);
+
+  // The four characters of a key read as a big-endian number, as the text of the item emitted last.
+  bool keyText(uint32_t key);
+
+  // Strings of the shared field analyzers; they take their bytes from the
+  // remaining count and fail with the fit code when they do not fit in it.
+  bool pascal(const char* label, int padding);
+  bool unicode(const char* label);
+  bool wideChars(uint32_t count, const char* label);
+
   // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
   bool unknown(const char* label, uint32_t size);
-  // Skips bytes without emitting them.
+  // Skips bytes without emitting them; a failed seek sets code 5, or `seekCode`.
   bool skip(uint32_t size);
+  bool skip(uint32_t size, uint32_t seekCode);
+
+  // Values added to the item emitted last: the parts of a field of several
+  // values, or a text shown as the value of a field whose size is its bytes'.
+  bool value(const void* bytes, uint32_t count, int format);
+  bool value16(uint16_t v, int format);  // 2 bytes, little-endian
+  bool chars(const char* text);           // format 1, without its terminator
 
   // Texts and notes for the item emitted last; nothing when the text is null.
   bool text(const char* t);
@@ -83,6 +111,9 @@ class Fields {
  private:
   template <typename T>
   bool readNumber(T& v, int width);
+  template <typename T>
+  T part(const char* text, int format);
+  bool taken(int consumed);
   bool emit(const char* label, uint32_t size, const void* value, int format);
 
   PsdAnalyzer& a_;

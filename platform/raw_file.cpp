@@ -12,6 +12,12 @@
 
 namespace platform {
 
+namespace {
+uint64_t g_readRawCalls = 0;
+}  // namespace
+
+uint64_t ReadRawCalls() { return g_readRawCalls; }
+
 int OpenReadOnly(const char* path) {
 #ifdef _WIN32
   int fd = _open(path, _O_RDONLY | _O_BINARY);
@@ -22,6 +28,7 @@ int OpenReadOnly(const char* path) {
 }
 
 int ReadRaw(int fd, void* buffer, unsigned count) {
+  ++g_readRawCalls;
 #ifdef _WIN32
   return _read(fd, buffer, count);
 #else

@@ -12,4 +12,8 @@ int ReadRaw(int fd, void* buffer, unsigned count);  // bytes read, 0 at the end,
 int64_t SeekRaw(int fd, int64_t offset, int whence);  // new position, or -1
 void CloseRaw(int fd);
 
+// How many times ReadRaw has been called in this process; lets a test see
+// how many system reads an analysis costs.
+uint64_t ReadRawCalls();
+
 }  // namespace platform

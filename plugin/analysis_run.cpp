@@ -1,5 +1,6 @@
 #include "plugin/analysis_run.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -34,6 +35,14 @@ bool Dispatch(PsdAnalyzer& a, const std::string& extension) {
   return AnalyzeDocument(a, 1, signature) != 0;
 }
 
+void RestoreError(const LastError& e) {
+  switch (e.domain) {
+    case ErrorDomain::Stream: SetStreamError(e.code); break;
+    case ErrorDomain::Jpeg: SetJpegError(e.code); break;
+    case ErrorDomain::Psd: SetPsdError(e.code); break;
+  }
+}
+
 // Copies the stream into a movable block for the host.
 bool HandOver(PsdAnalyzer& a, uint32_t* size, HLOCAL* data) {
   const uint32_t length = a.stream->BytesWritten();
@@ -54,24 +63,24 @@ bool HandOver(PsdAnalyzer& a, uint32_t* size, HLOCAL* data) {
   return true;
 }
 
-bool Run(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, HLOCAL* report) {
+// Opens the file, names the root after it and has its analyzer dissect it.
+bool Analyze(PsdAnalyzer& a, const char* path, std::string& name) {
   if (!a.file->Open(path)) return Fail(kErrOpen);
   int64_t fileSize = a.file->FileSize();
   if (fileSize <= 0) return Fail(kErrFormat);
   if (fileSize > 0xFFFFFFFFll) return Fail(kErrFileTooLarge);
   a.fileSize = static_cast<uint32_t>(fileSize);
 
-  const std::string name = BaseName(path);
+  name = BaseName(path);
   if (EmitFileName(a.stream, name.c_str()) < 0) return false;
-  if (!Dispatch(a, ExtensionOf(name))) return false;
-  if (!HandOver(a, size, data)) return false;
-  if (report) *report = BuildTextReport(a, name.c_str());
-  return true;
+  return Dispatch(a, ExtensionOf(name));
 }
 
-}  // namespace
-
-int AnalyzeFile(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, HLOCAL* report) {
+// One whole run. `finish` (analysed, base name) runs while the stream and
+// the file are still there, on success and failure alike, and its result is
+// the run's.
+template <typename Finish>
+int RunWith(PsdAnalyzer& a, const char* path, Finish finish) {
   FillFileReader();
   SetPsdError(kErrNone);
   a.Reset();
@@ -81,10 +90,51 @@ int AnalyzeFile(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, 
   InputFile file;
   a.stream = stream.get();
   a.file = &file;
-  bool ok = Run(a, path, size, data, report);
+  std::string name;
+  const bool analysed = Analyze(a, path, name);
+  const bool ok = finish(analysed, name);
   a.stream = nullptr;
   a.file = nullptr;
   return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int AnalyzeFile(PsdAnalyzer& a, const char* path, uint32_t* size, HLOCAL* data, HLOCAL* report) {
+  return RunWith(a, path, [&](bool analysed, const std::string& name) {
+    if (!analysed || !HandOver(a, size, data)) return false;
+    if (report) *report = BuildTextReport(a, name.c_str());
+    return true;
+  });
+}
+
+int AnalyzeFileKeepingData(PsdAnalyzer& a, const char* path, bool wantReport, KeptRun* out) {
+  *out = KeptRun();
+  return RunWith(a, path, [&](bool analysed, const std::string& name) {
+    out->ok = analysed;
+    if (a.file->IsOpen()) out->position = a.file->Tell();
+    // Reading the stream back sets stream codes of its own; the failure's code is the one to keep.
+    const LastError failure = CurrentError();
+    const uint32_t length = a.stream->BytesWritten();
+    out->data.resize(length);
+    a.stream->SetDirection(0);
+    if (length > 0 && length <= INT32_MAX) {
+      const int got = a.stream->Read(static_cast<int>(length), out->data.data());
+      out->data.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    if (analysed && wantReport) {
+      HLOCAL block = BuildTextReport(a, name.c_str());
+      if (block) {
+        const char* text = static_cast<const char*>(LocalLock(block));
+        if (text) out->report.assign(text, strnlen(text, LocalSize(block)));
+        out->hasReport = text != nullptr;
+        if (text) LocalUnlock(block);
+        LocalFree(block);
+      }
+    }
+    if (!analysed) RestoreError(failure);
+    return analysed;
+  });
 }
 
 }  // namespace zud

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "plugin/analysis_run.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 namespace {
@@ -13,11 +14,11 @@ struct SideFileKind {
 
 const SideFileKind kSideFiles[] = {
     {".atn", nullptr},  // actions
-    {".aco", nullptr},  // color swatches
-    {".act", nullptr},  // color table
-    {".acv", nullptr},  // curves
-    {".crv", nullptr},  // curves
-    {".ado", nullptr},  // duotone options
+    {".aco", AnalyzeSwatchFile},
+    {".act", AnalyzeColorTableFile},
+    {".acv", AnalyzeCurvesFile},
+    {".crv", AnalyzeCurvesFile},
+    {".ado", AnalyzeDuotoneFile},
 };
 
 }  // namespace

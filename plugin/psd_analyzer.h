@@ -42,6 +42,8 @@ struct PsdAnalyzer {
             int format = kUnsigned) {
     return EmitItem(stream, label, kFieldLevel, offset, size, value, format) >= 0;
   }
+  // One more value for the item emitted last (a field of several values, a node with a value).
+  bool Value(const void* bytes, uint32_t count, int format) { return EmitValue(stream, count, bytes, format) >= 0; }
   bool Text(const char* text) { return EmitText(stream, text) >= 0; }
   bool Note(const char* text) { return EmitNote(stream, text) >= 0; }
   bool LevelEnd(int level) { return EmitLevelEnd(stream, level) >= 0; }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks, then builds and runs every test twice:
-# a normal build, and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# a normal build, and one with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then a short fuzzing run with a fixed seed, and the Windows build's checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev)
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -26,6 +27,9 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZUD_SANITIZE=ON
+
+# A short fuzzing run over every kind of file (fuzz/run.sh SECONDS for long ones).
+ZUD_FUZZ_SEED=1 fuzz/run.sh 90
 
 if [ -x scripts/wine_tests.sh ]; then
   ZUD_NATIVE_BUILD="$PWD/build" scripts/wine_tests.sh

@@ -10,6 +10,11 @@
 #     messages as the native build for every file the native tests analyse, the
 #     sample files, some failing cases and every file of ../shared/corpus;
 #   - the about dialog and the warning box on a virtual display.
+# The checks that read the DLL file (its format, exports, imports, and the
+# dialog and icon resources) need no 32-bit execution and run everywhere. The
+# rest need 32-bit Wine, and so a machine that can execute i386 programs: a
+# probe asks first, and where the kernel refuses them the Wine checks are
+# skipped with one prominent line saying so, and the script passes.
 # Screenshots and logs go to build-win/artifacts. Exit status 1 on any failure.
 #
 # ZUD_NATIVE_BUILD names the native build directory (default build-wnative).
@@ -58,6 +63,7 @@ jobs=$(nproc)
 quietly cmake -S . -B "$NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 quietly cmake --build "$NATIVE_BUILD" -j"$jobs"
 quietly tests/wine/build_windows.sh "$WIN_BUILD"
+quietly g++ -std=c++17 -O1 -Wall -Wextra -I"$ROOT" tests/wine/pe_resources.cpp -o "$WIN_BUILD/pe_resources"
 echo "Builds ready after $((SECONDS - started)) s"
 
 . tests/wine/common.bash
@@ -150,6 +156,24 @@ corpus=()
 check dll_format dll_format
 check dll_exports dll_exports
 check about_texts about_texts
+check resources_in_file "$WIN_BUILD/pe_resources" "$dll"
+
+. scripts/i386_probe.bash
+if ! can_run_i386; then
+  echo
+  echo "################################################################################"
+  echo "## SKIPPED: the Wine checks (exports and resources under Wine, byte-for-byte"
+  echo "## comparison with the native build, about dialog and warning box): this machine"
+  echo "## cannot execute 32-bit i386 programs, so 32-bit Wine cannot start here."
+  echo "## Probe: $I386_PROBE_REASON"
+  echo "################################################################################"
+  echo
+  echo "Windows checks took $((SECONDS - started)) s; artifacts in $ARTIFACTS"
+  echo "wine: $passed passed, $failed failed, the Wine checks skipped"
+  [ "$failed" = 0 ]
+  exit
+fi
+
 start_display
 check wine_prefix prepare_prefix
 check exports timeout 300 wine "$WIN_BUILD/zud_ui_check.exe" exports "$(winpath "$dll")"

@@ -1,8 +1,13 @@
 #include "psd/layers/block_dispatch.h"
 
+#include "psd/descriptors/descriptor_blocks.h"
+#include "psd/layers/annotations_block.h"
 #include "psd/layers/block_header.h"
+#include "psd/layers/effects_block.h"
 #include "psd/layers/layer_key_table.h"
+#include "psd/layers/pattern_blocks.h"
 #include "psd/layers/plain_blocks.h"
+#include "psd/layers/type_tool_block.h"
 #include "psd/layers/undissected_blocks.h"
 
 namespace zud {
@@ -44,8 +49,8 @@ const BlockRow kBlockTable[] = {
     Plain("nvrt", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
     Plain("post", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
     Plain("thrs", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("lrFX", AnalyzeUnknownBlock, 128),  // effects layer info: not dissected yet
-    Plain("tySh", AnalyzeUnknownBlock, 137),  // type tool info: not dissected yet
+    Plain("lrFX", AnalyzeEffectsLayerInfo, kErrEffectsBlock),
+    Plain("tySh", AnalyzeTypeToolBlock, kErrTypeToolBlock),
     Labelled("clbl", AnalyzeByteValueBlock, "Blend clipping elements", kErrBlendClippingBlock),
     Labelled("infx", AnalyzeByteValueBlock, "Blend interior elements", kErrBlendInteriorBlock),
     Labelled("knko", AnalyzeByteValueBlock, "Knockout", kErrKnockoutBlock),
@@ -53,22 +58,22 @@ const BlockRow kBlockTable[] = {
     Plain("lclr", AnalyzeSheetColorBlock, kErrSheetColorBlock),
     Plain("luni", AnalyzeUnicodeNameBlock, kErrUnicodeNameBlock),
     Labelled("lyid", AnalyzeLongValueBlock, "Layer ID", kErrLayerIdBlock),
-    Plain("lfx2", AnalyzeUnknownBlock, 146),  // object based effects (a descriptor): not dissected yet
+    Plain("lfx2", AnalyzeObjectEffectsBlock, kErrObjectEffectsBlock),
     Labelled("ffxi", AnalyzeLongValueBlock, "ID", kErrForeignEffectIdBlock),
     Labelled("lnsr", AnalyzeLongValueBlock, "Layer name ID", kErrNameSourceBlock),
     Plain("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock),
-    Plain("Anno", AnalyzeUnknownBlock, 150),  // annotations: not dissected yet
-    Plain("TySh", AnalyzeUnknownBlock, 151),  // type tool object (a descriptor): not dissected yet
-    Plain("Patt", AnalyzeUnknownBlock, 152),  // patterns: not dissected yet
+    Plain("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock),
+    Plain("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock),
+    Plain("Patt", AnalyzePatternsBlock, kErrPatternsBlock),
     Plain("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock),
     Plain("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock),
-    Plain("SoCo", AnalyzeUnknownBlock, 156),  // descriptor fill, coded shape once dissected
-    Plain("PtFl", AnalyzeUnknownBlock, 157),  // descriptor fill, coded shape once dissected
-    Plain("GdFl", AnalyzeUnknownBlock, 158),  // descriptor fill, coded shape once dissected
+    Coded("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock),
+    Coded("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock),
+    Coded("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock),
     Plain("shmd", AnalyzeMetadataBlock, kErrMetadataBlock),
-    Plain("shpa", AnalyzeUnknownBlock, 160),  // pattern data: not dissected yet
+    Plain("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock),
     Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
-    Plain("grdm", AnalyzeUnknownBlock, 162),  // gradient settings (a descriptor): not dissected yet
+    Plain("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock),
     Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
 };
 

@@ -8,8 +8,6 @@ namespace zud {
 
 namespace {
 
-bool ShowResourceData(PsdAnalyzer& a, int, uint32_t size) { return AnalyzeResourceData(a, size); }
-
 struct ResourceEntry {
   uint16_t id;
   ResourceAnalyzer analyze;
@@ -26,15 +24,15 @@ constexpr ResourceEntry kResourceAnalyzers[] = {
     {1017, AnalyzeDuotoneTransferFunctions},
     {1024, AnalyzeLayerState},
     {1032, AnalyzeGridAndGuides},
-    {1033, ShowResourceData},  // thumbnail, older kind: its analyzer comes later
+    {1033, AnalyzeOlderThumbnail},
     {1034, AnalyzeCopyrightFlag},
-    {1036, ShowResourceData},  // thumbnail, newer kind: its analyzer comes later
+    {1036, AnalyzeNewerThumbnail},
     {1037, AnalyzeGlobalAngle},
     {1041, AnalyzeIccUntagged},
     {1044, AnalyzeDocumentIds},
     {1045, AnalyzeUnicodeAlphaNames},
     {1049, AnalyzeGlobalAltitude},
-    {1050, ShowResourceData},  // slices: its analyzer comes later
+    {1050, AnalyzeSlices},
     {1051, AnalyzeWorkflowUrl},
     {1057, AnalyzeVersionInfo},
     {10000, AnalyzePrintFlagsInfo},

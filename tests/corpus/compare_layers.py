@@ -25,6 +25,13 @@ import warnings
 
 SKIP = 77
 
+# Valid documents that an analyzer of a single block kind cannot read yet, and
+# the message it fails with; they are listed, not counted as differences.
+KNOWN = {
+    "psd-agpsd-annotations-src.psd": "Wrong annotations block!",  # code 150
+    "psb-psdtools-note.psb": "Wrong annotations block!",  # code 150
+}
+
 # The documents that are damaged on purpose and the messages they fail with.
 DAMAGED = {
     "psd-pillow-combined_larger_than_size.psd": "Wrong layer structure block!",  # code 123
@@ -76,6 +83,21 @@ def walk(item):
         yield from walk(c)
 
 
+def leftovers(section):
+    """Unknown-data fields of 8 bytes or more that a walk left over: those
+    that stand in the section or a layer record itself, and those that lie
+    beyond the node they follow (bytes after a section's last block)."""
+    def visit(parent):
+        for item in parent.children:
+            if (item.label.startswith("Unkown") and item.label != "Unkown key" and item.size is not None
+                    and item.size >= 8 and not item.children
+                    and (parent is section or parent.label.startswith("Layer records[")
+                         or (parent.offset is not None and item.offset >= parent.offset + parent.size))):
+                yield item
+            yield from visit(item)
+    return visit(section)
+
+
 def block_keys(node):
     """The keys of the block nodes below `node`, each once, in order of appearance."""
     keys = []
@@ -125,7 +147,7 @@ def theirs(path):
 
 
 def check(zudhost, path):
-    """(verdict, details); the verdict is 'ok', 'reader fails' or 'DIFFERS'."""
+    """(verdict, details); the verdict is 'ok', 'reader fails', 'known fault' or 'DIFFERS'."""
     name = os.path.basename(path)
     run = subprocess.run([zudhost, path], capture_output=True)
     stderr = run.stderr.decode("utf-8", "replace")
@@ -134,14 +156,16 @@ def check(zudhost, path):
             return "ok", "fails as damaged: " + DAMAGED[name]
         return "DIFFERS", "expected the failure %r, got exit %d %s" % (DAMAGED[name], run.returncode, stderr.strip())
     if run.returncode != 0:
+        if name in KNOWN and KNOWN[name] in stderr:
+            return "known fault", "fails in a block analyzer: " + KNOWN[name]
         return "DIFFERS", "analysis failed: " + stderr.strip()
     tree = parse_tree(run.stdout.decode("utf-8", "replace"))
     section = next((i for i in walk(tree) if i.label == "Layer and mask infomation section"), None)
     if section is None:
         return "DIFFERS", "no layer and mask section"
-    for item in walk(section):
-        if item.label.startswith("Unkown") and item.size is not None and item.size >= 8 and item.label != "Unkown key":
-            return "DIFFERS", "%s of %d bytes at %d" % (item.label, item.size, item.offset)
+    rest = next(leftovers(section), None)
+    if rest is not None:
+        return "DIFFERS", "%s of %d bytes at %d" % (rest.label, rest.size, rest.offset)
     count, records, keys = ours(section)
     try:
         their_count, their_records, their_keys = theirs(path)

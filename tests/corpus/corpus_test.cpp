@@ -1,6 +1,7 @@
 // Every file of the shared corpus, when it is present, through a whole run:
 // a run either fails with a code of its own, or hands over data that decodes,
-// whose items lie inside the file and whose level ends close open nodes.
+// whose items lie inside the file and whose level ends close open nodes or
+// nothing at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/record_decoder.h"
+#include "host/record_shape.h"
 #include "tests/support/harness.h"
 
 namespace zud {
@@ -16,28 +18,6 @@ namespace {
 using testing::Analyze;
 using testing::RunResult;
 using testing::WarningCounter;
-
-// What is wrong with the shape of the decoded items, or an empty text.
-std::string ShapeProblem(const std::vector<decode::Item>& items, uint64_t fileSize) {
-  std::vector<int> open;  // levels of the nodes that are open
-  for (const decode::Item& item : items) {
-    const std::string where = "\"" + item.label + "\": ";
-    if (item.kind == decode::Item::LevelEnd) {
-      while (!open.empty() && open.back() > item.level) open.pop_back();
-      if (open.empty() || open.back() != item.level) return "a level end closes no open node";
-      open.pop_back();
-      continue;
-    }
-    if (item.kind == decode::Item::Node) {
-      while (!open.empty() && open.back() >= item.level) open.pop_back();
-      open.push_back(item.level);
-    }
-    if (item.hasOffset && item.offset > fileSize) return where + "starts beyond the end of the file";
-    if (item.hasOffset && item.hasSize && item.offset + item.size > fileSize)
-      return where + "reaches beyond the end of the file";
-  }
-  return "";
-}
 
 TEST(Corpus, EveryFileRunsToAResultThatHoldsTogether) {
   const std::vector<std::string> files = testing::CorpusFiles();
@@ -57,7 +37,7 @@ TEST(Corpus, EveryFileRunsToAResultThatHoldsTogether) {
     std::string error;
     ASSERT_TRUE(decode::Decode(r.data.data(), r.data.size(), items, error)) << name << ": " << error;
     EXPECT_EQ(items.front().label, name);
-    EXPECT_EQ(ShapeProblem(items, bytes.size()), "") << name;
+    EXPECT_EQ(decode::ShapeProblem(items, bytes.size()), "") << name;
   }
   std::printf("%d of %zu corpus files analysed\n", succeeded, files.size());
 }

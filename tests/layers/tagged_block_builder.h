@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "psd/layers/tagged_blocks.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
@@ -44,6 +46,58 @@ inline std::vector<std::string> HeaderLines(int level, const std::string& name, 
   return Concat(out, fields);
 }
 
+// The lines of items laid back to back from a file offset, for the expected
+// dump of a block's data:
+//
+//   FieldRun r(12);
+//   r.field("Version", 2, "u16:0").node(6, "Face[1]", 10).label(6, "Style information").end(6);
+//
+// A field advances the offset by its size; nodes, labels and level ends do not.
+class FieldRun {
+ public:
+  explicit FieldRun(uint32_t at) : at_(at) {}
+  FieldRun& field(const std::string& label, uint32_t size, const std::string& value = "") {
+    lines_.push_back("F \"" + label + "\" @" + std::to_string(at_) + " +" + std::to_string(size) +
+                     (value.empty() ? "" : " " + value));
+    at_ += size;
+    return *this;
+  }
+  FieldRun& node(int level, const std::string& label, uint32_t size) {
+    lines_.push_back("N" + std::to_string(level) + " \"" + label + "\" @" + std::to_string(at_) + " +" +
+                     std::to_string(size));
+    return *this;
+  }
+  FieldRun& label(int level, const std::string& label) {
+    lines_.push_back("N" + std::to_string(level) + " \"" + label + "\"");
+    return *this;
+  }
+  FieldRun& end(int level) {
+    lines_.push_back("E" + std::to_string(level));
+    return *this;
+  }
+  FieldRun& skip(uint32_t size) {
+    at_ += size;
+    return *this;
+  }
+  uint32_t at() const { return at_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  uint32_t at_;
+  std::vector<std::string> lines_;
+};
+
+// The value of a field read as a four-character key, shown as a number (format 0) or a bit pattern (format 2).
+inline std::string KeyValue(const std::string& key, bool bits) {
+  const uint32_t k = static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 24 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(key[1])) << 16 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(key[2])) << 8 | static_cast<uint8_t>(key[3]);
+  char text[64];
+  if (bits) std::snprintf(text, sizeof text, "x32:0x%08X =\"%s\"", k, key.c_str());
+  else std::snprintf(text, sizeof text, "u32:%u =\"%s\"", k, key.c_str());
+  return text;
+}
+
 constexpr uint32_t kRecordCode = 122;  // what a layer record passes for its extra data
 constexpr int kRecordBlockLevel = 5;   // blocks of a record, as the section places them
 constexpr int kSectionBlockLevel = 2;  // blocks after the global layer mask info
@@ -69,6 +123,31 @@ inline PartResult WalkSection(const ByteBuilder& b, uint32_t count, int level = 
   return AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(AnalyzeSectionLayerBlocks(a, level, count)); });
 }
 inline PartResult WalkSection(const ByteBuilder& b) { return WalkSection(b, static_cast<uint32_t>(b.size())); }
+
+// One block of a case table, walked at the start of a layer record's extra data.
+struct BlockCase {
+  const char* what;
+  ByteBuilder block;
+  int result;  // bytes the walker consumed, or -1
+  uint32_t code;
+  std::string dump;
+};
+
+// Runs each case; a block that succeeds must leave the file at its end and
+// the record's count at 0.
+template <size_t N>
+void RunBlockCases(BlockCase (&cases)[N]) {
+  for (const BlockCase& c : cases) {
+    Walk w = WalkRecord(c.block);
+    EXPECT_EQ(w.part.result, c.result) << c.what;
+    EXPECT_EQ(w.part.code, c.code) << c.what;
+    EXPECT_EQ(w.part.dump, c.dump) << c.what;
+    if (c.result >= 0) {
+      EXPECT_EQ(w.remaining, 0u) << c.what;
+      EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;
+    }
+  }
+}
 
 }  // namespace testing
 }  // namespace zud

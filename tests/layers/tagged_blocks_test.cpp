@@ -255,10 +255,6 @@ TEST(LayerBlockDispatch, AdjustmentAndUnknownBlocksShowTheirData) {
        Lines(HeaderLines(5, "Unkown key", 0, "abcd", 3, {"F \"Data\" @12 +3"}))},
       {"a descriptor type key is unknown but named", "long", 4,
        Lines(HeaderLines(5, "Integer", 0, "long", 4, {"F \"Data\" @12 +4"}))},
-      {"effects until they are dissected", "lrFX", 2,
-       Lines(HeaderLines(5, "Effects Layer Info", 0, "lrFX", 2, {"F \"Data\" @12 +2"}))},
-      {"a descriptor fill until it is dissected", "SoCo", 2,
-       Lines(HeaderLines(5, "Solid Color Sheet setting", 0, "SoCo", 2, {"F \"Data\" @12 +2"}))},
   };
   for (const auto& c : cases) {
     ByteBuilder b = TaggedBlock(c.key, ByteBuilder().fill(c.length, 0xAB));

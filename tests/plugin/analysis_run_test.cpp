@@ -83,13 +83,38 @@ TEST(AnalysisRun, ANullReportPointerBuildsNoReportAndChangesNothingElse) {
   EXPECT_EQ(with.data, without.data);
 }
 
+// A side file that starts with "8BPS" is still read as its kind: the four
+// bytes are a swatch or curves header, or the first color of a color table.
 TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
-  for (const char* name : {"x.ACO", "swatch.aco", "a.atn", "t.act", "c.acv", "c.crv", "d.ado"}) {
-    auto r = Analyze(name, B("8BPS\0\1\0\0\0\0\0\0"));
-    EXPECT_GT(r.size, 0u) << name;
-    EXPECT_EQ(r.dump.find("File header section"), std::string::npos) << name;
-    EXPECT_EQ(r.dump.substr(0, 3), "R \"") << name;
+  const std::string table = "8BPS" + std::string(764, '\0');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* line;  // a line of the dump, or null when the run fails
+    uint32_t code;
+  } cases[] = {
+      {"x.ACO", "8BPS", "F \"Count\" @2 +2 u16:20563", 0},
+      {"swatch.aco", "8BPS", "F \"Version\" @0 +2 u16:14402", 0},
+      {"t.act", table, "F \"Coror[0]\" @0 +3 \"(R,G,B)=( 56, 66, 80)\"", 0},
+      {"c.acv", "8BPS", "F \"Count\" @2 +2 u16:20563", 0},
+      {"c.crv", "8BPS", "F \"Count\" @2 +2 u16:20563", 0},
+      {"d.ado", "8BPS", nullptr, 201},  // 20,563 inks
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Analyze(c.name, B(c.bytes));
+    if (!c.line) {
+      EXPECT_EQ(r.size, 0u);
+      EXPECT_EQ(r.code, c.code);
+      continue;
+    }
+    ASSERT_GT(r.size, 0u);
+    EXPECT_NE(r.dump.find(std::string(c.line) + "\n"), std::string::npos) << r.dump.substr(0, 300);
+    EXPECT_EQ(r.dump.find("File header section"), std::string::npos);
   }
+  // Actions have no analyzer yet: the file's name alone.
+  auto actions = Analyze("a.atn", B("8BPS\0\1\0\0\0\0\0\0"));
+  EXPECT_EQ(actions.dump, "R \"a.atn\"\n");
 }
 
 TEST(AnalysisRun, ADocumentIsDispatchedBySignatureWhateverItsExtension) {

@@ -91,6 +91,58 @@ TEST(TextReport, TheDocumentExampleByteForByte) {
   EXPECT_EQ(b.bytes, text + std::string(1, '\0'));
 }
 
+// The worked example again, from the analysis of a document made to match
+// it: the thumbnail lines come from its thumbnail resource's header, and a
+// resource of filler data brings the file to its size.
+TEST(TextReport, TheDocumentExampleFromAWholeRun) {
+  ByteBuilder resolution;
+  resolution.u32(72u << 16).u16(1).u16(1).u32(72u << 16).u16(1).u16(1);
+  const ByteBuilder thumbnail = testing::ThumbnailData(1, 128, 64, testing::TinyJpeg(), 4000);
+  testing::SampleOptions rle;
+  rle.columns = 100;
+  rle.rows = 50;
+  rle.compression = testing::kSampleRle;
+  const ByteBuilder imageData = testing::SampleImageData(rle);
+  ByteBuilder resources;
+  resources.append(testing::ResourceBlock(1005, resolution)).append(testing::ResourceBlock(1036, thumbnail));
+  const size_t withoutFiller = 26 + 4 + 4 + resources.size() + 12 + 4 + imageData.size();
+  ASSERT_EQ((123456 - withoutFiller) % 2, 0u);
+  resources.append(testing::ResourceBlock(4000, ByteBuilder().zeros(123456 - withoutFiller)));
+
+  ByteBuilder doc = testing::PsdHeader(3, 50, 100, 8, 3);
+  doc.u32(0).u32(static_cast<uint32_t>(resources.size())).append(resources).u32(0).append(imageData);
+  ASSERT_EQ(doc.size(), 123456u);
+
+  WarningCounter warnings;
+  auto r = Analyze("sample.psd", doc);
+  ASSERT_GT(r.size, 0u) << "code " << r.code;
+  EXPECT_EQ(r.report, kBanner +
+                          "File name          : sample.psd\r\n"
+                          "File size          : 123456 bytes\r\n"
+                          "File format        : Adobe Photoshop PSD image file format\r\n"
+                          "Thumbnail type     : JpegRGB\r\n"
+                          "Thumbnail size     : 4000 bytes\r\n"
+                          "Thmbnail image size: 128 \x81\x7E 64\r\n"
+                          "Image type         : RGB\r\n"
+                          "Image size         : 100 \x81\x7E 50\r\n"
+                          "Channel number     : 3\r\n"
+                          "Bits/Channel       : 8\r\n"
+                          "Compression        : RLE compressed(PackBits)\r\n"
+                          "Resolution X       : 72.000000 pixels/inch\r\n"
+                          "Resolution Y       : 72.000000 pixels/inch\r\n");
+  EXPECT_EQ(warnings.count(), 0);
+
+  // The same document with the thumbnail in the older resource: blue-green-red.
+  const size_t id = 26 + 4 + 4 + testing::ResourceBlock(1005, resolution).size() + 4;
+  std::vector<uint8_t> bytes = doc.bytes();
+  bytes[id] = 1033 >> 8;
+  bytes[id + 1] = 1033 & 0xFF;
+  auto bgr = Analyze("sample.psd", bytes);
+  ASSERT_GT(bgr.size, 0u) << "code " << bgr.code;
+  EXPECT_NE(bgr.report.find("Thumbnail type     : JpegBGR\r\nThumbnail size     : 4000 bytes\r\n"),
+            std::string::npos);
+}
+
 TEST(TextReport, ThumbnailLines) {
   const struct {
     int32_t kind;
@@ -247,8 +299,8 @@ TEST(TextReport, ThroughAWholeRun) {
   EXPECT_FALSE(unasked.hasReport);
 }
 
-// The sample document carries resolution info; once its resources are
-// analysed, the report shows it.
+// The sample document carries resolution info and a JPEG thumbnail; once its
+// resources are analysed, the report shows them.
 TEST(TextReport, TheSampleDocument) {
   WarningCounter warnings;
   auto r = Analyze("sample.psd", testing::SampleDocument());
@@ -257,6 +309,9 @@ TEST(TextReport, TheSampleDocument) {
                           "File name          : sample.psd\r\n"
                           "File size          : " + std::to_string(testing::SampleDocument().size()) + " bytes\r\n"
                           "File format        : Adobe Photoshop PSD image file format\r\n"
+                          "Thumbnail type     : JpegRGB\r\n"
+                          "Thumbnail size     : 155 bytes\r\n"
+                          "Thmbnail image size: 8 \x81\x7E 8\r\n"
                           "Image type         : RGB\r\n"
                           "Image size         : 8 \x81\x7E 4\r\n"
                           "Channel number     : 3\r\n"

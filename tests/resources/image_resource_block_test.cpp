@@ -284,7 +284,12 @@ TEST(ImageResourcesSection, TheSampleDocumentsResources) {
                           "N4 \"Guide resource block[1]\"", "N4 \"Guide resource block[2]\"",
                           "N4 \"Guide resource block[3]\"", "N2 \"Image resource block[4]\"",
                           "N3 \"Print flags information\"", "N2 \"Image resource block[5]\"",
-                          "N3 \"Version Info\""}));
+                          "N3 \"Version Info\"", "N2 \"Image resource block[6]\"",
+                          "N3 \"Thumbnail resource header\"", "N4 \"Thumbnail image data(Jpeg image)\"",
+                          "N5 \"SOI(Start of Image)\"", "N5 \"APP0(Application type 0 segment)\"",
+                          "N5 \"DQT(Define quantization table segment)\"",
+                          "N5 \"SOF0(Start of frame type 0 segment)\"", "N5 \"DHT(Define Huffman table segmet)\"",
+                          "N5 \"SOS(Start of scan segment)\"", "N5 \"EOI(End of image)\""}));
   EXPECT_EQ(r.position, static_cast<int64_t>(testing::SampleImageDataOffset() - 4));
 }
 

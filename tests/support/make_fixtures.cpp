@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "tests/support/sample_document.h"
+#include "tests/support/sample_side_files.h"
 
 using zud::testing::ByteBuilder;
 using zud::testing::SampleDocument;
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
       {"sample.psd", zud::testing::SampleLayeredDocument()},
       {"sample_flat.psd", SampleDocument()},
       {"sample_rle.psd", SampleDocument(rle)},
+      {"sample.aco", zud::testing::SampleSwatchesWithGroups()},
+      {"sample.act", zud::testing::SampleColorTable()},
+      {"sample.acv", zud::testing::SampleCurves()},
+      {"sample.ado", zud::testing::SampleDuotone()},
   };
   for (const auto& file : files) {
     const std::string path = dir + "/" + file.name;

@@ -1,7 +1,7 @@
 // A small, well-formed RGB document to run the whole analysis on: file header,
 // empty color mode data, a few image resources (resolution, print flags with a
-// block name, grid and guides, print flags information, version info), an
-// empty layer and mask section and the merged image data.
+// block name, grid and guides, print flags information, version info, a JPEG
+// thumbnail), an empty layer and mask section and the merged image data.
 //
 //   ByteBuilder doc = SampleDocument();                  // raw, 8 x 4 pixels
 //   ByteBuilder rle = SampleDocument({16, 2, kSampleRle});
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/jpeg_builder.h"
 #include "tests/support/layer_fixtures.h"
 
 namespace zud {
@@ -52,12 +53,17 @@ inline ByteBuilder SampleResources() {
   ByteBuilder version;  // 17 + 2 x 26 characters = 69 bytes, padded to 70
   version.u32(1).u8(1).unicode(u"Sample Writer").unicode(u"Sample Reader").u32(1);
 
+  // An 8 x 8 JPEG: 28 + 155 = 183 bytes, padded to 184.
+  const ByteBuilder jpeg = TinyJpeg();
+  const ByteBuilder thumbnail = ThumbnailData(1, 8, 8, jpeg, static_cast<uint32_t>(jpeg.size()));
+
   ByteBuilder b;
   b.append(ResourceBlock(1005, resolution))
       .append(ResourceBlock(1011, printFlags, "Sample"))
       .append(ResourceBlock(1032, grid))
       .append(ResourceBlock(10000, printInfo))
-      .append(ResourceBlock(1057, version));
+      .append(ResourceBlock(1057, version))
+      .append(ResourceBlock(1036, thumbnail));
   return b;
 }
 

@@ -75,7 +75,7 @@ prepare_prefix() {
   if [ ! -f "$WINEPREFIX/.zud-ready" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+    timeout 600 wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
       fail "cannot set the X11 driver options"
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \

@@ -23,6 +23,7 @@
 
 #include "plugin/about_dialog.h"
 #include "plugin/zud_api.h"
+#include "tests/wine/resource_checks.h"
 
 // Calls `fn` with `count` 32-bit arguments and returns how many bytes of them
 // are still on the stack when it returns: 0 when the callee removed them, as
@@ -56,21 +57,9 @@ asm(".text\n"
 
 namespace {
 
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok" : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!ok) ++g_failures;
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
+using zud_check::Check;
+using zud_check::g_failures;
+using zud_check::Utf8;
 
 HMODULE LoadPlugin(const char* path) {
   HMODULE module = LoadLibraryA(path);
@@ -133,179 +122,21 @@ void CheckExports(HMODULE module) {
 
 // ---- resources ----
 
-// Reads a dialog template (the plain form, not the extended one).
-class TemplateReader {
- public:
-  TemplateReader(const uint8_t* p, size_t size) : p_(p), end_(p + size) {}
-  bool ok() const { return ok_; }
-  uint16_t Word() {
-    if (end_ - p_ < 2) return Fail();
-    uint16_t v = static_cast<uint16_t>(p_[0] | p_[1] << 8);
-    p_ += 2;
-    return v;
-  }
-  uint32_t Dword() {
-    uint32_t lo = Word();
-    return lo | static_cast<uint32_t>(Word()) << 16;
-  }
-  int16_t Short() { return static_cast<int16_t>(Word()); }
-  // A zero-terminated UTF-16 string.
-  std::wstring String() {
-    std::wstring s;
-    for (uint16_t c = Word(); ok_ && c != 0; c = Word()) s += static_cast<wchar_t>(c);
-    return s;
-  }
-  // A string or, after 0xFFFF, an ordinal (returned as "#N").
-  std::wstring StringOrOrdinal() {
-    if (end_ - p_ >= 2 && p_[0] == 0xFF && p_[1] == 0xFF) {
-      Word();
-      return L"#" + std::to_wstring(Word());
-    }
-    return String();
-  }
-  void AlignDword(const uint8_t* base) {
-    while ((p_ - base) % 4 != 0 && p_ < end_) ++p_;
-  }
-  void Skip(size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n) Fail();
-    else p_ += n;
-  }
-
- private:
-  uint16_t Fail() {
-    ok_ = false;
-    p_ = end_;
-    return 0;
-  }
-  const uint8_t* p_;
-  const uint8_t* end_;
-  bool ok_ = true;
-};
-
-enum class Kind { DefaultButton, Icon, Text };
-
-struct ControlWant {
-  Kind kind;
-  int id;
-  int x, y, cx, cy;
-  std::wstring text;  // "#N" for an ordinal
-};
-
-// Whether a control's class and style make it the wanted kind of control.
-bool IsKind(Kind kind, const std::wstring& cls, DWORD style) {
-  if (!(style & WS_CHILD) || !(style & WS_VISIBLE)) return false;
-  switch (kind) {
-    case Kind::DefaultButton: return cls == L"#128" && (style & 0x0F) == BS_DEFPUSHBUTTON;
-    case Kind::Icon: return cls == L"#130" && (style & 0x1F) == SS_ICON;
-    case Kind::Text: return cls == L"#130" && (style & 0x1F) <= SS_RIGHT;
-  }
-  return false;
-}
-
-const wchar_t kTitleText[] = L"ZUD_KX3.zud ver.0.01\u03B2. Photoshop file analyze Plug-In";
-const wchar_t kVersionsText[] =
-    L"ATN,ACO,ACT,ACV,ADO and CRV file analysis function can be used by Zentrova version 1.11\u03B2 or later "
-    L"version.";
-const wchar_t kNoticeText[] = L"Reads files only.";
-const wchar_t kCaption[] = L"ZUD_KX3.zud Infomation";
-
-bool Resource(HMODULE module, LPCSTR type, int id, const uint8_t*& bytes, size_t& size) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-  bytes = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
-  size = found ? SizeofResource(module, found) : 0;
-  return bytes != nullptr;
-}
-
-void CheckDialogTemplate(HMODULE module) {
-  const uint8_t* bytes = nullptr;
-  size_t size = 0;
-  if (!Resource(module, RT_DIALOG, zud::kAboutDialogId, bytes, size)) {
-    Check(false, "dialog resource 102 is there");
-    return;
-  }
-  TemplateReader r(bytes, size);
-  const DWORD style = r.Dword();
-  r.Dword();  // extended style
-  const int count = r.Word();
-  const int x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
-  const std::wstring menu = r.StringOrOrdinal();
-  const std::wstring cls = r.StringOrOrdinal();
-  const std::wstring caption = r.String();
-  int points = 0;
-  std::wstring face;
-  if (style & DS_SETFONT) {
-    points = r.Word();
-    face = r.String();
-  }
-  Check(r.ok() && (style >> 16) != 0xFFFF, "dialog 102 is a plain dialog template");
-  const DWORD popup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  Check((style & popup) == popup && !(style & (WS_CHILD | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)),
-        "dialog 102 is a modal pop-up with caption and system menu");
-  Check(cx == 234 && cy == 95, "dialog 102 is 234 x 95 units (" + std::to_string(cx) + " x " + std::to_string(cy) +
-                                   ", placed at " + std::to_string(x) + "," + std::to_string(y) + ")");
-  Check(menu.empty() && cls.empty(), "dialog 102 has no menu and the standard class");
-  Check(caption == kCaption, "dialog 102 is titled \"" + Utf8(caption) + "\"");
-  Check(points == 9 && face == L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF",
-        "dialog 102 uses the font \"" + Utf8(face) + "\" at " + std::to_string(points) + " points");
-
-  const ControlWant want[] = {
-      {Kind::DefaultButton, IDOK, 91, 71, 50, 14, L"OK"},
-      {Kind::Icon, -1, 10, 14, 20, 20, L"#101"},
-      {Kind::Text, -1, 47, 15, 158, 8, kTitleText},
-      {Kind::Text, -1, 73, 60, 90, 8, kNoticeText},
-      {Kind::Text, -1, 48, 32, 157, 26, kVersionsText},
+// Finds a resource of the loaded DLL through the Windows loader.
+zud_check::ResourceLookup LoaderLookup(HMODULE module) {
+  return [module](int type, int id, const uint8_t*& bytes, size_t& size) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    bytes = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
+    size = found ? SizeofResource(module, found) : 0;
+    return bytes != nullptr;
   };
-  Check(count == 5, "dialog 102 has five controls (" + std::to_string(count) + ")");
-  for (int i = 0; i < count && i < 5; ++i) {
-    r.AlignDword(bytes);
-    const DWORD cstyle = r.Dword();
-    r.Dword();
-    const int ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
-    const int id = r.Short();
-    const std::wstring icls = r.StringOrOrdinal();
-    const std::wstring text = r.StringOrOrdinal();
-    r.Skip(r.Word());  // creation data
-    const ControlWant& w = want[i];
-    const bool ok = r.ok() && IsKind(w.kind, icls, cstyle) && id == w.id && ix == w.x && iy == w.y && icx == w.cx &&
-                    icy == w.cy && text == w.text;
-    char styleText[16];
-    std::snprintf(styleText, sizeof styleText, "0x%08lX", static_cast<unsigned long>(cstyle));
-    Check(ok, "control " + std::to_string(i + 1) + ": class " + Utf8(icls) + " style " + styleText + " id " +
-                  std::to_string(id) + " at " + std::to_string(ix) + "," + std::to_string(iy) + " size " +
-                  std::to_string(icx) + " x " + std::to_string(icy) + " \"" + Utf8(text) + "\"");
-  }
 }
 
-// Icon 101: a 32 x 32 and a 16 x 16 image of 16 colours, each present as an
-// image resource of that size and depth.
-void CheckIcon(HMODULE module) {
-  const uint8_t* group = nullptr;
-  size_t size = 0;
-  if (!Resource(module, RT_GROUP_ICON, zud::kAboutIconId, group, size) || size < 6) {
-    Check(false, "icon resource 101 is there");
-    return;
-  }
-  const int count = group[4] | group[5] << 8;
-  Check(count == 2 && size >= 6 + 14u * 2, "icon 101 has two images (" + std::to_string(count) + ")");
-  const int sizes[] = {32, 16};
-  for (int i = 0; i < count && i < 2 && size >= 6 + 14u * (i + 1); ++i) {
-    const uint8_t* e = group + 6 + 14 * i;
-    const int width = e[0], height = e[1], colours = e[2], bits = e[6] | e[7] << 8;
-    const int id = e[12] | e[13] << 8;
-    const uint8_t* image = nullptr;
-    size_t imageSize = 0;
-    bool imageOk = Resource(module, RT_ICON, id, image, imageSize) && imageSize >= 40;
-    if (imageOk) {
-      BITMAPINFOHEADER h;
-      std::memcpy(&h, image, sizeof h);
-      imageOk = h.biSize == 40 && h.biWidth == width && h.biHeight == 2 * height && h.biBitCount == 4 &&
-                h.biCompression == BI_RGB;
-    }
-    Check(width == sizes[i] && height == sizes[i] && colours == 16 && bits == 4 && imageOk,
-          "icon 101 image " + std::to_string(i + 1) + ": " + std::to_string(width) + " x " + std::to_string(height) +
-              ", " + std::to_string(colours) + " colours, " + std::to_string(bits) + " bits per pixel");
-  }
+void CheckResources(HMODULE module) {
+  const zud_check::ResourceLookup lookup = LoaderLookup(module);
+  zud_check::CheckDialogTemplate(lookup);
+  zud_check::CheckIcon(lookup);
   Check(LoadIconA(module, MAKEINTRESOURCEA(zud::kAboutIconId)) != nullptr, "icon 101 loads");
 }
 
@@ -360,7 +191,8 @@ DWORD WINAPI WatchDialog(void* param) {
     texts.push_back(text);
   }
   Check(icon, run + "the icon control shows an icon");
-  const std::vector<std::wstring> wantTexts = {L"OK", kTitleText, kNoticeText, kVersionsText};
+  const std::vector<std::wstring> wantTexts = {L"OK", zud_check::kTitleText, zud_check::kNoticeText,
+                                               zud_check::kVersionsText};
   Check(texts == wantTexts, run + "the controls hold their texts");
   // Tells the driving script that the dialog is up and where to click OK.
   RECT button = {};
@@ -423,10 +255,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   HMODULE module = LoadPlugin(argv[2]);
   if (mode == "exports") CheckExports(module);
-  else if (mode == "resources") {
-    CheckDialogTemplate(module);
-    CheckIcon(module);
-  } else if (mode == "dialog") CheckDialog(module);
+  else if (mode == "resources") CheckResources(module);
+  else if (mode == "dialog") CheckDialog(module);
   else {
     std::fprintf(stderr, "zud_ui_check: unknown mode %s\n", mode.c_str());
     return 2;

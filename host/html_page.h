@@ -1,0 +1,25 @@
+// One self-contained HTML page for a file (zudhost --html): the collapsible
+// tree, a hex view that highlights the bytes of the selected item, a search
+// over labels and values, the report and the thumbnail. It needs no network.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zud {
+namespace host {
+
+// A file up to this size is inlined whole; a larger one contributes its first
+// bytes and the first bytes of every item, up to this many bytes in all.
+constexpr uint64_t kInlineWholeFile = 8u << 20;
+constexpr uint64_t kInlineHead = 64u << 10;
+constexpr uint64_t kInlinePerItem = 4096;
+
+// The page for `document` (DocumentJson) of the file at `path`. False with
+// `error` set when the page cannot be written.
+bool WritePage(const std::string& outPath, const nlohmann::ordered_json& document, const std::string& path,
+               std::string& error);
+
+}  // namespace host
+}  // namespace zud

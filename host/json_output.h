@@ -1,0 +1,44 @@
+// The analyzed data as one JSON document per file (zudhost --json, and the
+// data of the --html page). The document is lossless: every record of the
+// stream can be written back from it byte for byte (see the README for the
+// format).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/record_decoder.h"
+
+namespace zud {
+namespace host {
+
+// What the document says beside the tree.
+struct DocumentInfo {
+  std::string file;           // the path as given, UTF-8
+  int64_t fileSize = -1;      // -1 when unknown
+  bool complete = true;       // false: the analysis stopped (--partial) or the data did not decode
+  int64_t stopOffset = -1;    // where the file stood when it stopped; -1 when unknown
+  std::string stopMessage;    // why it stopped, UTF-8
+  bool hasReport = false;
+  std::string report;         // Shift-JIS with CR LF line ends, as the plug-in wrote it
+};
+
+// The tree of decoded items: the root with its children. Items must start
+// with the root, as Decode makes them (a cut-off list is fine).
+nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items);
+
+// The whole document: format version, file, size, completeness, stop, report and tree.
+nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
+
+// Serialises without throwing; text that is not UTF-8 is replaced. `indent`
+// -1 for one line.
+std::string JsonText(const nlohmann::ordered_json& document, int indent = -1);
+
+// Shift-JIS text as UTF-8, and whether the UTF-8 converts back to the same
+// bytes (the document then needs no copy of the bytes).
+std::string Utf8Text(const std::string& sjis, bool* exact);
+
+}  // namespace host
+}  // namespace zud

@@ -1,0 +1,25 @@
+// The label-only node that each value and container of a descriptor opens,
+// and how it ends.
+#pragma once
+#include <cstdint>
+
+#include "input/fields.h"
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// Without a label nothing is shown and any level is accepted; with one, a
+// level above `deepest` is refused with code 7 and the label is emitted alone.
+// A missing count is refused with code 1.
+bool OpenDescriptorNode(PsdAnalyzer& a, const char* label, int level, int deepest, const uint32_t* count);
+
+// Ends what OpenDescriptorNode opened: the level end (with a label), then the
+// bytes taken from `count` since it held `before`, or -1 when `f` failed.
+int64_t CloseDescriptorNode(Fields& f, const char* label, int level, uint32_t before, const uint32_t* count);
+
+// An ID string or a class name read into the run of `f`: nothing once `f`
+// has failed, and a failure of the reader fails `f`.
+bool IdStringField(Fields& f, const char* label, uint32_t* count, uint32_t code);
+bool ClassNameField(Fields& f, const char* label, uint32_t* count, uint32_t code);
+
+}  // namespace zud

@@ -1,0 +1,106 @@
+// The gradient settings: a name and color stops, each followed by its
+// transparency stops. Stop counts that ask for more than the block holds
+// roll the block back like a descriptor that cannot be read.
+#include <cstdio>
+
+#include "input/fields.h"
+#include "input/shared_fields.h"
+#include "psd/descriptors/descriptor_blocks.h"
+#include "psd/descriptors/descriptor_parser.h"
+#include "psd/layers/block_header.h"
+#include "psd/layers/layer_colors.h"
+
+namespace zud {
+namespace {
+
+constexpr uint32_t kCode = kErrGradientSettingsBlock;
+constexpr uint32_t kColorStopSize = 20;
+constexpr uint32_t kTransparencyStopSize = 50;
+
+bool Colors(Fields& f, const char* label) {
+  return f && f.check(AnalyzeColorComponents(f.analyzer(), label, "Color component", kCode) >= 0) && f.deduct(8);
+}
+
+// The 50 bytes of a transparency stop; the caller has checked that they fit.
+bool TransparencyStop(Fields& f) {
+  f.u32("Location");
+  f.u32("Midpoint");
+  f.u16("Opacity");
+  f.u16("Expansion count");
+  f.u16("Interpolation");
+  f.text(f.u16("Length") == 32 ? "For Photoshop 6.0" : nullptr);
+  f.u16("Gradient mode");
+  f.u32("Random seed");
+  f.u16("Show transparency");
+  f.u16("Use vector color");
+  f.u32("Roughness");
+  f.u16("Color model");
+  Colors(f, "Minimum color");
+  Colors(f, "Maximum color");
+  f.u16("Dummy");
+  return f.ok();
+}
+
+// The 20 bytes of a color stop; its count of transparency stops, or 0 after a failure.
+uint16_t ColorStop(Fields& f) {
+  f.u32("Location");
+  f.u32("Midpoint");
+  const uint16_t mode = f.u16("Color mode");
+  if (f) f.check(EmitColorModeName(f.analyzer(), mode));
+  Colors(f, "Color");
+  return f.u16("Color mode");  // the count of the transparency stops that follow
+}
+
+enum class Stops { Read, TooMany, Failed };
+
+Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t colorStops) {
+  char label[32];
+  for (uint32_t c = 1; c <= colorStops; ++c) {
+    if (*left < kColorStopSize) return Stops::TooMany;
+    std::snprintf(label, sizeof label, "Color stop[%u]", c);
+    if (!a.Node(label, level + 1, a.Position(), kColorStopSize)) return Stops::Failed;
+    const uint16_t transparencyStops = ColorStop(f);
+    if (!f) return Stops::Failed;
+    if (*left < kTransparencyStopSize * transparencyStops) return Stops::TooMany;
+    for (uint32_t t = 1; t <= transparencyStops; ++t) {
+      std::snprintf(label, sizeof label, "Trasparency stop[%u]", t);
+      if (!a.Node(label, level + 2, a.Position(), kTransparencyStopSize) || !TransparencyStop(f) ||
+          !a.LevelEnd(level + 2))
+        return Stops::Failed;
+    }
+    if (!a.LevelEnd(level + 1)) return Stops::Failed;
+  }
+  return Stops::Read;
+}
+
+}  // namespace
+
+int64_t AnalyzeGradientBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
+                             uint32_t containerCode) {
+  uint32_t length = 0;
+  if (!OpenFixedBlock(a, level, 11, signature, key, remaining, kCode, containerCode, 8, &length)) return -1;
+  if (length == 0) return 4;
+  uint32_t left = length;
+  DescriptorMark mark;
+  if (!SaveDescriptorMark(a, &mark, "Data", left)) return -1;
+
+  Fields f(a, &left, kCode, kCode);
+  f.text(f.u16("Version") == 1 ? "For Photoshop 6.0" : nullptr);
+  f.u8("Reverse");
+  f.u8("Dither");
+  const uint32_t nameLength = f.u32("Name length");
+  if (f) f.check(AnalyzeUnicodeChars(a, nameLength, "Name", &left, kCode, false) >= 0);
+  const uint16_t colorStops = f.u16("Color stop count");
+  if (!f) return -1;
+  if (left < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark) < 0 ? -1 : BlockResult(length);
+
+  switch (ReadStops(a, f, level, &left, colorStops)) {
+    case Stops::Failed: return -1;
+    case Stops::TooMany: return RollBackDescriptor(a, &mark) < 0 ? -1 : BlockResult(length);
+    case Stops::Read: break;
+  }
+  f.unknown("Unkown data", left);
+  return f ? BlockResult(length) : -1;
+}
+
+}  // namespace zud

@@ -1,0 +1,113 @@
+// Pattern sets ("shpa") and patterns ("Patt"). Neither decodes pixels: a
+// pattern's image data, with the color table of an indexed pattern, is one field.
+#include "psd/layers/pattern_blocks.h"
+
+#include <cstdio>
+
+#include "input/fields.h"
+#include "input/shared_fields.h"
+#include "psd/layers/block_header.h"
+
+namespace zud {
+
+namespace {
+
+constexpr uint32_t kSetsHeadSize = 8;     // version and set count
+constexpr uint32_t kSetHeadSize = 16;     // signature, key, pattern count, copy flag, padding
+constexpr uint32_t kPatternHeadSize = 12;  // version, image mode, point
+constexpr uint32_t kIndexedMode = 2;
+
+const char* Photoshop6(bool matches) { return matches ? "For Photoshop 6.0" : nullptr; }
+
+// One pattern of a set: its signature, names and unique ID.
+void SetPattern(Fields& f, int level, int32_t number) {
+  char label[32];
+  if (!f.need(4)) return;
+  std::snprintf(label, sizeof label, "Pattern[%d]", number);
+  f.check(f.analyzer().Label(label, level));
+  f.sig("Signature");
+  f.pascal("Name", kNoPadding);
+  f.unicode("Unicode name of the pattern");
+  f.pascal("Unique ID", kNoPadding);
+  f.check(f && f.analyzer().LevelEnd(level));
+}
+
+void PatternSet(Fields& f, int level, int32_t number) {
+  char label[32];
+  if (!f.need(kSetHeadSize)) return;
+  std::snprintf(label, sizeof label, "Pattern set[%d]", number);
+  f.check(f.analyzer().Label(label, level));
+  f.sig("Signature");
+  f.sig("Key");
+  // A count with the top bit set stands for no patterns.
+  const int32_t patterns = static_cast<int32_t>(f.u32("Pattern count"));
+  f.u8("Copy on sheet duplication");
+  f.unknown("Padding", 3);
+  for (int32_t p = 1; f && p <= patterns; ++p) SetPattern(f, level + 1, p);
+  f.check(f && f.analyzer().LevelEnd(level));
+}
+
+// One pattern of "Patt": its length, read ahead of its node, then the pattern.
+void Pattern(Fields& f, int level, uint32_t number) {
+  PsdAnalyzer& a = f.analyzer();
+  uint32_t patternLength = 0;
+  if (!f.read(patternLength) || !f.deduct(patternLength)) return;
+  char label[32];
+  std::snprintf(label, sizeof label, "Pattern[%u]", number);
+  if (!f.check(a.Node(label, level, f.lastOffset(), patternLength + 4u)) ||
+      !f.showU32("Length(length of this pattern", patternLength))
+    return;
+  if (patternLength < kPatternHeadSize) {
+    f.fail(kErrPatternsBlock);
+    return;
+  }
+  uint32_t left = patternLength;
+  Fields p(a, &left, kErrPatternsBlock, kErrPatternsBlock);
+  p.text(Photoshop6(p.u32("Version") == 1));
+  const uint32_t mode = p.u32("Image mode");
+  p.check(!p || EmitColorModeName(a, mode));
+  p.group("Point", 4);
+  p.partU16("Vertical");
+  p.partU16("Horizontal");
+  p.unicode("unicode string");
+  p.pascal("Unique ID", kNoPadding);
+  p.unknown(mode == kIndexedMode ? "Index colorTabel & Data" : "Data", left);
+  f.check(p.ok());
+}
+
+}  // namespace
+
+int64_t AnalyzePatternSetsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
+                                uint32_t* remaining, uint32_t containerCode) {
+  uint32_t length = 0;
+  if (!OpenFixedBlock(a, level, 11, signature, key, remaining, kErrPatternSetsBlock, containerCode, kSetsHeadSize,
+                      &length))
+    return -1;
+  if (length == 0) return 4;
+  uint32_t data = length;
+  Fields f(a, &data, kErrPatternSetsBlock, kErrPatternSetsBlock);
+  f.text(Photoshop6(f.u32("Version") == 0));
+  // A count with the top bit set stands for no sets.
+  const int32_t sets = static_cast<int32_t>(f.u32("Count(Number of sets)"));
+  for (int32_t s = 1; f && s <= sets; ++s) PatternSet(f, level + 1, s);
+  f.unknown("Unkown data", data);
+  return f ? BlockResult(length) : -1;
+}
+
+int64_t AnalyzePatternsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
+                             uint32_t containerCode) {
+  uint32_t length = 0;
+  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kErrPatternsBlock, containerCode, 0, &length))
+    return -1;
+  if (length == 0) return 4;
+  uint32_t left = length;
+  Fields f(a, &left, kErrPatternsBlock, kErrPatternsBlock);
+  for (uint32_t k = 1; f && left > 4; ++k) Pattern(f, level + 1, k);
+  if (f && left != 0) {
+    f.check(a.LevelEnd(level + 1));
+    f.unknown(left < 4 ? "Padding" : "Unkown", left);
+  }
+  return f ? BlockResult(length) : -1;
+}
+
+}  // namespace zud

@@ -1,0 +1,80 @@
+// The thumbnail resource: a 28-byte header, then raw pixels or a JPEG stream.
+// Resource 1036 holds the newer kind, 1033 the older one with its pixels in
+// blue-green-red order. The kind, the compressed size and the dimensions are
+// kept for the report. A JPEG stream is walked by its markers, which may end
+// before the resource does or run past it; the file is set to the resource's
+// end afterwards either way.
+#include "input/fields.h"
+#include "jpeg/jpeg_analyzer.h"
+#include "plugin/error_codes.h"
+#include "plugin/last_error.h"
+#include "psd/resources/resource_analyzers.h"
+#include "psd/resources/resource_dispatch.h"
+
+namespace zud {
+
+namespace {
+
+constexpr uint32_t kErrThumbnail = 17;
+constexpr uint32_t kThumbnailHeaderSize = 28;
+constexpr uint32_t kRawRgb = 0;
+constexpr uint32_t kJpegRgb = 1;
+
+// 0 raw RGB, 1 JPEG RGB, 4 for any other format; 2 more for the older kind.
+int32_t ThumbnailKind(uint32_t format, bool newer) {
+  const int32_t kind = format == kRawRgb ? 0 : format == kJpegRgb ? 1 : 4;
+  return newer ? kind : kind + 2;
+}
+
+const char* FormatNote(uint32_t format) {
+  if (format == kRawRgb) return "kRawRGB";
+  if (format == kJpegRgb) return "kJpegRGB";
+  return nullptr;
+}
+
+}  // namespace
+
+bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, bool newer) {
+  if (!LevelFits(level, 11)) return false;
+  const int64_t start = a.file->Tell();
+  if (size < kThumbnailHeaderSize) return AnalyzeResourceData(a, size);
+  if (!a.Node("Thumbnail resource header", level, a.Position(), size)) return false;
+
+  uint32_t rest = size;
+  Fields f(a, &rest, kErrThumbnail, kErrThumbnail);
+  const uint32_t format = f.u32("format");
+  if (!f.note(FormatNote(format))) return false;
+  a.thumbnailKind = ThumbnailKind(format, newer);
+  a.thumbnailWidth = f.u32("Width(Width of thumbnail image in pixels)");
+  a.thumbnailHeight = f.u32("Height(Height of thumbnail image in pixels)");
+  f.u32("Widthbytes(Padded row bytes)");
+  f.u32("Size(Widthbytes * Height * Planes)");
+  a.thumbnailCompressedSize = f.u32("Compressed size");
+  f.u16("Bitspixel");
+  f.u16("Planes");
+  if (!f) return false;
+
+  if (format != kJpegRgb) {
+    // Shown even when empty.
+    if (!a.Item("Thumbnail image data", a.Position(), rest)) return false;
+  } else {
+    if (!a.Node("Thumbnail image data(Jpeg image)", level + 1, a.Position(), rest)) return false;
+    JpegAnalyzer jpeg;
+    if (!jpeg.AnalyzeJpegStream(a.file, a.stream, level + 2)) return false;  // its JPEG code stays
+  }
+  if (!a.file->SeekTo(start + size)) {
+    SetPsdError(kErrRead);
+    return false;
+  }
+  return true;
+}
+
+bool AnalyzeOlderThumbnail(PsdAnalyzer& a, int level, uint32_t size) {
+  return AnalyzeThumbnail(a, level, size, false);
+}
+
+bool AnalyzeNewerThumbnail(PsdAnalyzer& a, int level, uint32_t size) {
+  return AnalyzeThumbnail(a, level, size, true);
+}
+
+}  // namespace zud

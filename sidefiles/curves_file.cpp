@@ -1,0 +1,27 @@
+// A curves file: a version, a curve count and the curves.
+#include <cstdio>
+
+#include "input/fields.h"
+#include "sidefiles/curve.h"
+#include "sidefiles/side_files.h"
+
+namespace zud {
+
+// Bytes after the last curve are not shown.
+int AnalyzeCurvesFile(PsdAnalyzer& a, int level) {
+  uint32_t remaining = BytesToEndOfFile(a);
+  Fields f(a, &remaining, kErrCurvesFile, kErrCurvesFile);
+  if (!f.need(4)) return 0;
+  f.u16("Version");
+  const uint16_t count = f.u16("Count");
+  if (!f) return 0;
+  // Curves that the count announces beyond the end of the file are skipped.
+  for (uint32_t i = 1; i <= count; ++i) {
+    char label[32];
+    std::snprintf(label, sizeof label, "Curve[%u]", i);
+    if (AnalyzeCurve(a, level, label, &remaining, kErrCurvesFile) < 0) return 0;
+  }
+  return 1;
+}
+
+}  // namespace zud

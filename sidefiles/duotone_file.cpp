@@ -1,0 +1,76 @@
+// Duotone options: the inks' colors, names and curves, the dot gain and the
+// overprint colors. Colors, names and curves are always there four times,
+// whatever the ink count.
+#include <cstdio>
+#include <cstring>
+
+#include "input/fields.h"
+#include "psd/resources/transfer_functions.h"
+#include "sidefiles/side_files.h"
+#include "sidefiles/swatch_color.h"
+
+namespace zud {
+
+namespace {
+
+constexpr int kInks = 4;
+constexpr uint32_t kInkNameSize = 64;
+constexpr uint32_t kLongestInkName = kInkNameSize - 1;
+constexpr int kOverprintColors = 11;
+
+const char* const kInkCountNames[] = {"Monotone", "Duotone", "Tritone", "Quadtone"};
+
+// Four names of 64 bytes, each a length byte and the characters; each is a
+// node with the name as its value.
+bool AnalyzeInkNames(PsdAnalyzer& a, int level, Fields& f) {
+  if (!f.need(kInks * kInkNameSize)) return false;
+  for (int i = 1; i <= kInks; ++i) {
+    char label[32];
+    std::snprintf(label, sizeof label, "Ink name[%d]", i);
+    if (!a.Node(label, level, a.Position(), kInkNameSize)) return false;
+    uint8_t name[kInkNameSize];
+    if (!f.readBytes(name, kInkNameSize)) return false;
+    const uint32_t length = name[0] < kLongestInkName ? name[0] : kLongestInkName;
+    if (!f.value(name + 1, length, kChars)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int AnalyzeDuotoneFile(PsdAnalyzer& a, int level) {
+  if (!LevelFits(level, 12)) return 0;  // the overprint colors stand one level deeper
+  uint32_t remaining = BytesToEndOfFile(a);
+  Fields f(a, &remaining, kErrDuotoneFile, kErrDuotoneFile);
+  if (!f.need(4)) return 0;
+  f.u16("Version");
+  const uint16_t inks = f.u16("Count");
+  if (!f) return 0;
+  if (inks < 1 || inks > kInks) {
+    f.fail(kErrDuotoneFile);
+    return 0;
+  }
+  if (!f.text(kInkCountNames[inks - 1])) return 0;
+
+  char label[40];
+  for (int i = 1; i <= kInks; ++i) {
+    std::snprintf(label, sizeof label, "Ink color[%d]", i);
+    if (AnalyzeSwatchColor(a, level, label, &remaining, kErrDuotoneFile, 1) < 0) return 0;
+  }
+  if (!AnalyzeInkNames(a, level, f)) return 0;
+  for (int i = 1; i <= kInks; ++i) {
+    std::snprintf(label, sizeof label, "Ink curve[%d]", i);
+    if (AnalyzeTransferFunctionRecord(a, level, label, &remaining, kErrDuotoneFile) < 0) return 0;
+  }
+  f.u16("Dot gain");
+  if (!f.need(kOverprintColors * kSwatchColorSize)) return 0;
+  if (!a.Label("Overprint colors", level)) return 0;
+  for (int i = 1; i <= kOverprintColors; ++i) {
+    std::snprintf(label, sizeof label, "Overprint color[%d]", i);
+    if (AnalyzeSwatchColor(a, level + 1, label, &remaining, kErrDuotoneFile, 1) < 0) return 0;
+  }
+  f.unknown("Unkown data", f.remaining());
+  return f ? 1 : 0;
+}
+
+}  // namespace zud

@@ -1,0 +1,17 @@
+// The tagged block that recent editors write after the last section of a
+// swatch file: "8BIM", a key, a 32-bit length and that many bytes, which hold
+// a descriptor of the swatch groups in the full form.
+#pragma once
+#include <cstdint>
+
+#include "plugin/psd_analyzer.h"
+
+namespace zud {
+
+// Shows what follows the last section, from `at` where its first four bytes
+// `head` (read already) stand: the block when the bytes have its shape,
+// otherwise one unknown-data field up to the end of the file. `remaining` is
+// the count of bytes after `head`. False with the code set on a failure.
+bool AnalyzeSwatchTrailer(PsdAnalyzer& a, int level, uint32_t head, uint32_t at, uint32_t* remaining);
+
+}  // namespace zud
