@@ -229,6 +229,16 @@ bool Fields::taken(int consumed) {
 }
 
 bool Fields::pascal(const char* label, int padding) {
+  if (ok_ && padding == kNoPadding && remaining_ && *remaining_ == 1) {
+    // The shared reader asks for room for two bytes; an empty string without
+    // padding takes one, so the last byte of a structure can hold it.
+    uint8_t n = 0;
+    const uint32_t offset = a_.Position();
+    if (!read(n)) return false;
+    if (n != 0) return fail(fitCode_);
+    if (!a_.Item(label, offset, 1)) ok_ = false;
+    return ok_;
+  }
   return taken(ok_ ? AnalyzePascalString(a_, label, remaining_, fitCode_, padding) : -1);
 }
 

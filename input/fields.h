@@ -75,6 +75,7 @@ class Fields {
 
   // Strings of the shared field analyzers; they take their bytes from the
   // remaining count and fail with the fit code when they do not fit in it.
+  // An empty Pascal string without padding fits in the last byte.
   bool pascal(const char* label, int padding);
   bool unicode(const char* label);
   bool wideChars(uint32_t count, const char* label);

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev clang libclang-rt-14-dev)
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev clang libclang-rt-14-dev chromium nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
