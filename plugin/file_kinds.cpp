@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "plugin/analysis_run.h"
+#include "sidefiles/actions_file.h"
 #include "sidefiles/side_files.h"
 
 namespace zud {
@@ -13,7 +14,7 @@ struct SideFileKind {
 };
 
 const SideFileKind kSideFiles[] = {
-    {".atn", nullptr},  // actions
+    {".atn", AnalyzeActionFile},
     {".aco", AnalyzeSwatchFile},
     {".act", AnalyzeColorTableFile},
     {".acv", AnalyzeCurvesFile},

@@ -41,7 +41,7 @@ quietly() {
 }
 
 # ---- Packages ----
-packages=(cmake g++ make libgtest-dev file locales g++-mingw-w64-i686-posix mingw-w64-i686-dev
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev file locales g++-mingw-w64-i686-posix mingw-w64-i686-dev
   binutils-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do
@@ -133,7 +133,8 @@ collect_fixtures() {
   rm -rf "$WORK/fixtures"
   mkdir -p "$WORK/fixtures/tests" "$WORK/fixtures/samples" "$WORK/fixtures/cases"
   # A failing native test is the native suite's to report; its files count here all the same.
-  ZUD_FIXTURE_COPY_DIR="$WORK/fixtures/tests" ctest --test-dir "$NATIVE_BUILD" -j"$jobs" -E '^host_' >/dev/null ||
+  # The sweeps' thousands of damaged corpus copies stay out: the corpus itself is compared.
+  ZUD_FIXTURE_COPY_DIR="$WORK/fixtures/tests" ctest --test-dir "$NATIVE_BUILD" -j"$jobs" -E '^(host_|scripts_)|^Sweep\.' >/dev/null ||
     echo "(some native tests fail)"
   "$NATIVE_BUILD/make_fixtures" "$WORK/fixtures/samples"
   local c=$WORK/fixtures/cases

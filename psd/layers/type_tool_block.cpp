@@ -103,7 +103,7 @@ int64_t AnalyzeTypeToolBlock(PsdAnalyzer& a, int level, uint32_t signature, uint
   f.text(Photoshop5(f.u16("Version") == 1));
   Transform(f);
 
-  f.check(a.Label("Font information", level + 1));
+  f.check(f && a.Label("Font information", level + 1));
   f.need(kFontInfoSize);
   const uint16_t fontVersion = f.u16("Version");
   f.text(Photoshop5(fontVersion == 6));

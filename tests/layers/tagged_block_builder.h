@@ -19,6 +19,11 @@ inline std::vector<std::string> Concat(std::vector<std::string> a, const std::ve
   return a;
 }
 
+// The bytes of `b` without its last `n`.
+inline ByteBuilder WithoutLast(const ByteBuilder& b, size_t n) {
+  return ByteBuilder().raw(std::vector<uint8_t>(b.bytes().begin(), b.bytes().end() - static_cast<long>(n)));
+}
+
 // "8BIM", the key, `length` and the data (the length need not match the data).
 inline ByteBuilder BlockWithLength(const std::string& key, uint32_t length, const ByteBuilder& data) {
   ByteBuilder b;

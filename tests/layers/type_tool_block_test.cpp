@@ -131,9 +131,7 @@ TEST(TypeToolBlock, ALineOfThreeCharactersTakes22Bytes) {
   EXPECT_EQ(testing::Grep(w.part.dump, "\"Character count\""), "F \"Character count\" @159 +4 u32:3\n");
   EXPECT_EQ(testing::Grep(w.part.dump, "\"Color space\""), "F \"Color space\" @181 +2 u16:0\n");
   // One byte less of the color: the line still fits, the color does not.
-  ByteBuilder data = t.data();
-  std::vector<uint8_t> bytes(data.bytes().begin(), data.bytes().end() - 1);
-  w = testing::WalkRecord(TaggedBlock("tySh", ByteBuilder().raw(bytes)));
+  w = testing::WalkRecord(TaggedBlock("tySh", testing::WithoutLast(t.data(), 1)));
   EXPECT_EQ(w.part.result, -1);
   EXPECT_EQ(w.part.code, 137u);
   EXPECT_EQ(testing::Grep(w.part.dump, "\"Style\""), "F \"Style\" @179 +2 u16:2\n");
@@ -159,9 +157,7 @@ TEST(TypeToolBlock, PartsBeyondTheLengthFail) {
   for (auto& c : cases) {
     ByteBuilder data = c.t.data();
     if (c.designAxes) data.set32(kAxesCountAt, c.designAxes);
-    std::vector<uint8_t> bytes(data.bytes().begin(), data.bytes().end() - static_cast<long>(c.cut));
-    ByteBuilder block = TaggedBlock("tySh", ByteBuilder().raw(bytes));
-    testing::Walk w = testing::WalkRecord(block);
+    testing::Walk w = testing::WalkRecord(TaggedBlock("tySh", testing::WithoutLast(data, c.cut)));
     EXPECT_EQ(w.part.result, -1) << c.what;
     EXPECT_EQ(w.part.code, 137u) << c.what;
   }

@@ -84,7 +84,8 @@ TEST(AnalysisRun, ANullReportPointerBuildsNoReportAndChangesNothingElse) {
 }
 
 // A side file that starts with "8BPS" is still read as its kind: the four
-// bytes are a swatch or curves header, or the first color of a color table.
+// bytes are a swatch or curves header, the first color of a color table, or
+// the version of an actions file.
 TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
   const std::string table = "8BPS" + std::string(764, '\0');
   const struct {
@@ -99,6 +100,7 @@ TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
       {"c.acv", "8BPS", "F \"Count\" @2 +2 u16:20563", 0},
       {"c.crv", "8BPS", "F \"Count\" @2 +2 u16:20563", 0},
       {"d.ado", "8BPS", nullptr, 201},  // 20,563 inks
+      {"a.atn", "8BPS", nullptr, 202},  // a version of the current layout, then nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,9 +114,6 @@ TEST(AnalysisRun, SideFilesAreChosenByExtensionBeforeTheSignature) {
     EXPECT_NE(r.dump.find(std::string(c.line) + "\n"), std::string::npos) << r.dump.substr(0, 300);
     EXPECT_EQ(r.dump.find("File header section"), std::string::npos);
   }
-  // Actions have no analyzer yet: the file's name alone.
-  auto actions = Analyze("a.atn", B("8BPS\0\1\0\0\0\0\0\0"));
-  EXPECT_EQ(actions.dump, "R \"a.atn\"\n");
 }
 
 TEST(AnalysisRun, ADocumentIsDispatchedBySignatureWhateverItsExtension) {
