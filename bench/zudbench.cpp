@@ -224,7 +224,7 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   FILE* sink = std::fopen("/dev/null", "w");
   const double tree = Median([&] {
     const std::vector<zud::decode::Item> decoded = Items(run.data);
-    for (const std::string& line : zud::host::TreeLines(decoded)) std::fprintf(sink, "%s\n", line.c_str());
+    zud::host::WriteTree(sink, decoded);
     std::fflush(sink);
   });
   zud::host::DocumentInfo info;

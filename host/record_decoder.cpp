@@ -14,6 +14,12 @@ uint64_t LittleEndian(const std::string& b) {
   return v;
 }
 
+uint64_t LittleEndian(const uint8_t* b, size_t n) {
+  uint64_t v = 0;
+  for (size_t i = n; i-- > 0;) v = (v << 8) | b[i];
+  return v;
+}
+
 int FormatOfKind(uint8_t kind) {
   switch (kind) {
     case 0x2F: return 0;
@@ -40,6 +46,7 @@ std::string Hex(const std::string& b) {
 
 bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::string& error) {
   items.clear();
+  items.reserve(size / 24);  // an item takes some 24 bytes of records or more
   size_t pos = 0;
   auto fail = [&](const char* why) {
     char buf[160];
@@ -52,7 +59,8 @@ bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::str
     const uint8_t length = data[pos];
     const uint8_t kind = data[pos + 1];
     if (size - pos - 2 < length) return fail("a record is cut short in its payload");
-    const std::string payload(reinterpret_cast<const char*>(data + pos + 2), length);
+    const uint8_t* payload = data + pos + 2;
+    auto bytes = [payload, length] { return std::string(reinterpret_cast<const char*>(payload), length); };
     const uint8_t high = kind >> 4, low = kind & 0x0F;
     Item* last = items.empty() ? nullptr : &items.back();
     const bool open = last && last->kind != Item::LevelEnd;
@@ -60,18 +68,18 @@ bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::str
     if (high == 0x5) {
       if (low == 15) return fail("a label at level 15");
       if (items.empty() != (low == 0)) return fail("the file name must be the first record and the only one at level 0");
-      Item item;
+      items.emplace_back();
+      Item& item = items.back();
       item.kind = low == 0 ? Item::Root : low == 14 ? Item::Field : Item::Node;
       item.level = low;
-      item.label = payload;
-      items.push_back(item);
+      item.label.assign(reinterpret_cast<const char*>(payload), length);
+      if (low == 14) item.parts.reserve(2);  // a field's value and its text, mostly
     } else if (high == 0xE) {
       if (length != 0) return fail("a level end with a payload");
       if (low == 0 || low >= 14) return fail("a level end outside node levels");
-      Item item;
-      item.kind = Item::LevelEnd;
-      item.level = low;
-      items.push_back(item);
+      items.emplace_back();
+      items.back().kind = Item::LevelEnd;
+      items.back().level = low;
     } else if (low != 0xF) {
       return fail("an unknown kind byte");
     } else if (!open || last->kind == Item::Root) {
@@ -81,20 +89,20 @@ bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::str
       if (last->hasOffset || last->hasSize) return fail("an offset out of place");
       last->hasOffset = true;
       last->offset64 = kind == 0xBF;
-      last->offset = LittleEndian(payload);
+      last->offset = LittleEndian(payload, length);
       last->partsBeforeOffset = static_cast<uint32_t>(last->parts.size());
     } else if (kind == 0x1F) {
       if (length != 4) return fail("a size record of the wrong length");
       if (last->hasSize) return fail("a size out of place");
       last->hasSize = true;
-      last->size = static_cast<uint32_t>(LittleEndian(payload));
+      last->size = static_cast<uint32_t>(LittleEndian(payload, length));
       last->partsBeforeSize = static_cast<uint32_t>(last->parts.size());
     } else if (kind == 0x6F || kind == 0x7F) {
-      last->parts.push_back(Part{kind == 0x6F ? Part::Text : Part::Note, 0, payload});
+      last->parts.push_back(Part{kind == 0x6F ? Part::Text : Part::Note, 0, bytes()});
     } else {
       int format = FormatOfKind(kind);
       if (format < 0) return fail("an unknown kind byte");
-      last->parts.push_back(Part{Part::Value, format, payload});
+      last->parts.push_back(Part{Part::Value, format, bytes()});
     }
     pos += 2u + length;
   }

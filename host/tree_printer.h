@@ -12,6 +12,7 @@
 // comes out as UTF-8.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace host {
 
 // One line per root, node and field; level ends make no line.
 std::vector<std::string> TreeLines(const std::vector<decode::Item>& items);
+// The same lines, each ended by a line feed, written to `out` in large
+// blocks; false when a write failed.
+bool WriteTree(std::FILE* out, const std::vector<decode::Item>& items);
 
 // The line that ends the tree of a failed analysis shown as far as it got:
 // where the file stood and why it stopped, indented like a field of the node

@@ -332,7 +332,7 @@ int RunTree(const Plugin& p, const Options& o) {
     }
     if (!first) std::printf("\n");
     first = false;
-    for (const std::string& line : zud::host::TreeLines(items)) std::printf("%s\n", line.c_str());
+    zud::host::WriteTree(stdout, items);
     if (!a.ok) {
       std::printf("%s\n", zud::host::StopLine(items, a.stopOffset, error).c_str());
       ReportFailure(file, error);
