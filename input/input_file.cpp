@@ -74,6 +74,26 @@ uint32_t InputFile::ReadThroughBuffer(uint32_t count, void* buffer, bool* failed
 
 int InputFile::ReadByte(uint8_t* buffer) { return ReadBytes(1, buffer); }
 
+int InputFile::SkipPast(uint8_t value) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer < 0 || inBuffer >= static_cast<int64_t>(bufferLength_)) {
+      if (!Fill()) return -1;
+      if (bufferLength_ == 0) return 0;  // end of file
+      inBuffer = 0;
+    }
+    const uint8_t* from = buffer_.data() + inBuffer;
+    const size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
+    const void* hit = std::memchr(from, value, left);
+    if (hit) {
+      pos_ += static_cast<const uint8_t*>(hit) - from + 1;
+      return 1;
+    }
+    pos_ += static_cast<int64_t>(left);
+  }
+}
+
 bool InputFile::SeekRelative(int64_t delta) {
   if (fd_ < 0) return false;
   if (delta < 0 && pos_ + delta < 0) return false;

@@ -36,6 +36,11 @@ class InputFile {
   }
   // 1, 0 at the end of the file, or -1.
   int ReadByte(uint8_t* buffer);
+  // Reads up to and including the next byte equal to `value`, searching the
+  // read-ahead buffer a block at a time: 1 when it was found, 0 when the file
+  // ended first (the position is then at the end), -1 on a read error. The
+  // position afterwards is where reading byte by byte would have left it.
+  int SkipPast(uint8_t value);
   // Moves by `delta` from the current position; false when the result would be negative.
   bool SeekRelative(int64_t delta);
   bool SeekTo(int64_t position);

@@ -106,16 +106,22 @@ bool JpegAnalyzer::MarkerNode(const char* label, int level, uint64_t offset, uin
 int JpegAnalyzer::FindNextMarker() {
   bool afterFF = false;
   for (;;) {
+    if (!afterFF) {  // anything up to the next 0xFF is data
+      const int n = reader_.SkipPast(0xFF);
+      if (n == kJpegEndOfFile) return -1;
+      if (n != 1) {
+        SetJpegReadError(n);
+        return -2;
+      }
+      afterFF = true;
+      continue;
+    }
     uint8_t b = 0;
     const int n = reader_.ReadU8(&b);
     if (n == kJpegEndOfFile) return -1;
     if (n != 1) {
       SetJpegReadError(n);
       return -2;
-    }
-    if (!afterFF) {
-      afterFF = b == 0xFF;
-      continue;
     }
     if (b == 0x00) {  // a stuffed byte
       afterFF = false;

@@ -15,6 +15,12 @@ int JpegReader::Read(uint32_t count, void* buffer) {
   return n == count ? static_cast<int>(count) : kJpegEndOfFile;
 }
 
+int JpegReader::SkipPast(uint8_t value) {
+  if (!file_) return kJpegReadError;
+  const int found = file_->SkipPast(value);
+  return found > 0 ? 1 : found == 0 ? kJpegEndOfFile : kJpegReadError;
+}
+
 int JpegReader::ReadU16(uint16_t* value) {
   uint8_t b[2];
   const int n = Read(2, b);

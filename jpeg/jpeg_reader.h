@@ -22,6 +22,8 @@ class JpegReader {
   // `count` on success, kJpegEndOfFile when the file ends first, kJpegReadError.
   int Read(uint32_t count, void* buffer);
   int ReadU8(uint8_t* value) { return Read(1, value); }
+  // Reads up to and including the next byte equal to `value`: 1, or the failing result of a read.
+  int SkipPast(uint8_t value);
   // Big-endian numbers: their width, or the failing result of the read.
   int ReadU16(uint16_t* value);
   int ReadU32(uint32_t* value);
