@@ -47,7 +47,8 @@ void RestoreError(const LastError& e) {
 bool HandOver(PsdAnalyzer& a, uint32_t* size, HLOCAL* data) {
   const uint32_t length = a.stream->BytesWritten();
   *size = length;
-  HLOCAL block = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, length);
+  // Every byte of the block is written from the stream, or the block is freed.
+  HLOCAL block = LocalAlloc(LMEM_MOVEABLE, length);
   *data = block;
   if (!block) return Fail(kErrMemory);
   void* bytes = LocalLock(block);
