@@ -32,6 +32,9 @@ nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items);
 // The whole document: format version, file, size, completeness, stop, report and tree.
 nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
 
+// JsonText(DocumentJson(items, info)), written straight from the items.
+std::string DocumentJsonText(const std::vector<decode::Item>& items, const DocumentInfo& info);
+
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`
 // -1 for one line.
 std::string JsonText(const nlohmann::ordered_json& document, int indent = -1);

@@ -347,17 +347,17 @@ int64_t SizeOfFile(const std::string& file) {
   return in ? static_cast<int64_t>(in.tellg()) : -1;
 }
 
-// The JSON document of one file; false (with the failure reported) when
-// there is none to give.
-bool FileDocument(const Plugin& p, const Options& o, const std::string& file, nlohmann::ordered_json& document) {
+// The items and what the document says beside them; false (with the failure
+// reported) when there is none to give, `shown` false when nothing can be shown.
+bool FileItems(const Plugin& p, const Options& o, const std::string& file, std::vector<zud::decode::Item>& items,
+               zud::host::DocumentInfo& info, bool& shown) {
   const Analysis a = AnalyzeFile(p, o, file, true);
-  std::vector<zud::decode::Item> items;
   std::string error;
-  if (!ItemsOf(a, items, error)) {
+  shown = ItemsOf(a, items, error);
+  if (!shown) {
     ReportFailure(file, error);
     return false;
   }
-  zud::host::DocumentInfo info;
   info.file = file;
   info.fileSize = SizeOfFile(file);
   info.complete = a.ok;
@@ -365,17 +365,32 @@ bool FileDocument(const Plugin& p, const Options& o, const std::string& file, nl
   info.stopMessage = error;
   info.hasReport = a.hasReport;
   info.report = a.report;
-  document = zud::host::DocumentJson(items, info);
   if (!a.ok) ReportFailure(file, error);
   return a.ok;
+}
+
+// The JSON document of one file; false (with the failure reported) when
+// there is none to give.
+bool FileDocument(const Plugin& p, const Options& o, const std::string& file, nlohmann::ordered_json& document) {
+  std::vector<zud::decode::Item> items;
+  zud::host::DocumentInfo info;
+  bool shown = false;
+  const bool ok = FileItems(p, o, file, items, info, shown);
+  if (shown) document = zud::host::DocumentJson(items, info);
+  return ok;
 }
 
 int RunJson(const Plugin& p, const Options& o) {
   int status = kExitOk;
   for (const std::string& file : o.files) {
-    nlohmann::ordered_json document;
-    if (!FileDocument(p, o, file, document)) status = kExitFailure;
-    if (!document.is_null()) std::printf("%s\n", zud::host::JsonText(document).c_str());
+    std::vector<zud::decode::Item> items;
+    zud::host::DocumentInfo info;
+    bool shown = false;
+    if (!FileItems(p, o, file, items, info, shown)) status = kExitFailure;
+    if (!shown) continue;
+    const std::string text = zud::host::DocumentJsonText(items, info);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
   }
   return status;
 }

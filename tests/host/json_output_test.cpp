@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -242,6 +243,55 @@ TEST(HostJson, RealAndSampleDataComeBackByteForByte) {
     ++checked;
   }
   EXPECT_GE(checked, 2);
+}
+
+// The text zudhost --json prints is written straight from the items: it must
+// be the text of the document, character for character, whatever it holds.
+TEST(HostJson, TheDirectTextIsTheDocumentsText) {
+  SFStream s;
+  EmitFileName(&s, "x \"quoted\"\\.psd");
+  EmitItem(&s, "Section", 1, 0, 40, nullptr, 0);
+  EmitNote(&s, "a note\twith a tab");
+  EmitItemU8(&s, "U8", kFieldLevel, 0, 200);
+  EmitItemI32(&s, "I32", kFieldLevel, 3, -70000);
+  for (double d : {1.5, 0.1, -2e300, 1e-7, 100.0, std::nan(""), HUGE_VAL}) EmitItemDouble(&s, "Double", kFieldLevel, 7, d);
+  EmitItemWord64(&s, "Word64", kFieldLevel, 15, 0x0102030405060708ull);
+  EmitItem64U16(&s, "64-bit offset", kFieldLevel, 0x100000000ull, 7);
+  const char odd[3] = {1, 2, 3};
+  EmitItem(&s, "Odd width", kFieldLevel, 23, 3, odd, kUnsigned);
+  EmitItem(&s, "Odd signed", kFieldLevel, 23, 3, odd, kSigned);
+  EmitItem(&s, "Control chars", kFieldLevel, 26, 3, "\x01\x7F\"", kChars);
+  EmitLabel(&s, "Notes in between", kFieldLevel);
+  EmitNote(&s, "straight after the label");
+  EmitOffset(&s, 26);
+  EmitNote(&s, "between offset and size");
+  EmitSize(&s, 2);
+  EmitLabel(&s, "\x93\xfa\x96\x7b", 2);
+  EmitText(&s, "\x81");
+  EmitLevelEnd(&s, 2);
+  EmitLevelEnd(&s, 3);
+  EmitLevelEnd(&s, 1);
+  std::vector<std::string> streams = {Bytes(s)};
+  for (const std::string& path : CorpusFiles({".psd", ".psb"})) {
+    const testing::RunResult r = Analyze(path.substr(path.find_last_of('/') + 1), ReadFile(path), true);
+    if (r.size) streams.emplace_back(r.data.begin(), r.data.end());
+  }
+  host::DocumentInfo complete;
+  complete.file = "dir/x.psd";
+  complete.fileSize = 33;
+  complete.hasReport = true;
+  complete.report = "line one\r\nline \x93\xfa\r\n";
+  host::DocumentInfo stopped;
+  stopped.complete = false;
+  stopped.stopMessage = "cut\nshort";
+  for (const std::string& data : streams) {
+    std::vector<decode::Item> items;
+    std::string error;
+    ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error));
+    for (const host::DocumentInfo& info : {complete, stopped})
+      EXPECT_EQ(host::DocumentJsonText(items, info), host::JsonText(host::DocumentJson(items, info))) << items[0].label;
+  }
+  EXPECT_EQ(host::DocumentJsonText({}, complete), host::JsonText(host::DocumentJson({}, complete)));
 }
 
 // ---- The run that keeps its data ----
