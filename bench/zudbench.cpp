@@ -234,13 +234,15 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   info.report = run.report;
   const double json = Median([&] {
     const std::vector<zud::decode::Item> decoded = Items(run.data);
-    std::fprintf(sink, "%s\n", zud::host::JsonText(zud::host::DocumentJson(decoded, info)).c_str());
+    const std::string text = zud::host::DocumentJsonText(decoded, info);
+    std::fwrite(text.data(), 1, text.size(), sink);
+    std::fputc('\n', sink);
     std::fflush(sink);
   });
   const double html = Median([&] {
     const std::vector<zud::decode::Item> decoded = Items(run.data);
     std::string error;
-    zud::host::WritePage(scratch, zud::host::DocumentJson(decoded, info), path, error);
+    zud::host::WritePage(scratch, decoded, info, path, error);
   });
   std::fclose(sink);
   std::printf(",\"floor_s\":%.9f,\"analysis_s\":%.9f,\"report_s\":%.9f,\"tree_s\":%.9f,\"json_s\":%.9f,\"html_s\":%.9f",

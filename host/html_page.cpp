@@ -42,26 +42,25 @@ std::string Base64(const std::string& bytes) {
 
 typedef std::pair<uint64_t, uint64_t> Range;  // [first, last)
 
-void CollectItemRanges(const json& item, uint64_t fileSize, std::vector<Range>& ranges) {
-  if (item.contains("offset") && item.contains("size")) {
-    const uint64_t first = item["offset"].get<uint64_t>();
-    const uint64_t last = std::min(fileSize, first + std::min<uint64_t>(item["size"].get<uint64_t>(), kInlinePerItem));
+void CollectItemRanges(const std::vector<decode::Item>& items, uint64_t fileSize, std::vector<Range>& ranges) {
+  for (const decode::Item& item : items) {
+    if (!item.hasOffset || !item.hasSize) continue;
+    const uint64_t first = item.offset;
+    const uint64_t last = std::min(fileSize, first + std::min<uint64_t>(item.size, kInlinePerItem));
     if (first < last) ranges.emplace_back(first, last);
   }
-  if (item.contains("children"))
-    for (const json& child : item["children"]) CollectItemRanges(child, fileSize, ranges);
 }
 
 // The parts of the file the page carries: all of a small file; of a large
 // one its head and the start of every item, merged, within the budget.
-std::vector<Range> InlinedRanges(const json& document, uint64_t fileSize) {
+std::vector<Range> InlinedRanges(const std::vector<decode::Item>& items, uint64_t fileSize) {
   std::vector<Range> ranges;
   if (fileSize <= kInlineWholeFile) {
     if (fileSize) ranges.emplace_back(0, fileSize);
     return ranges;
   }
   ranges.emplace_back(0, kInlineHead);
-  if (document["tree"].is_object()) CollectItemRanges(document["tree"], fileSize, ranges);
+  CollectItemRanges(items, fileSize, ranges);
   std::sort(ranges.begin(), ranges.end());
   std::vector<Range> merged;
   uint64_t total = 0;
@@ -80,7 +79,7 @@ std::vector<Range> InlinedRanges(const json& document, uint64_t fileSize) {
   return merged;
 }
 
-json BytesJson(const json& document, const std::string& path) {
+json BytesJson(const std::vector<decode::Item>& items, const std::string& path) {
   json bytes = json::object();
   std::ifstream in(path, std::ios::binary);
   in.seekg(0, std::ios::end);
@@ -88,7 +87,7 @@ json BytesJson(const json& document, const std::string& path) {
   const uint64_t fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
   bytes["size"] = fileSize;
   json ranges = json::array();
-  for (const Range& r : InlinedRanges(document, fileSize)) {
+  for (const Range& r : InlinedRanges(items, fileSize)) {
     std::string chunk(static_cast<size_t>(r.second - r.first), '\0');
     in.clear();
     in.seekg(static_cast<std::streamoff>(r.first));
@@ -127,21 +126,25 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-bool WritePage(const std::string& outPath, const json& document, const std::string& path, std::string& error) {
-  json data = json::object();
-  data["doc"] = document;
-  data["bytes"] = BytesJson(document, path);
+bool WritePage(const std::string& outPath, const std::vector<decode::Item>& items, const DocumentInfo& info,
+               const std::string& path, std::string& error) {
+  // The data object {"doc", "bytes", "thumbnail"}, its members written one by one.
+  json thumbnailJson = nullptr;
   Thumbnail thumbnail;
   if (FindThumbnail(path, thumbnail)) {
-    data["thumbnail"] = {{"resource", thumbnail.resource},
-                         {"offset", thumbnail.offset},
-                         {"size", thumbnail.jpeg.size()},
-                         {"base64", Base64(thumbnail.jpeg)}};
-  } else {
-    data["thumbnail"] = nullptr;
+    thumbnailJson = {{"resource", thumbnail.resource},
+                     {"offset", thumbnail.offset},
+                     {"size", thumbnail.jpeg.size()},
+                     {"base64", Base64(thumbnail.jpeg)}};
   }
+  std::string payload = "{\"doc\":";
+  payload += DocumentJsonText(items, info);
+  payload += ",\"bytes\":";
+  payload += JsonText(BytesJson(items, path));
+  payload += ",\"thumbnail\":";
+  payload += JsonText(thumbnailJson);
+  payload += '}';
   // Inside a script element nothing may close it.
-  std::string payload = JsonText(data);
   ReplaceAll(payload, "</", "<\\/");
   ReplaceAll(payload, "<!--", "<\\u0021--");
 
@@ -154,7 +157,7 @@ bool WritePage(const std::string& outPath, const json& document, const std::stri
     return false;
   }
   std::string head = page.substr(0, dataAt);
-  ReplaceAll(head, "@ZUD_TITLE@", HtmlEscape(BaseNameOf(document.value("file", std::string()))));
+  ReplaceAll(head, "@ZUD_TITLE@", HtmlEscape(BaseNameOf(info.file)));
   page = head + payload + page.substr(dataAt + 10);
 
   std::FILE* out = std::fopen(outPath.c_str(), "wb");

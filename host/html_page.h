@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "host/json_output.h"
+#include "host/record_decoder.h"
 
 namespace zud {
 namespace host {
@@ -16,10 +18,11 @@ constexpr uint64_t kInlineWholeFile = 8u << 20;
 constexpr uint64_t kInlineHead = 64u << 10;
 constexpr uint64_t kInlinePerItem = 4096;
 
-// The page for `document` (DocumentJson) of the file at `path`. False with
-// `error` set when the page cannot be written.
-bool WritePage(const std::string& outPath, const nlohmann::ordered_json& document, const std::string& path,
-               std::string& error);
+// The page for the items of the file at `path`, with the document
+// DocumentJson(items, info) as its data. False with `error` set when the page
+// cannot be written.
+bool WritePage(const std::string& outPath, const std::vector<decode::Item>& items, const DocumentInfo& info,
+               const std::string& path, std::string& error);
 
 }  // namespace host
 }  // namespace zud

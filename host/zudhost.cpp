@@ -369,17 +369,6 @@ bool FileItems(const Plugin& p, const Options& o, const std::string& file, std::
   return a.ok;
 }
 
-// The JSON document of one file; false (with the failure reported) when
-// there is none to give.
-bool FileDocument(const Plugin& p, const Options& o, const std::string& file, nlohmann::ordered_json& document) {
-  std::vector<zud::decode::Item> items;
-  zud::host::DocumentInfo info;
-  bool shown = false;
-  const bool ok = FileItems(p, o, file, items, info, shown);
-  if (shown) document = zud::host::DocumentJson(items, info);
-  return ok;
-}
-
 int RunJson(const Plugin& p, const Options& o) {
   int status = kExitOk;
   for (const std::string& file : o.files) {
@@ -397,11 +386,13 @@ int RunJson(const Plugin& p, const Options& o) {
 
 int RunHtml(const Plugin& p, const Options& o) {
   const std::string& file = o.files[0];
-  nlohmann::ordered_json document;
-  const int status = FileDocument(p, o, file, document) ? kExitOk : kExitFailure;
-  if (document.is_null()) return status;
+  std::vector<zud::decode::Item> items;
+  zud::host::DocumentInfo info;
+  bool shown = false;
+  const int status = FileItems(p, o, file, items, info, shown) ? kExitOk : kExitFailure;
+  if (!shown) return status;
   std::string error;
-  if (!zud::host::WritePage(o.htmlOut, document, AbsolutePath(file), error)) {
+  if (!zud::host::WritePage(o.htmlOut, items, info, AbsolutePath(file), error)) {
     std::fprintf(stderr, "zudhost: %s\n", error.c_str());
     return kExitFailure;
   }
