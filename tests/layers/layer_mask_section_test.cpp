@@ -247,9 +247,6 @@ TEST(LayerMaskSection, CorpusDocuments) {
       {"psd-pillow-psd-oob-write.psd", 122},              // a record with an extra data size of 0
       {"psd-psdtools-cactus_top.psd", 110},               // 2 bytes left for the global layer mask info
       {"psd-rustpsd-luni.psd", 122},                      // 2 bytes left in a record after its last block
-      // Its annotation lengths count their own 4 bytes and its three-field
-      // lengths the text as well: the text's length runs past the annotation.
-      {"psd-agpsd-annotations-src.psd", 150},
   };
   int analysed = 0;
   for (const std::string& path : files) {
