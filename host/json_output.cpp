@@ -135,9 +135,13 @@ json ItemJson(const std::vector<TreeNode>& nodes, size_t index) {
   if (item.hasSize) j["size"] = item.size;
   if (!item.parts.empty()) {
     json parts = json::array();
-    for (const Part& p : item.parts) {
-      if (p.kind == Part::Value) parts.push_back(ValueJson(p));
-      else parts.push_back(TextJson(p.kind == Part::Text ? "text" : "note", p.bytes));
+    for (size_t i = 0; i < item.parts.size(); ++i) {
+      const Part& p = item.parts[i];
+      json part = p.kind == Part::Value ? ValueJson(p) : TextJson(p.kind == Part::Text ? "text" : "note", p.bytes);
+      // A part that came straight after the label, before the offset or size.
+      if (item.hasOffset && i < item.partsBeforeOffset) part["before"] = "offset";
+      else if (item.hasSize && i < item.partsBeforeSize) part["before"] = "size";
+      parts.push_back(std::move(part));
     }
     j["parts"] = std::move(parts);
   }

@@ -82,11 +82,13 @@ bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::str
       last->hasOffset = true;
       last->offset64 = kind == 0xBF;
       last->offset = LittleEndian(payload);
+      last->partsBeforeOffset = static_cast<uint32_t>(last->parts.size());
     } else if (kind == 0x1F) {
       if (length != 4) return fail("a size record of the wrong length");
       if (last->hasSize) return fail("a size out of place");
       last->hasSize = true;
       last->size = static_cast<uint32_t>(LittleEndian(payload));
+      last->partsBeforeSize = static_cast<uint32_t>(last->parts.size());
     } else if (kind == 0x6F || kind == 0x7F) {
       last->parts.push_back(Part{kind == 0x6F ? Part::Text : Part::Note, 0, payload});
     } else {

@@ -27,6 +27,10 @@ struct Item {
   bool hasSize = false;
   uint32_t size = 0;
   std::vector<Part> parts;
+  // How many parts came before the offset and before the size record (a
+  // notice may follow the label directly); 0 when the record is missing.
+  uint32_t partsBeforeOffset = 0;
+  uint32_t partsBeforeSize = 0;
 };
 
 // False with `error` set when the stream is malformed.

@@ -133,12 +133,12 @@ std::string SummaryTable(const std::vector<SummaryRow>& rows) {
   double total = 0;
   for (const SummaryRow& r : rows) {
     char time[32] = "-";
-    if (r.result != "skipped") std::snprintf(time, sizeof time, "%.1f ms", r.milliseconds);
+    if (r.milliseconds >= 0) std::snprintf(time, sizeof time, "%.1f ms", r.milliseconds);
     cells.push_back({r.file, r.kind, r.result, r.message, time});
     ok += r.result == "ok";
     failed += r.result == "failed";
     skipped += r.result == "skipped";
-    total += r.milliseconds;
+    if (r.milliseconds > 0) total += r.milliseconds;
   }
   std::vector<size_t> widths(5, 0);
   for (const auto& line : cells)

@@ -21,7 +21,7 @@ struct SummaryRow {
   std::string kind;     // "document", a side file's kind, or "-" when the plug-in does not take it
   std::string result;   // "ok", "failed" or "skipped"
   std::string message;  // the item count, the error, or why it was skipped
-  double milliseconds = 0;
+  double milliseconds = -1;  // the analysis's time; -1 when it did not run
 };
 
 // The files named: a file as it stands, a folder as the regular files below

@@ -172,7 +172,14 @@ std::string StopLine(const std::vector<Item>& items, int64_t offset, const std::
   std::string line(static_cast<size_t>((open.empty() ? 0 : open.back()) + 1) * 2, ' ');
   line += "-- stopped";
   if (offset >= 0) line += Position(" at @", static_cast<uint64_t>(offset));
-  return line + ": " + message;
+  line += ": ";
+  // A message of two lines stays on the one line.
+  for (size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (c != '\r' && c != '\n') line += c;
+    else if (i + 1 < message.size() && message[i + 1] != '\r' && message[i + 1] != '\n') line += ' ';
+  }
+  return line;
 }
 
 }  // namespace host

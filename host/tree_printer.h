@@ -26,7 +26,8 @@ std::vector<std::string> TreeLines(const std::vector<decode::Item>& items);
 // The line that ends the tree of a failed analysis shown as far as it got:
 // where the file stood and why it stopped, indented like a field of the node
 // still open at the end ("-- stopped at @1234 (0x4D2): message"; without an
-// offset when `offset` is negative). `message` is UTF-8.
+// offset when `offset` is negative). `message` is UTF-8; its line breaks
+// become blanks.
 std::string StopLine(const std::vector<decode::Item>& items, int64_t offset, const std::string& message);
 
 // A value as the tree shows it: format 0 unsigned decimal, 1 the text in

@@ -16,16 +16,16 @@ bool Fields::fail(uint32_t code) {
   return false;
 }
 
-bool Fields::need(uint32_t size, uint32_t code) {
+bool Fields::need(uint64_t size, uint32_t code) {
   if (!ok_) return false;
   if (remaining_ && *remaining_ < size) return fail(code);
   return true;
 }
 
-bool Fields::deduct(uint32_t size) {
+bool Fields::deduct(uint64_t size) {
   if (!need(size)) return false;
-  if (remaining_) *remaining_ -= size;
-  consumed_ += size;
+  if (remaining_) *remaining_ -= static_cast<uint32_t>(size);
+  consumed_ += static_cast<uint32_t>(size);
   return true;
 }
 
@@ -53,6 +53,14 @@ bool Fields::read(uint16_t& v) { return readNumber(v, 2); }
 bool Fields::read(uint32_t& v) { return readNumber(v, 4); }
 bool Fields::read(uint64_t& v) { return readNumber(v, 8); }
 bool Fields::read(double& v) { return readNumber(v, 8); }
+
+bool Fields::readLength(uint64_t& v, int width) {
+  if (width == 8) return read(v);
+  uint32_t narrow = 0;
+  if (!read(narrow)) return false;
+  v = narrow;
+  return true;
+}
 
 bool Fields::readBytes(void* buffer, uint32_t count) {
   if (!need(count)) return false;
@@ -157,6 +165,16 @@ uint64_t Fields::bits64(const char* label) {
   if (read(v)) {
     LittleEndian(v, b);
     emit(label, 8, b, kBits64);
+  }
+  return ok_ ? v : 0;
+}
+
+uint64_t Fields::length(const char* label, int width) {
+  uint64_t v = 0;
+  uint8_t b[8];
+  if (readLength(v, width)) {
+    LittleEndian(v, b);
+    emit(label, static_cast<uint32_t>(width), b, kUnsigned);
   }
   return ok_ ? v : 0;
 }

@@ -43,6 +43,11 @@ class Fields {
   uint32_t chars4(const char* label);   // a number and its four characters
   uint64_t bits64(const char* label);
   double f64(const char* label);
+  // A length that is 8 bytes in large documents (version 2) and 4 bytes
+  // otherwise, or one of an explicit `width` of 4 or 8; the field's size
+  // shows the width.
+  uint64_t length(const char* label) { return length(label, a_.LengthWidth()); }
+  uint64_t length(const char* label, int width);
 
   // Reads without emitting, with the same checks and deduction.
   bool read(uint8_t& v);
@@ -51,6 +56,8 @@ class Fields {
   bool read(uint64_t& v);
   bool read(double& v);
   bool readBytes(void* buffer, uint32_t count);
+  bool readLength(uint64_t& v) { return readLength(v, a_.LengthWidth()); }
+  bool readLength(uint64_t& v, int width);
 
   // Emits a u32 that read() took earlier (a length read ahead of its node), at that read's offset.
   bool showU32(const char* label, uint32_t value);
@@ -90,10 +97,10 @@ class Fields {
   bool note(const char* t);
 
   // Fails with `code` when fewer than `size` bytes remain.
-  bool need(uint32_t size, uint32_t code);
-  bool need(uint32_t size) { return need(size, fitCode_); }
+  bool need(uint64_t size, uint32_t code);
+  bool need(uint64_t size) { return need(size, fitCode_); }
   // Deducts bytes that a called analyzer consumed; fails with the fit code if they did not fit.
-  bool deduct(uint32_t size);
+  bool deduct(uint64_t size);
   // Takes over a failure that a called analyzer has already reported.
   bool check(bool calleeOk) {
     if (!calleeOk) ok_ = false;

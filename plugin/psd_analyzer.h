@@ -14,6 +14,7 @@ struct PsdAnalyzer {
   InputFile* file = nullptr;
 
   uint32_t fileSize = 0;
+  uint16_t version = 1;  // of the document: 2 is a large document (.psb)
   uint32_t columns = 0;  // image width
   uint32_t rows = 0;     // image height
   uint16_t channels = 0;
@@ -48,6 +49,16 @@ struct PsdAnalyzer {
   bool LevelEnd(int level) { return EmitLevelEnd(stream, level) >= 0; }
 
   uint32_t Position() const { return static_cast<uint32_t>(file->Tell()); }
+  // Bytes left in the file from the current position.
+  uint32_t LeftInFile() const {
+    const int64_t at = file->Tell();
+    return at >= static_cast<int64_t>(fileSize) ? 0 : fileSize - static_cast<uint32_t>(at);
+  }
+
+  // A large document (version 2) widens some lengths from 4 to 8 bytes.
+  bool Large() const { return version == 2; }
+  // The width of a length that is 8 bytes in large documents.
+  int LengthWidth() const { return Large() ? 8 : 4; }
 };
 
 // The one context of the process.

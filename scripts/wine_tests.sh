@@ -41,7 +41,7 @@ quietly() {
 }
 
 # ---- Packages ----
-packages=(cmake g++ make libgtest-dev file locales g++-mingw-w64-i686-posix mingw-w64-i686-dev
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev file locales g++-mingw-w64-i686-posix mingw-w64-i686-dev
   binutils-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do

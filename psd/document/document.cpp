@@ -28,7 +28,7 @@ int AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature) {
   uint8_t sig[4] = {static_cast<uint8_t>(signature), static_cast<uint8_t>(signature >> 8),
                     static_cast<uint8_t>(signature >> 16), static_cast<uint8_t>(signature >> 24)};
   if (!a.Item("Signature", a.Position() - 4, 4, sig, kBits32) || !EmitSignatureText(a, 4, sig, true)) return 0;
-  f.u16("Version");
+  a.version = f.u16("Version");  // 2: a large document, some lengths are 8 bytes
   if (f && f.check(a.Item("Reserved", a.Position(), 6))) f.skip(6);
   a.channels = f.u16("Channels");
   a.rows = f.u32("Rows(Image height)");

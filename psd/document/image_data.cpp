@@ -39,11 +39,12 @@ bool ShowImageData(Fields& f, const char* label, uint64_t size) {
   return f.unknown(label, static_cast<uint32_t>(size));
 }
 
-// The RLE byte counts: one 16-bit count per scan line of every channel,
-// shown as one field. The result is their sum.
+// The RLE byte counts: one count per scan line of every channel, 16 bits
+// wide (32 in a large document), shown as one field. The result is their sum.
 uint64_t ScanlineCounts(PsdAnalyzer& a, Fields& f) {
   const uint64_t lines = static_cast<uint64_t>(a.channels) * a.rows;
-  const uint64_t tableSize = lines * 2;  // below 2^50
+  const uint64_t width = a.Large() ? 4 : 2;
+  const uint64_t tableSize = lines * width;  // below 2^50
   if (!f.check(a.Item("Bytes of each scanline", f.position(), static_cast<uint32_t>(tableSize))))
     return 0;
   if (f.remaining() < tableSize) {
@@ -52,8 +53,13 @@ uint64_t ScanlineCounts(PsdAnalyzer& a, Fields& f) {
   }
   uint64_t sum = 0;
   for (uint64_t i = 0; i < lines && f; ++i) {
-    uint16_t count = 0;
-    if (f.read(count)) sum += count;
+    if (width == 4) {
+      uint32_t count = 0;
+      if (f.read(count)) sum += count;
+    } else {
+      uint16_t count = 0;
+      if (f.read(count)) sum += count;
+    }
   }
   return sum;
 }

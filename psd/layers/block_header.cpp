@@ -20,6 +20,27 @@ bool EmitKeyField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t k
 }
 }  // namespace
 
+// Keys whose length is 8 bytes in a large document.
+constexpr uint32_t kWideLengthKeys[] = {
+    LayerKey("LMsk"), LayerKey("Lr16"), LayerKey("Lr32"), LayerKey("Layr"), LayerKey("Mt16"),
+    LayerKey("Mt32"), LayerKey("Mtrn"), LayerKey("Alph"), LayerKey("FMsk"), LayerKey("lnk2"),
+    LayerKey("lnk3"), LayerKey("lnkE"), LayerKey("FEid"), LayerKey("FXid"), LayerKey("PxSD"),
+    LayerKey("pths"), LayerKey("cinf"), LayerKey("extn"), LayerKey("artd"),
+};
+constexpr uint32_t kSignature8B64 = LayerKey("8B64");
+
+int BlockLengthWidth(const PsdAnalyzer& a, uint32_t signature, uint32_t key) {
+  if (!a.Large()) return 4;
+  if (signature == kSignature8B64) return 8;
+  for (uint32_t wide : kWideLengthKeys)
+    if (wide == key) return 8;
+  return 4;
+}
+
+bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature) {
+  return signature == kSignature8BIM || (a.Large() && signature == kSignature8B64);
+}
+
 bool EmitKeyText(PsdAnalyzer& a, uint32_t key) {
   uint8_t bytes[4];
   HostBytes(key, bytes);
@@ -27,8 +48,9 @@ bool EmitKeyText(PsdAnalyzer& a, uint32_t key) {
 }
 
 bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t offset,
-                      uint32_t length) {
-  return a.Node(LayerKeyName(key), level, offset, length + 12u) &&
+                      uint64_t length, int width) {
+  const uint32_t size = static_cast<uint32_t>(length + 8u + static_cast<uint64_t>(width));
+  return a.Node(LayerKeyName(key), level, offset, size) &&
          EmitKeyField(a, "Signature", offset, signature) && EmitKeyField(a, "Key", offset + 4, key);
 }
 
@@ -36,17 +58,18 @@ int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t k
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode) {
   if (!LevelFits(level, 13)) return -1;
   Fields f(a, remaining, containerCode, shortCode);
-  uint32_t n = 0;
-  if (!f.read(n)) return -1;
+  const int width = BlockLengthWidth(a, signature, key);
+  uint64_t n = 0;
+  if (!f.readLength(n, width)) return -1;
   const uint32_t lengthOffset = f.lastOffset();
-  uint8_t bytes[4];
-  HostBytes(n, bytes);
-  if (!EmitBlockOpening(a, level, signature, key, lengthOffset - 8, n) ||
-      !a.Item("Length", lengthOffset, 4, bytes, kUnsigned))
+  uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(n >> (8 * i));
+  if (!EmitBlockOpening(a, level, signature, key, lengthOffset - 8, n, width) ||
+      !a.Item("Length", lengthOffset, static_cast<uint32_t>(width), bytes, kUnsigned))
     return -1;
   if (!f.deduct(n)) return -1;
-  *length = n;
-  return 4;
+  *length = static_cast<uint32_t>(n);  // fits: deducted from a 32-bit count
+  return width;
 }
 
 bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,

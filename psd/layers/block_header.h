@@ -29,10 +29,19 @@ using LabelledBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t si
                                           const char* label, uint32_t* remaining, uint32_t ownCode,
                                           uint32_t containerCode);
 
-// Reads the length, emits the block's node (named from the key table; offset
-// of the signature, size length + 12) with the fields "Signature", "Key" and
-// "Length", checks the length against `remaining` (containerCode) and deducts
-// 4 + length. A short read of the length sets `shortCode`. Returns 4 or -1.
+// The width of a block's length field: 8 bytes in a large document for the
+// keys that carry long data there (layers, masks, linked files, filter
+// effects, ...) and for the signature "8B64", else 4.
+int BlockLengthWidth(const PsdAnalyzer& a, uint32_t signature, uint32_t key);
+
+// "8BIM", and in a large document also "8B64": the signatures of a tagged block.
+bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature);
+
+// Reads the length (BlockLengthWidth bytes), emits the block's node (named
+// from the key table; offset of the signature, size length + 8 + the width)
+// with the fields "Signature", "Key" and "Length", checks the length against
+// `remaining` (containerCode) and deducts the width + length. A short read of
+// the length sets `shortCode`. Returns the width (4 or 8) or -1.
 int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode);
 
@@ -47,9 +56,10 @@ bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, 
 inline int64_t BlockResult(uint32_t length) { return static_cast<int64_t>(length) + 4; }
 
 // The node and the "Signature" and "Key" fields of a block whose signature
-// starts at `offset`; false when the stream refused a record.
+// starts at `offset` and whose length field is `width` bytes; false when the
+// stream refused a record.
 bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t offset,
-                      uint32_t length);
+                      uint64_t length, int width = 4);
 
 // The four characters of a key read as a big-endian number, as a text.
 bool EmitKeyText(PsdAnalyzer& a, uint32_t key);

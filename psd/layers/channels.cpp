@@ -34,14 +34,15 @@ int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t
                                  uint32_t containerCode) {
   if (!LevelFits(level, 13)) return -1;
   Fields f(a, remaining, containerCode, kErrChannelLengthInfo);
-  if (!f.need(6)) return -1;
+  const uint32_t size = ChannelLengthInfoSize(a);
+  if (!f.need(size)) return -1;
   char label[40];
   std::snprintf(label, sizeof label, "Channel length Info[%d]", number);
-  if (!a.Node(label, level, a.Position(), 6)) return -1;
+  if (!a.Node(label, level, a.Position(), size)) return -1;
   const int16_t id = f.i16("Channel ID");
   f.text(ChannelIdName(id));
-  f.u32("Length(Length of following channel data))");
-  return f ? 6 : -1;
+  f.length("Length(Length of following channel data))");
+  return f ? size : -1;
 }
 
 int64_t AnalyzeChannelImageData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {

@@ -14,7 +14,12 @@ constexpr uint32_t kErrChannelImageData = 171;
 // The name of a channel ID, or null for IDs without one.
 const char* ChannelIdName(int16_t id);
 
-// Channel `number` (from 1): its ID and the length of its data. Returns 6, or -1.
+// The bytes of a channel length info: a 16-bit ID and the length of the
+// channel's data, 8 bytes wide in a large document.
+inline uint32_t ChannelLengthInfoSize(const PsdAnalyzer& a) { return 2u + static_cast<uint32_t>(a.LengthWidth()); }
+
+// Channel `number` (from 1): its ID and the length of its data. Returns
+// ChannelLengthInfoSize, or -1.
 int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
                                  uint32_t containerCode);
 

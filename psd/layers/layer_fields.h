@@ -9,13 +9,14 @@
 
 namespace zud {
 
-// The node of a structure opened by a 32-bit length (from the length field,
-// length + 4 bytes) and the length as its first field.
+// The node of a structure opened by a length of `width` bytes (from the
+// length field, length + width bytes) and the length as its first field.
 inline bool EmitLengthNode(PsdAnalyzer& a, int level, const char* node, const char* field, uint32_t offset,
-                           uint32_t length) {
-  const uint8_t value[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                            static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-  return a.Node(node, level, offset, length + 4u) && a.Item(field, offset, 4, value, kUnsigned);
+                           uint64_t length, int width = 4) {
+  uint8_t value[8];
+  for (int i = 0; i < 8; ++i) value[i] = static_cast<uint8_t>(length >> (8 * i));
+  return a.Node(node, level, offset, static_cast<uint32_t>(length + static_cast<uint64_t>(width))) &&
+         a.Item(field, offset, static_cast<uint32_t>(width), value, kUnsigned);
 }
 
 // One note per set bit of a flags field, bit 0 first; bits without a name get none.

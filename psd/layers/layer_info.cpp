@@ -11,22 +11,23 @@ namespace zud {
 int64_t AnalyzeLayerInfo(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {
   if (!LevelFits(level, 12)) return -1;
   Fields f(a, remaining, containerCode, kErrLayerInfo);
-  uint32_t length = 0;
-  if (!f.read(length)) return -1;
+  const int width = a.LengthWidth();
+  uint64_t length = 0;
+  if (!f.readLength(length, width)) return -1;
   const uint32_t offset = f.lastOffset();
-  if (!EmitLengthNode(a, level, "Layer info section", "Length(Length of layers section)", offset, length) ||
+  if (!EmitLengthNode(a, level, "Layer info section", "Length(Length of layers section)", offset, length, width) ||
       !f.deduct(length))
     return -1;
-  if (length == 0) return 4;
+  if (length == 0) return width;
 
-  uint32_t own = length;
+  uint32_t own = static_cast<uint32_t>(length);  // fits: deducted from a 32-bit count above
   if (AnalyzeLayerStructure(a, level + 1, &own, kErrLayerInfo) < 0) return -1;
   if (own != 0 && AnalyzeChannelImageData(a, level + 1, &own, kErrLayerInfo) < 0) return -1;
-  if (!a.file->SeekTo(static_cast<int64_t>(offset) + 4 + length)) {
+  if (!a.file->SeekTo(static_cast<int64_t>(offset) + width + static_cast<int64_t>(length))) {
     f.fail(kErrRead);
     return -1;
   }
-  return static_cast<int64_t>(length) + 4;
+  return static_cast<int64_t>(length) + width;
 }
 
 int64_t AnalyzeLayerStructure(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {

@@ -15,7 +15,8 @@ constexpr uint32_t kErrLayerStructure = 123;
 
 // The layer info at the current position, inside a container with `remaining`
 // bytes left (deducted); `containerCode` when it does not fit. Leaves the file
-// at the layer info's end. Returns its length + 4, or -1.
+// at the layer info's end. Returns its length + the width of its length
+// field (8 bytes in large documents, else 4), or -1.
 int64_t AnalyzeLayerInfo(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
 
 // The layer count and one record per layer; `remaining` is the layer info's

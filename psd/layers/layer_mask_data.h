@@ -1,5 +1,7 @@
-// The layer mask / adjustment layer data of a layer record: a size of 0, 20
-// or 36 and the mask's rectangle, color and flags.
+// The layer mask / adjustment layer data of a layer record: a size, then the
+// mask's rectangle, color and flags; the real flags, background and rectangle
+// when the mask has room for them; the mask parameters when flag bit 4 is
+// set; padding to a multiple of 4.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +9,7 @@
 
 namespace zud {
 
-// Cut short, or a size other than 0, 20 or 36.
+// Cut short, or a size that fits none of the layouts.
 constexpr uint32_t kErrLayerMaskData = 125;
 
 // `remaining` is the record's extra data count. Returns size + 4, or -1.

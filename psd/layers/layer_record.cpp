@@ -17,7 +17,6 @@ namespace {
 
 // Bytes of a record besides its channel length infos and its extra data.
 constexpr uint32_t kFixedPart = 34;
-constexpr uint32_t kChannelInfoSize = 6;
 
 // Reads ahead to the channel count and the extra data size and comes back to
 // the record's start, so that the record's node can carry its size. The whole
@@ -27,11 +26,12 @@ bool LookAhead(PsdAnalyzer& a, uint32_t remaining, uint32_t containerCode, uint1
                uint32_t& extraSize) {
   Fields f(a, kErrLayerRecord);
   const int64_t start = a.file->Tell();
+  const uint32_t channelInfoSize = ChannelLengthInfoSize(a);
   if (remaining < 18) return f.fail(containerCode);
   if (!f.skip(16) || !f.read(channels)) return false;
-  const uint64_t fixed = static_cast<uint64_t>(kChannelInfoSize) * channels + kFixedPart;
+  const uint64_t fixed = static_cast<uint64_t>(channelInfoSize) * channels + kFixedPart;
   if (remaining < fixed) return f.fail(containerCode);
-  if (!f.skip(kChannelInfoSize * channels + 12u) || !f.read(extraSize)) return false;
+  if (!f.skip(channelInfoSize * channels + 12u) || !f.read(extraSize)) return false;
   if (remaining < fixed + extraSize) return f.fail(containerCode);
   if (!a.file->SeekTo(start)) return f.fail(kErrRead);
   return true;
@@ -71,7 +71,7 @@ int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* rema
   uint16_t channels = 0;
   uint32_t extraSize = 0;
   if (!LookAhead(a, *remaining, containerCode, channels, extraSize)) return -1;
-  const uint32_t size = kChannelInfoSize * channels + kFixedPart + extraSize;  // fits: checked above
+  const uint32_t size = ChannelLengthInfoSize(a) * channels + kFixedPart + extraSize;  // fits: checked above
 
   char label[40];
   std::snprintf(label, sizeof label, "Layer records[%d]", number);

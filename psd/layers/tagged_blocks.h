@@ -8,6 +8,14 @@
 
 namespace zud {
 
+// Some writers pad a block, or the layer info, of `size` bytes to a multiple
+// of 4 without counting the pad bytes in its length. When the bytes after the
+// pad hold a block's signature and fit in `remaining`, the pad bytes are
+// shown as the field "Padding" and deducted; after a block the field belongs
+// to the block, elsewhere a level end at `closeLevel` comes first. Returns
+// the pad bytes consumed (0 when there are none), or -1.
+int64_t AnalyzePaddingBeforeBlock(PsdAnalyzer& a, uint64_t size, uint32_t* remaining, int closeLevel = -1);
+
 // The blocks at the end of a layer record's extra data. Deducts what it reads
 // from `remaining`; returns the bytes consumed, or -1.
 int64_t AnalyzeRecordLayerBlocks(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);

@@ -10,9 +10,10 @@ int64_t AnalyzeBlockAsData(PsdAnalyzer& a, int level, uint32_t signature, uint32
                            uint32_t shortCode, uint32_t containerCode) {
   if (!LevelFits(level, 13)) return -1;
   uint32_t length = 0;
-  if (AnalyzeBlockHeader(a, level, signature, key, &length, remaining, shortCode, containerCode) < 0) return -1;
+  const int width = AnalyzeBlockHeader(a, level, signature, key, &length, remaining, shortCode, containerCode);
+  if (width < 0) return -1;
   if (AnalyzeUnknownData(a, "Data", length) < 0) return -1;
-  return BlockResult(length);
+  return static_cast<int64_t>(length) + width;
 }
 }  // namespace
 

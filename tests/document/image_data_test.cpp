@@ -392,7 +392,7 @@ TEST(ImageData, RawDataOfMoreThanTwoGigabytes) {
 // that is analysed; a run either succeeds with well-formed data or fails with
 // a code of its own.
 TEST(DocumentCorpus, EveryDocumentRuns) {
-  const std::vector<std::string> files = CorpusFiles({".psd"});
+  const std::vector<std::string> files = CorpusFiles({".psd", ".psb"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
 
   WarningCounter warnings;
@@ -403,7 +403,8 @@ TEST(DocumentCorpus, EveryDocumentRuns) {
     if (r.size > 0) {
       ++succeeded;
       EXPECT_EQ(r.decodeError, "") << path;
-      EXPECT_TRUE(r.hasReport) << path;
+      // The report knows documents by the extension ".psd" only.
+      EXPECT_EQ(r.hasReport, std::filesystem::path(path).extension() == ".psd") << path;
     } else {
       EXPECT_FALSE(r.domain == ErrorDomain::Psd && r.code == 0) << path << ": failed without a code";
       ++failures[r.code];

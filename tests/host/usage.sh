@@ -27,10 +27,23 @@ done <<'CASES'
 --raw --supported x.psd|--raw and --supported do not go together
 --report --raw x.psd|--report does not go with --raw
 --plugin /nonexistent/plugin.zud --bogus x.psd|unknown option --bogus
+--json|missing file
+--summary|missing file
+--html|--html needs the name of the page to write
+--html out.html|missing file
+--html out.html a.psd b.psd|--html takes one file
+--json --html out.html x.psd|--json and --html do not go together
+--summary --json x.psd|--summary and --json do not go together
+--report --json x.psd|--report does not go with --json
+--partial --raw x.psd|--partial does not go with --raw
+--partial --summary x.psd|--partial does not go with --summary
+--partial --supported x.psd|--partial does not go with --supported
 CASES
 
 run --help
 expect_rc 0 "help"
 head -n 1 out | grep -q '^usage: zudhost' || fail "help: $(cat out)"
-grep -q -- '--raw-report' out || fail "help does not mention --raw-report"
+for option in --raw-report --json --html --partial --summary; do
+  grep -q -- "$option" out || fail "help does not mention $option"
+done
 expect_bytes err "help" ''

@@ -64,6 +64,7 @@ TEST(DissectedBlocksCorpus, RealDocumentsShowTheirBlocksDissected) {
   EXPECT_GE(blocks["Effects Layer Info"], 40);
   EXPECT_EQ(blocks["Type Tool Info"], 1);
   EXPECT_GE(blocks["Patterns"], 40);
+  EXPECT_EQ(blocks["Annotations"], 1);
 }
 
 // The editor's own annotation layout: lengths that count themselves and

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "psd/layers/layer_mask_section.h"
+#include "tests/layers/tagged_block_builder.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
@@ -188,6 +190,46 @@ TEST(LayerMaskSection, BytesAfterTheGlobalLayerMask) {
   }
 }
 
+// Writers that leave out the global layer mask info: fewer bytes than its
+// length needs are shown as they are; a layer info padded to a multiple of 4
+// and followed by a block shows its padding and then the blocks.
+TEST(LayerMaskSection, NoGlobalLayerMaskInfo) {
+  struct Case {
+    const char* what;
+    ByteBuilder contents;  // after the section length
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"2 bytes where its length stands", ByteBuilder().u32(0).u16(0),
+       {"N2 \"Layer info section\" @4 +4", "F \"Length(Length of layers section)\" @4 +4 u32:0", "E2",
+        "F \"Unkown data\" @8 +2"}},
+      {"3 bytes where its length stands", ByteBuilder().u32(0).zeros(3),
+       {"N2 \"Layer info section\" @4 +4", "F \"Length(Length of layers section)\" @4 +4 u32:0", "E2",
+        "F \"Unkown data\" @8 +3"}},
+      {"a padded layer info, then a block",
+       ByteBuilder().u32(2).i16(0).u16(0).append(TaggedBlock("zzzz", ByteBuilder().u32(7))),
+       {"N2 \"Layer info section\" @4 +6", "F \"Length(Length of layers section)\" @4 +4 u32:2",
+        "N3 \"Layer structure\"", "F \"Count\" @8 +2 i16:0", "E2", "F \"Padding\" @10 +2",
+        "N2 \"Unkown key\" @12 +16", "F \"Signature\" @12 +4 x32:0x3842494D =\"8BIM\"",
+        "F \"Key\" @16 +4 x32:0x7A7A7A7A =\"zzzz\"", "F \"Length\" @20 +4 u32:4", "F \"Data\" @24 +4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteBuilder b;
+    const size_t section = b.mark32();
+    b.append(c.contents).patch32(section).str("next");
+    PartResult r = Section(b);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.code, 0u);
+    EXPECT_EQ(r.position, static_cast<int64_t>(b.size() - 4));
+    const std::string length = std::to_string(c.contents.size());
+    EXPECT_EQ(r.dump, Lines(testing::Concat(
+                          {"N1 \"Layer and mask infomation section\" @0 +" + std::to_string(c.contents.size() + 4),
+                           "F \"Length(Length of the miscellaneous infomation section)\" @0 +4 u32:" + length},
+                          c.lines)));
+  }
+}
+
 TEST(LayerMaskSection, PartsThatDoNotFitFailWithTheSectionCode) {
   struct Case {
     const char* what;
@@ -197,7 +239,6 @@ TEST(LayerMaskSection, PartsThatDoNotFitFailWithTheSectionCode) {
   const Case cases[] = {
       {"section length cut short", ByteBuilder().u16(0), 110},
       {"layer info longer than the section", ByteBuilder().u32(8).u32(6).zeros(6), 110},
-      {"two bytes left for the global layer mask", ByteBuilder().u32(6).u32(0).u16(0), 110},
       {"global layer mask longer than the section", ByteBuilder().u32(12).u32(0).u32(13).zeros(4), 110},
       {"block after the global layer mask too long", ByteBuilder().u32(20).u32(0).u32(0).append(
                                                          TaggedBlock("zzzz", ByteBuilder().zeros(4))).u32(0),
@@ -234,19 +275,47 @@ bool SectionStart(const std::vector<uint8_t>& bytes, int64_t& start) {
   return true;
 }
 
-// Every document of the corpus goes through the section and leaves the file
-// at its end, except for these, which fail as their data demands.
+// The first unknown-data field of 8 bytes or more that a walk left over: one
+// that stands in the section or a layer record itself, or one that lies
+// beyond the node it follows (what comes after a section's last block).
+std::string LeftOver(const std::string& dump) {
+  struct Open {
+    int level;
+    std::string label;
+    uint64_t end;  // 0 for a node without offset and size
+  };
+  std::vector<Open> open;
+  std::istringstream lines(dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() < 2) continue;
+    const size_t at = line.find(" @");
+    const size_t plus = line.find(" +", at == std::string::npos ? 0 : at);
+    const uint64_t offset = at == std::string::npos ? 0 : std::stoull(line.substr(at + 2));
+    const uint64_t size = plus == std::string::npos ? 0 : std::stoull(line.substr(plus + 2));
+    if (line[0] == 'E' || line[0] == 'N') {
+      const int level = std::stoi(line.substr(1));
+      while (!open.empty() && open.back().level >= level) open.pop_back();
+      if (line[0] == 'N') open.push_back({level, line.substr(line.find('"')), at == std::string::npos ? 0 : offset + size});
+      continue;
+    }
+    if (line.rfind("F \"Unkown", 0) != 0 || size < 8 || open.empty()) continue;
+    const Open& parent = open.back();
+    if (parent.level == 1 || parent.label.rfind("\"Layer records[", 0) == 0 || (parent.end && offset >= parent.end))
+      return line;
+  }
+  return "";
+}
+
+// Every document of the corpus, large ones included, goes through the
+// section and leaves the file at its end, except for two damaged ones, which
+// fail as their data demands.
 TEST(LayerMaskSection, CorpusDocuments) {
-  // Large documents (.psb) store the section length in 8 bytes; they are not analysed here.
-  const std::vector<std::string> files = CorpusFiles({".psd"});
+  const std::vector<std::string> files = CorpusFiles({".psd", ".psb"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
   const std::map<std::string, uint32_t> failing = {
-      {"psd-photoshopapi-masks_8bit.psd", 125},           // a layer mask data size of 48
-      {"psd-psdtools-layer_mask_data.psd", 125},          // a layer mask data size of 28
       {"psd-pillow-combined_larger_than_size.psd", 123},  // a layer count of -3072 in a file of 285 bytes
       {"psd-pillow-psd-oob-write.psd", 122},              // a record with an extra data size of 0
-      {"psd-psdtools-cactus_top.psd", 110},               // 2 bytes left for the global layer mask info
-      {"psd-rustpsd-luni.psd", 122},                      // 2 bytes left in a record after its last block
   };
   int analysed = 0;
   for (const std::string& path : files) {
@@ -255,10 +324,15 @@ TEST(LayerMaskSection, CorpusDocuments) {
     const std::vector<uint8_t> bytes = ReadFile(path);
     int64_t start = 0;
     ASSERT_TRUE(SectionStart(bytes, start));
-    ASSERT_LE(start + 4, static_cast<int64_t>(bytes.size()));
-    const uint32_t length = static_cast<uint32_t>(bytes[start]) << 24 | bytes[start + 1] << 16 |
-                            bytes[start + 2] << 8 | bytes[start + 3];
-    PartResult r = AnalyzePart(bytes, [](PsdAnalyzer& a) { return AnalyzeLayerMaskSection(a, 1); }, start);
+    const uint16_t version = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+    const int width = version == 2 ? 8 : 4;
+    ASSERT_LE(start + width, static_cast<int64_t>(bytes.size()));
+    uint64_t length = 0;
+    for (int i = 0; i < width; ++i) length = length << 8 | bytes[start + i];
+    PartResult r = AnalyzePart(bytes, [version](PsdAnalyzer& a) {
+      a.version = version;
+      return AnalyzeLayerMaskSection(a, 1);
+    }, start);
     EXPECT_EQ(r.decodeError, "");
     ++analysed;
     const auto known = failing.find(name);
@@ -268,7 +342,8 @@ TEST(LayerMaskSection, CorpusDocuments) {
       continue;
     }
     EXPECT_EQ(r.result, 1) << "code " << r.code;
-    EXPECT_EQ(r.position, start + 4 + length);
+    EXPECT_EQ(r.position, start + width + static_cast<int64_t>(length));
+    EXPECT_EQ(LeftOver(r.dump), "");
   }
   EXPECT_GT(analysed, 0);
 }

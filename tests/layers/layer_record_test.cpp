@@ -56,11 +56,11 @@ TEST(LayerMaskData, SizesZeroTwentyAndThirtySix) {
         "F \"Flags\" @21 +1 u8:7 !\"position relative to layer\" !\"layer mask disabled\" "
         "!\"invert layer mask when blending\"",
         "F \"Padding\" @22 +2 u16:0"}},
-      {"size 36", ByteBuilder().u32(36).i32(1).i32(2).i32(3).i32(4).u8(255).u8(0xFA).u8(0x07).u8(255)
+      {"size 36", ByteBuilder().u32(36).i32(1).i32(2).i32(3).i32(4).u8(255).u8(0xEA).u8(0x07).u8(255)
                       .i32(5).i32(6).i32(7).i32(8),
        {"N5 \"Layer mask data\" @0 +40", "F \"Size\" @0 +4 u32:36", "F \"Top\" @4 +4 i32:1",
         "F \"Left\" @8 +4 i32:2", "F \"Bottom\" @12 +4 i32:3", "F \"Right\" @16 +4 i32:4",
-        "F \"Default color\" @20 +1 u8:255", "F \"Flags\" @21 +1 u8:250 !\"layer mask disabled\"",
+        "F \"Default color\" @20 +1 u8:255", "F \"Flags\" @21 +1 u8:234 !\"layer mask disabled\"",
         "F \"Real Flags\" @22 +1 u8:7", "F \"Real user mask background\" @23 +1 u8:255",
         "F \"Top\" @24 +4 i32:5", "F \"Left\" @28 +4 i32:6", "F \"Bottom\" @32 +4 i32:7",
         "F \"Right\" @36 +4 i32:8"}},
@@ -97,6 +97,84 @@ TEST(LayerMaskData, WrongSizesAndMasksThatDoNotFit) {
     PartResult r = ExtraPart(AnalyzeLayerMaskData, c.bytes, c.room);
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, c.code);
+  }
+}
+
+// Masks with parameters (flag bit 4): the parameter flags announce densities
+// of one byte and feathers of 8; the real flags, background and rectangle
+// come first when the mask has room for them; the rest pads to a multiple of 4.
+TEST(LayerMaskData, ParametersRealPartsAndPadding) {
+  struct Case {
+    const char* what;
+    ByteBuilder bytes;
+    std::vector<std::string> lines;  // after "Flags"
+  };
+  const ByteBuilder rect = ByteBuilder().i32(0).i32(4).i32(62).i32(58);
+  const Case cases[] = {
+      {"size 20: a vector mask density",
+       ByteBuilder().u32(20).append(rect).u8(0).u8(0x18).u8(0x04).u8(204),
+       {"F \"Mask parameters\" @22 +1 u8:4 !\"vector mask density\"", "F \"Vector mask density\" @23 +1 u8:204"}},
+      {"size 28: user mask density and feather",
+       ByteBuilder().u32(28).append(rect).u8(0).u8(0x10).u8(0x03).u8(230).f64(6.0),
+       {"F \"Mask parameters\" @22 +1 u8:3 !\"user mask density\" !\"user mask feather\"",
+        "F \"User mask density\" @23 +1 u8:230", "F \"User mask feather\" @24 +8 f64:6"}},
+      {"size 48: real parts, then density and feather, then padding",
+       ByteBuilder().u32(48).append(rect).u8(255).u8(0x18).u8(0).u8(255).append(rect).u8(0x03).u8(64).f64(5.0).u16(0),
+       {"F \"Real Flags\" @22 +1 u8:0", "F \"Real user mask background\" @23 +1 u8:255",
+        "F \"Top\" @24 +4 i32:0", "F \"Left\" @28 +4 i32:4", "F \"Bottom\" @32 +4 i32:62",
+        "F \"Right\" @36 +4 i32:58",
+        "F \"Mask parameters\" @40 +1 u8:3 !\"user mask density\" !\"user mask feather\"",
+        "F \"User mask density\" @41 +1 u8:64", "F \"User mask feather\" @42 +8 f64:5",
+        "F \"Padding\" @50 +2 u16:0"}},
+      {"size 56: real parts, then all but the vector mask density",
+       ByteBuilder().u32(56).append(rect).u8(0).u8(0x18).u8(0).u8(255).append(rect).u8(0x0B).u8(191)
+           .f64(3.0).f64(2.0).u16(0),
+       {"F \"Real Flags\" @22 +1 u8:0", "F \"Real user mask background\" @23 +1 u8:255",
+        "F \"Top\" @24 +4 i32:0", "F \"Left\" @28 +4 i32:4", "F \"Bottom\" @32 +4 i32:62",
+        "F \"Right\" @36 +4 i32:58",
+        "F \"Mask parameters\" @40 +1 u8:11 !\"user mask density\" !\"user mask feather\" "
+        "!\"vector mask feather\"",
+        "F \"User mask density\" @41 +1 u8:191", "F \"User mask feather\" @42 +8 f64:3",
+        "F \"Vector mask feather\" @50 +8 f64:2", "F \"Padding\" @58 +2 u16:0"}},
+      {"size 20: no parameters after all, padded by 1 byte",
+       ByteBuilder().u32(20).append(rect).u8(0).u8(0x10).u8(0x00).u8(0),
+       {"F \"Mask parameters\" @22 +1 u8:0", "F \"Padding\" @23 +1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteBuilder b = ByteBuilder().append(c.bytes).str("name");
+    uint32_t left = 0;
+    PartResult r = ExtraPart(AnalyzeLayerMaskData, b, 0, &left);
+    EXPECT_EQ(r.result, static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(left, 4u);
+    EXPECT_EQ(r.position, static_cast<int64_t>(c.bytes.size()));
+    const std::string flags = "F \"Flags\" @21 +1 ";
+    const size_t at = r.dump.find(flags);
+    ASSERT_NE(at, std::string::npos);
+    const size_t next = r.dump.find('\n', at) + 1;
+    EXPECT_EQ(r.dump.substr(next), Lines(c.lines));
+  }
+}
+
+TEST(LayerMaskData, SizesThatFitNoLayout) {
+  const ByteBuilder rect = ByteBuilder().zeros(16);
+  struct Case {
+    const char* what;
+    ByteBuilder bytes;
+  };
+  const Case cases[] = {
+      {"size 24 without parameters", ByteBuilder().u32(24).append(rect).u8(0).u8(0).zeros(6)},
+      {"size 40 without parameters", ByteBuilder().u32(40).append(rect).u8(0).u8(0).zeros(22)},
+      {"size 20 whose parameters need more", ByteBuilder().u32(20).append(rect).u8(0).u8(0x10).u8(0x02).u8(0)},
+      {"size 28 whose parameters leave 4 bytes", ByteBuilder().u32(28).append(rect).u8(0).u8(0x10).u8(0x01).zeros(9)},
+      {"size 22", ByteBuilder().u32(22).zeros(22)},
+      {"size 60", ByteBuilder().u32(60).zeros(60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartResult r = ExtraPart(AnalyzeLayerMaskData, c.bytes);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.code, 125u);
   }
 }
 
@@ -268,7 +346,24 @@ TEST(LayerRecord, WhatFollowsTheName) {
        "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
        "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
        "E5\nF \"Unkown\" @65 +9\n"},
-      {"3 bytes", ByteBuilder().zeros(3), -1, 122, ""},
+      // Fewer bytes than a block needs are the record's to show, as are pad
+      // bytes that no block follows; pad bytes before a block belong to the
+      // block they pad.
+      {"3 bytes", ByteBuilder().zeros(3), 55, 0, "E5\nF \"Unkown\" @52 +3\n"},
+      {"a block, then 6 bytes", TaggedBlock("zzzz", ByteBuilder()).zeros(6), 70, 0,
+       "N5 \"Unkown key\" @52 +12\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:0\nE5\nF \"Unkown\" @64 +6\n"},
+      {"a block padded to 4, then a block",
+       TaggedBlock("zzzz", ByteBuilder().u8(1)).zeros(3).append(TaggedBlock("yyyy", ByteBuilder())), 80, 0,
+       "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
+       "F \"Padding\" @65 +3\n"
+       "N5 \"Unkown key\" @68 +12\nF \"Signature\" @68 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @72 +4 x32:0x79797979 =\"yyyy\"\nF \"Length\" @76 +4 u32:0\n"},
+      {"a block padded to 4 at the end", TaggedBlock("zzzz", ByteBuilder().u8(1)).zeros(3), 68, 0,
+       "N5 \"Unkown key\" @52 +13\nF \"Signature\" @52 +4 x32:0x3842494D =\"8BIM\"\n"
+       "F \"Key\" @56 +4 x32:0x7A7A7A7A =\"zzzz\"\nF \"Length\" @60 +4 u32:1\nF \"Data\" @64 +1\n"
+       "E5\nF \"Unkown\" @65 +3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

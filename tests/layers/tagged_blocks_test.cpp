@@ -107,6 +107,14 @@ const std::string kNameField = "F \"Unicode layer name\" @12 +8 \"ab\"";
 const std::string kNameLines5 = Lines(HeaderLines(5, "Unicode Layer Name", 0, "luni", 8, {kNameField}));
 const std::string kNameLines2 = Lines(HeaderLines(2, "Unicode Layer Name", 0, "luni", 8, {kNameField}));
 
+// A block of one byte padded to 4, then an empty block.
+const ByteBuilder kPadded =
+    ByteBuilder().append(TaggedBlock("zzzz", ByteBuilder().u8(1))).zeros(3).append(TaggedBlock("yyyy", ByteBuilder()));
+std::string PaddedLines(int level) {
+  return Lines(testing::Concat(HeaderLines(level, "Unkown key", 0, "zzzz", 1, {"F \"Data\" @12 +1", "F \"Padding\" @13 +3"}),
+                               HeaderLines(level, "Unkown key", 16, "yyyy", 0)));
+}
+
 TEST(LayerBlockWalkers, DifferInsideARecordAndAfterTheGlobalMask) {
   WalkerCase cases[] = {
       {"an empty count emits nothing", ByteBuilder().zeros(8), 0,
@@ -116,11 +124,19 @@ TEST(LayerBlockWalkers, DifferInsideARecordAndAfterTheGlobalMask) {
        20, 0, 0, kNameLines5, 20,
        20, 0, kNameLines2, 20},
       {"6 bytes left after a block", ByteBuilder().append(kName).zeros(6), 26,
-       -1, 6, testing::kRecordCode, kNameLines5, 20,
+       20, 6, 0, kNameLines5, 20,
        26, 0, kNameLines2 + Lines({"F \"Unkown data\" @20 +6"}), 26},
       {"8 zero bytes after a block: not 8BIM", ByteBuilder().append(kName).zeros(8), 28,
        20, 8, 0, kNameLines5, 20,
        28, 0, kNameLines2 + Lines({"F \"Unkown data\" @20 +8"}), 28},
+      {"a block padded to 4, then a block", kPadded, 28,
+       28, 0, 0, PaddedLines(5), 28,
+       28, 0, PaddedLines(2), 28},
+      {"pad bytes without a block after them",
+       ByteBuilder().append(TaggedBlock("zzzz", ByteBuilder().u8(1))).zeros(3).str("8BPS").zeros(4), 24,
+       13, 11, 0, Lines(HeaderLines(5, "Unkown key", 0, "zzzz", 1, {"F \"Data\" @12 +1"})), 13,
+       24, 0, Lines(HeaderLines(2, "Unkown key", 0, "zzzz", 1, {"F \"Data\" @12 +1", "F \"Unkown data\" @13 +11"})),
+       24},
       {"another signature at once", ByteBuilder().str("8BPS").str("luni").u32(0), 12,
        0, 12, 0, "", 0,
        12, 0, Lines({"F \"Unkown data\" @0 +12"}), 12},

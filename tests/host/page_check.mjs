@@ -1,0 +1,247 @@
+// Checks the page of zudhost --html in headless Chromium, driven through the
+// DevTools protocol over a pipe (no packages needed):
+//   node page_check.mjs BUILD_DIR ARTIFACT_DIR
+// The page must load without console errors; opening a node and selecting a
+// field must highlight exactly that field's bytes in the hex view; the search
+// must find a field; the thumbnail must show; a failed run's page must say
+// where it stopped; a large file's page must carry only part of the file and
+// draw only the rows in sight. A screenshot goes to ARTIFACT_DIR.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const [buildDir, artifactDir] = process.argv.slice(2);
+const zudhost = path.join(buildDir, 'zudhost');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zudpage-'));
+fs.mkdirSync(artifactDir, { recursive: true });
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) { passed++; console.log('PASS ' + what); } else { failed++; console.log('FAIL ' + what); }
+}
+
+// ---- The browser ----
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zudpage-profile-'));
+const browser = spawn('/usr/bin/chromium', [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=1400,900', 'about:blank',
+], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+let browserLog = '';
+browser.stderr.on('data', (d) => { browserLog += d; });
+const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
+let nextId = 1, buffered = '';
+const waiting = new Map(), listeners = [];
+fromBrowser.on('data', (chunk) => {
+  buffered += chunk.toString('utf8');
+  let end;
+  while ((end = buffered.indexOf('\0')) >= 0) {
+    const message = JSON.parse(buffered.slice(0, end));
+    buffered = buffered.slice(end + 1);
+    if (message.id && waiting.has(message.id)) {
+      const { resolve, reject } = waiting.get(message.id);
+      waiting.delete(message.id);
+      message.error ? reject(new Error(JSON.stringify(message.error))) : resolve(message.result);
+    } else {
+      for (const l of listeners) l(message);
+    }
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    setTimeout(() => { if (waiting.delete(id)) reject(new Error('timeout: ' + method)); }, 30000);
+  });
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A tab with its console and exceptions collected.
+async function openTab() {
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  const tab = { sessionId, errors: [], loaded: null };
+  listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.exceptionThrown') tab.errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
+    if (m.method === 'Runtime.consoleAPICalled' && (m.params.type === 'error' || m.params.type === 'assert'))
+      tab.errors.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+    if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') tab.errors.push(m.params.entry.text);
+    if (m.method === 'Page.loadEventFired' && tab.loaded) tab.loaded();
+  });
+  tab.send = (method, params) => send(method, params, sessionId);
+  await tab.send('Page.enable');
+  await tab.send('Runtime.enable');
+  await tab.send('Log.enable');
+  await tab.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 900, deviceScaleFactor: 1, mobile: false });
+  tab.eval = async (expression) => {
+    const r = await tab.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error('in page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+    return r.result.value;
+  };
+  tab.open = async (file) => {
+    const loaded = new Promise((r) => { tab.loaded = r; });
+    await tab.send('Page.navigate', { url: 'file://' + file });
+    await loaded;
+    await sleep(100);
+  };
+  // A real mouse click in the middle of the element an expression yields.
+  tab.click = async (elementExpression) => {
+    const box = await tab.eval(`(() => { const e = ${elementExpression}; if (!e) return null;
+      e.scrollIntoView({ block: 'center' }); const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+    if (!box) throw new Error('nothing to click: ' + elementExpression);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await tab.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
+    await sleep(50);
+  };
+  return tab;
+}
+
+// ---- Documents ----
+function be16(n) { const b = Buffer.alloc(2); b.writeUInt16BE(n); return b; }
+function be32(n) { const b = Buffer.alloc(4); b.writeUInt32BE(n); return b; }
+function pad2(b) { return b.length % 2 ? Buffer.concat([b, Buffer.alloc(1)]) : b; }
+// An RGB document of `columns` × `rows` with raw image data and, when given,
+// a thumbnail resource holding `jpeg`.
+function documentBytes(columns, rows, jpeg) {
+  const header = Buffer.concat([Buffer.from('8BPS'), be16(1), Buffer.alloc(6), be16(3), be32(rows), be32(columns), be16(8), be16(3)]);
+  let resources = Buffer.alloc(0);
+  if (jpeg) {
+    const rowBytes = Math.floor((24 * 64 + 31) / 32) * 4;
+    const data = Buffer.concat([be32(1), be32(64), be32(48), be32(rowBytes), be32(rowBytes * 48), be32(jpeg.length),
+                                be16(24), be16(1), jpeg]);
+    resources = Buffer.concat([Buffer.from('8BIM'), be16(1036), Buffer.alloc(2), be32(data.length), pad2(data)]);
+  }
+  const image = Buffer.alloc(2 + 3 * columns * rows);
+  for (let i = 2; i < image.length; i++) image[i] = (i * 7) & 0xff;
+  return Buffer.concat([header, be32(0), be32(resources.length), resources, be32(0), image]);
+}
+function page(name, file, extra = []) {
+  const out = path.join(work, name + '.html');
+  try {
+    execFileSync(zudhost, ['--html', out, ...extra, file], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    if (!extra.includes('--partial')) throw e;  // a failed run exits 1 with its page written
+  }
+  return out;
+}
+const hex = (buf, from, to) => Array.from(buf.subarray(from, to), (b) => b.toString(16).toUpperCase().padStart(2, '0'));
+const rowExpr = (label) => `Array.from(document.querySelectorAll('.item > .line')).find((l) => l.querySelector('.label').textContent === ${JSON.stringify(label)})`;
+const selectedBytes = `Array.from(document.querySelectorAll('#hexRows .b.sel')).map((b) => [Number(b.dataset.o), b.textContent])`;
+
+async function main() {
+  await send('Target.setDiscoverTargets', { discover: false });
+  const tab = await openTab();
+
+  // A JPEG made by the browser itself, for the thumbnail.
+  await tab.open(path.join(work, 'none.html')).catch(() => {});
+  const jpegBase64 = await tab.eval(`(() => { const c = document.createElement('canvas'); c.width = 64; c.height = 48;
+    const g = c.getContext('2d'); const sky = g.createLinearGradient(0, 0, 0, 48);
+    sky.addColorStop(0, '#2f6fb3'); sky.addColorStop(1, '#a9d3f5'); g.fillStyle = sky; g.fillRect(0, 0, 64, 48);
+    g.fillStyle = '#f5c542'; g.beginPath(); g.arc(46, 14, 8, 0, 7); g.fill();
+    g.fillStyle = '#3c8d4f'; g.beginPath(); g.moveTo(0, 48); g.lineTo(22, 22); g.lineTo(40, 48); g.fill();
+    return c.toDataURL('image/jpeg', 0.85).split(',')[1]; })()`);
+  const jpeg = Buffer.from(jpegBase64, 'base64');
+  const docBytes = documentBytes(8, 4, jpeg);
+  const docFile = path.join(work, 'thumb.psd');
+  fs.writeFileSync(docFile, docBytes);
+
+  // ---- The page of a whole document ----
+  tab.errors.length = 0;
+  await tab.open(page('thumb', docFile));
+  check(await tab.eval(`document.title.startsWith('thumb.psd')`), 'the page is titled after the file');
+  check(await tab.eval(`document.querySelectorAll('#tree .item').length`) > 1, 'the tree shows the root and its sections');
+  const thumb = await tab.eval(`(() => { const i = document.getElementById('thumbImg'); return [document.getElementById('thumb').hidden, i.complete, i.naturalWidth, i.naturalHeight]; })()`);
+  check(thumb[0] === false && thumb[1] && thumb[2] === 64 && thumb[3] === 48, 'the thumbnail shows as a 64 × 48 image: ' + thumb);
+  check(await tab.eval(`document.getElementById('report').textContent.includes('File size')`), 'the report is on the page');
+
+  // Open the file header and select a field: its bytes and only they are highlighted.
+  check(!(await tab.eval(`!!${rowExpr('Channels')}`)), 'a closed node shows no children');
+  await tab.click(`${rowExpr('File header section')}.querySelector('.tog')`);
+  check(await tab.eval(`!!${rowExpr('Channels')}`), 'opening a node shows its fields');
+  await tab.click(rowExpr('Channels'));
+  let sel = await tab.eval(selectedBytes);
+  check(JSON.stringify(sel) === JSON.stringify([[12, '00'], [13, '03']]), 'selecting Channels highlights bytes 12 and 13: ' + JSON.stringify(sel));
+  check(await tab.eval(`document.getElementById('details').textContent.includes('12 (0xC)')`), 'the details give the offset');
+
+  // A field deeper in: the thumbnail resource's ID.
+  await tab.click(`${rowExpr('Image resources section')}.querySelector('.tog')`);
+  await tab.click(`${rowExpr('Image resource block[1]')}.querySelector('.tog')`);
+  await tab.click(rowExpr('ID'));
+  sel = await tab.eval(selectedBytes);
+  check(JSON.stringify(sel) === JSON.stringify([[38, '04'], [39, '0C']]), 'selecting the resource ID highlights 04 0C: ' + JSON.stringify(sel));
+
+  // The search finds a field by its value and selects it.
+  await tab.eval(`(() => { const s = document.getElementById('search'); s.value = 'Columns'; s.dispatchEvent(new Event('input')); })()`);
+  await sleep(400);
+  check(await tab.eval(`document.querySelectorAll('#results .hit').length`) === 1, 'the search finds the one Columns field by its label');
+  await tab.click(`document.querySelector('#results .hit')`);
+  sel = await tab.eval(selectedBytes);
+  check(JSON.stringify(sel.map((s) => s[1])) === JSON.stringify(hex(docBytes, 18, 22)), 'a search hit selects its bytes: ' + JSON.stringify(sel));
+
+  // And a field by its value.
+  await tab.eval(`(() => { const s = document.getElementById('search'); s.value = '1036'; s.dispatchEvent(new Event('input')); })()`);
+  await sleep(400);
+  check((await tab.eval(`Array.from(document.querySelectorAll('#results .hit b')).map((b) => b.textContent)`)).includes('ID'),
+        'the search finds the resource ID by its value');
+
+  // A click on a byte selects the smallest item that covers it.
+  await tab.click(`document.querySelector('#hexRows .b[data-o="24"]')`);
+  check(await tab.eval(`document.querySelector('#details .title').textContent`) === 'Mode(Color mode)', 'a click on byte 24 selects the color mode');
+
+  await tab.click(rowExpr('Channels'));
+  const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(artifactDir, 'zudhost_page.png'), Buffer.from(shot.data, 'base64'));
+  check(tab.errors.length === 0, 'no console errors on the whole page: ' + JSON.stringify(tab.errors));
+
+  // ---- The page of a run that failed ----
+  const cutFile = path.join(work, 'cut.psd');
+  fs.writeFileSync(cutFile, docBytes.subarray(0, 40));
+  tab.errors.length = 0;
+  await tab.open(page('cut', cutFile, ['--partial']));
+  const banner = await tab.eval(`(() => { const b = document.getElementById('banner'); return b.hidden ? '' : b.textContent; })()`);
+  check(banner.includes('stopped at offset 40 (0x28)') && banner.includes('[ZUD_PLUGIN]'), 'the banner says where and why: ' + banner);
+  check(await tab.eval(`document.querySelectorAll('#tree .item.stopped').length`) >= 2, 'the items open at the failure are marked');
+  await tab.click(`document.querySelector('#banner button')`);
+  check(await tab.eval(`document.querySelector('#details .title').textContent`) === 'Length(Length of Image resources section)',
+        '"Show where" selects the last item the analysis reached');
+  sel = await tab.eval(selectedBytes);
+  check(JSON.stringify(sel.map((s) => s[0])) === '[30,31,32,33]', 'and highlights its bytes: ' + JSON.stringify(sel));
+  check(tab.errors.length === 0, 'no console errors on the partial page: ' + JSON.stringify(tab.errors));
+
+  // ---- The page of a large file ----
+  const bigFile = path.join(work, 'big.psd');
+  const big = documentBytes(2000, 1600, null);  // 9.6 MB of image data
+  fs.writeFileSync(bigFile, big);
+  tab.errors.length = 0;
+  const bigPage = page('big', bigFile);
+  check(fs.statSync(bigPage).size < big.length, 'the page of a large file does not carry the whole file: ' + fs.statSync(bigPage).size);
+  const started = Date.now();
+  await tab.open(bigPage);
+  check(Date.now() - started < 10000, 'the large page loads in ' + (Date.now() - started) + ' ms');
+  check(await tab.eval(`document.querySelectorAll('#hexRows .hr').length`) < 100, 'only the rows in sight are drawn');
+  await tab.eval(`(() => { const h = document.getElementById('hex'); h.scrollTop = h.scrollHeight / 2; })()`);
+  await sleep(200);
+  const middle = await tab.eval(`Array.from(document.querySelectorAll('#hexRows .b')).slice(0, 2).map((b) => b.textContent)`);
+  check(middle.length === 2 && middle.every((t) => t === '··'), 'bytes the page does not carry show as ··: ' + middle);
+  check(tab.errors.length === 0, 'no console errors on the large page: ' + JSON.stringify(tab.errors));
+}
+
+try {
+  await main();
+} catch (e) {
+  failed++;
+  console.log('FAIL ' + e.message);
+  if (browserLog) console.log(browserLog.split('\n').filter((l) => !/dbus|Fontconfig/.test(l)).slice(-20).join('\n'));
+}
+// Close the browser and wait for it before its profile goes.
+const exited = new Promise((r) => browser.once('exit', r));
+await send('Browser.close').catch(() => browser.kill());
+await Promise.race([exited, sleep(5000)]);
+if (browser.exitCode === null) browser.kill('SIGKILL');
+fs.rmSync(work, { recursive: true, force: true });
+try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch (e) { /* a leftover in /tmp */ }
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
