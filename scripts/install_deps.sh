@@ -4,11 +4,13 @@
 #                                    GoogleTest, nlohmann-json for zudhost)
 #   scripts/install_deps.sh --tests  that, and what the test command needs
 #                                    (clang's fuzzer runtime, Chromium and
-#                                    Node.js for the page check)
+#                                    Node.js for the page check, psd-tools as
+#                                    the independent reader the corpus's layers
+#                                    are compared with)
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev)
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang libclang-rt-14-dev chromium nodejs)
+  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools)
 fi
 missing=()
 for p in "${packages[@]}"; do

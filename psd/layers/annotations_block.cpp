@@ -2,9 +2,12 @@
 // with its own length.
 #include "psd/layers/annotations_block.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "input/fields.h"
+#include "input/input_file.h"
+#include "plugin/error_codes.h"
 #include "input/shared_fields.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_colors.h"
@@ -26,9 +29,53 @@ void Rectangle(Fields& f, const char* label) {
   for (const char* side : {"Top", "Left", "Bottom", "Right"}) f.partU32(side);
 }
 
+// The editor writes annotations in a layout of its own: the annotation length
+// counts its own 4 bytes, and the three-field length covers the string too
+// (L3 = 12 + SL). An annotation is read in that layout when its bytes say so:
+// SL is above 0, L3 = 12 + SL, and the string then ends exactly at the
+// annotation's start + its length. Read the common way, such an annotation
+// fails unless SL is 4 or less, with SL unknown bytes inside L3 and 4 - SL
+// bytes of padding: every other annotation in the common layout reads as it
+// always has. Reads ahead inside the annotation and the block only, without
+// emitting or failing, and comes back to the byte after the length field.
+bool EditorLayout(PsdAnalyzer& a, uint32_t annotationLength, uint32_t blockLeft, bool& seekFailed) {
+  if (annotationLength < kLengthFieldSize || annotationLength - kLengthFieldSize > blockLeft) return false;
+  const uint32_t extent = annotationLength - kLengthFieldSize;
+  const int64_t start = a.file->Tell();
+  uint32_t used = 0;
+  bool ok = true;
+  auto skip = [&](uint32_t n) {
+    ok = ok && n <= extent - used && a.file->SeekRelative(n);
+    if (ok) used += n;
+  };
+  auto u8 = [&]() {
+    uint8_t v = 0;
+    ok = ok && used < extent && ReadByte(*a.file, &v) == 1;
+    if (ok) used += 1;
+    return v;
+  };
+  auto u32 = [&]() {
+    uint32_t v = 0;
+    ok = ok && extent - used >= 4 && Readers().readU32(*a.file, &v) == 4;
+    if (ok) used += 4;
+    return v;
+  };
+  skip(kFixedPart);
+  for (int s = 0; s < 3; ++s) skip(((u8() + 2u) & ~1u) - 1u);  // Pascal strings padded to even
+  const uint32_t threeAt = used;
+  const uint32_t three = u32();
+  skip(4);  // the key
+  const uint32_t stringLength = u32();
+  const bool editor = ok && stringLength > 0 && three == uint64_t{12} + stringLength &&
+                      uint64_t{threeAt} + three == extent;
+  seekFailed = !a.file->SeekTo(start);
+  return editor;
+}
+
 // The three fields after the strings: their own length L3, then a key and the
-// length of the string when L3 leaves room for them. Returns the string's length.
-uint32_t ThreeFields(Fields& f) {
+// length of the string when L3 leaves room for them. Returns the string's
+// length, or 0 when the string lies inside L3 and is shown here.
+uint32_t ThreeFields(Fields& f, bool stringInside) {
   PsdAnalyzer& a = f.analyzer();
   f.need(kLengthFieldSize);
   const uint32_t three = f.u32("Length(length of the following three fields including this field)");
@@ -44,6 +91,7 @@ uint32_t ThreeFields(Fields& f) {
   uint32_t stringLength = 0;
   if (rest >= 4) t.keyText(t.u32("Key"));
   if (t && rest >= 4) stringLength = t.u32("Length(length of the next field)");
+  if (stringInside && t.unknown("String", stringLength)) stringLength = 0;
   t.unknown("Unkown data", rest);
   f.check(t.ok());
   return stringLength;
@@ -52,17 +100,26 @@ uint32_t ThreeFields(Fields& f) {
 void Annotation(Fields& f, int level, int32_t number) {
   PsdAnalyzer& a = f.analyzer();
   uint32_t annotationLength = 0;
-  if (!f.read(annotationLength) || !f.deduct(annotationLength)) return;
+  if (!f.read(annotationLength)) return;
+  bool seekFailed = false;
+  const bool editor = EditorLayout(a, annotationLength, f.remaining(), seekFailed);
+  if (seekFailed) {
+    f.fail(kErrRead);
+    return;
+  }
+  // The bytes after the length field.
+  const uint32_t body = editor ? annotationLength - kLengthFieldSize : annotationLength;
+  if (!f.deduct(body)) return;
   if (annotationLength < kFixedPart) {
     f.fail(kCode);
     return;
   }
   char label[32];
   std::snprintf(label, sizeof label, "Annotation[%d])", number);
-  if (!f.check(a.Node(label, level, f.lastOffset(), annotationLength + 4u)) ||
+  if (!f.check(a.Node(label, level, f.lastOffset(), body + kLengthFieldSize)) ||
       !f.showU32("Length(Length of this annotation)", annotationLength))
     return;
-  uint32_t left = annotationLength;
+  uint32_t left = body;
   Fields n(a, &left, kCode, kCode);
   n.keyText(n.u32("Annotation type"));
   n.u8("Open");
@@ -74,7 +131,7 @@ void Annotation(Fields& f, int level, int32_t number) {
   n.pascal("Author", kPadToEven);
   n.pascal("Name", kPadToEven);
   n.pascal("Mod date", kPadToEven);
-  const uint32_t stringLength = ThreeFields(n);
+  const uint32_t stringLength = ThreeFields(n, editor);
   n.unknown("String", stringLength);
   n.unknown("Padding", left);
   n.check(n && a.LevelEnd(level));

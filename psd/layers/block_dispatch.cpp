@@ -75,6 +75,10 @@ const BlockRow kBlockTable[] = {
     Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
     Plain("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock),
     Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+    // The layers of 16- and 32-bit documents: a layer info like "Layr", in a
+    // block whose key has no name of its own.
+    Plain("Lr16", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+    Plain("Lr32", AnalyzeLayerDataBlock, kErrLayerDataBlock),
 };
 
 const BlockRow kOtherKeys = {0, Shape::Plain, AnalyzeUnknownBlock, nullptr, nullptr, nullptr, kErrUnknownBlock};

@@ -27,10 +27,7 @@ SKIP = 77
 
 # Valid documents that an analyzer of a single block kind cannot read yet, and
 # the message it fails with; they are listed, not counted as differences.
-KNOWN = {
-    "psd-agpsd-annotations-src.psd": "Wrong annotations block!",  # code 150
-    "psb-psdtools-note.psb": "Wrong annotations block!",  # code 150
-}
+KNOWN = {}
 
 # The documents that are damaged on purpose and the messages they fail with.
 DAMAGED = {

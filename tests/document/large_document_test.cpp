@@ -68,11 +68,12 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   EXPECT_NE(narrow.result, 66);
 }
 
-// Blocks after the global layer mask info: "Lr16" with an 8-byte length and
-// the signature "8B64", padded to 4, then a block of 4-byte length.
+// Blocks after the global layer mask info: "Lr16" (the layers of a 16-bit
+// document) with an 8-byte length and the signature "8B64", padded to 4, then
+// a block of 4-byte length and "LMsk" with an 8-byte length.
 TEST(LargeDocument, BlocksWithEightByteLengths) {
   ByteBuilder b;
-  b.str("8B64").str("Lr16").u64(5).fill(5, 0xAB).zeros(3);
+  b.str("8B64").str("Lr16").u64(2).i16(0).zeros(2);
   b.str("8BIM").str("lyid").u32(4).u32(7);
   b.str("8BIM").str("LMsk").u64(0);
   const uint32_t count = static_cast<uint32_t>(b.size());
@@ -83,21 +84,23 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
   EXPECT_EQ(r.result, static_cast<int>(count));
   EXPECT_EQ(r.position, count);
   EXPECT_EQ(r.dump, Lines({
-                        "N2 \"Unkown key\" @0 +21",
+                        "N2 \"Unkown key\" @0 +18",
                         "F \"Signature\" @0 +4 x32:0x38423634 =\"8B64\"",
                         "F \"Key\" @4 +4 x32:0x4C723136 =\"Lr16\"",
-                        "F \"Length\" @8 +8 u64:5",
-                        "F \"Data\" @16 +5",
-                        "F \"Padding\" @21 +3",
-                        "N2 \"Layer ID\" @24 +16",
-                        "F \"Signature\" @24 +4 x32:0x3842494D =\"8BIM\"",
-                        "F \"Key\" @28 +4 x32:0x6C796964 =\"lyid\"",
-                        "F \"Length\" @32 +4 u32:4",
-                        "F \"Layer ID\" @36 +4 u32:7",
-                        "N2 \"Unkown key\" @40 +16",
-                        "F \"Signature\" @40 +4 x32:0x3842494D =\"8BIM\"",
-                        "F \"Key\" @44 +4 x32:0x4C4D736B =\"LMsk\"",
-                        "F \"Length\" @48 +8 u64:0",
+                        "N3 \"Layer info section\" @8 +10",
+                        "F \"Length(Length of layers section)\" @8 +8 u64:2",
+                        "N4 \"Layer structure\"",
+                        "F \"Count\" @16 +2 i16:0",
+                        "F \"Padding\" @18 +2",
+                        "N2 \"Layer ID\" @20 +16",
+                        "F \"Signature\" @20 +4 x32:0x3842494D =\"8BIM\"",
+                        "F \"Key\" @24 +4 x32:0x6C796964 =\"lyid\"",
+                        "F \"Length\" @28 +4 u32:4",
+                        "F \"Layer ID\" @32 +4 u32:7",
+                        "N2 \"Unkown key\" @36 +16",
+                        "F \"Signature\" @36 +4 x32:0x3842494D =\"8BIM\"",
+                        "F \"Key\" @40 +4 x32:0x4C4D736B =\"LMsk\"",
+                        "F \"Length\" @44 +8 u64:0",
                     }));
 
   // In a version-1 document "8B64" opens no block.

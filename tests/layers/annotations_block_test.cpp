@@ -26,29 +26,39 @@ struct Note {
   uint32_t stringLength = 5;  // SL, written when L3 leaves room for it
   uint32_t stringBytes = 5;   // bytes written after the three fields
   uint32_t padding = 1;       // zero bytes after them
-  int64_t length = -1;        // the stored annotation length; -1: the bytes that follow
+  int64_t length = -1;        // the stored annotation length; -1: the bytes that follow, or
+                              // with `editor` the annotation's whole size
+  // The editor's layout: the annotation length counts its own 4 bytes and
+  // L3 = 12 + SL covers the string, which follows the string length at once.
+  bool editor = false;
+  std::string type = "txtA";
+  std::string key = "txtC";
 
+  uint32_t threeLength() const { return editor ? 12 + stringLength : three; }
   ByteBuilder body() const {
     ByteBuilder b;
-    b.str("txtA").u8(1).u8(0).u16(1).u32(1).u32(2).u32(3).u32(4).u32(5).u32(6).u32(7).u32(8);
+    b.str(type).u8(1).u8(0).u16(1).u32(1).u32(2).u32(3).u32(4).u32(5).u32(6).u32(7).u32(8);
     b.u16(0).u16(10).u16(20).u16(30).u16(0);
-    b.pascal(author, 2).pascal(name, 2).pascal(date, 2).u32(three);
+    b.pascal(author, 2).pascal(name, 2).pascal(date, 2);
+    if (editor) return b.u32(threeLength()).str(key).u32(stringLength).fill(stringLength, 'x').zeros(padding);
+    b.u32(three);
     uint32_t t = three >= 4 ? three - 4 : 0;
-    if (t >= 4) b.str("txtC"), t -= 4;
+    if (t >= 4) b.str(key), t -= 4;
     if (t >= 4) b.u32(stringLength), t -= 4;
     return b.zeros(t).fill(stringBytes, 'x').zeros(padding);
   }
+  // The stored annotation length when it is not given.
+  uint32_t naturalLength() const { return static_cast<uint32_t>(body().size()) + (editor ? 4 : 0); }
   ByteBuilder bytes() const {
-    const ByteBuilder b = body();
-    return ByteBuilder().u32(length < 0 ? static_cast<uint32_t>(b.size()) : static_cast<uint32_t>(length)).append(b);
+    return ByteBuilder().u32(length < 0 ? naturalLength() : static_cast<uint32_t>(length)).append(body());
   }
 
   // The annotation's lines, or those up to the three-field length.
   void lines(FieldRun& r, int number, bool stopAtThree = false) const {
-    const uint32_t al = static_cast<uint32_t>(body().size());
-    r.node(6, "Annotation[" + std::to_string(number) + "])", al + 4);
-    r.field("Length(Length of this annotation)", 4, "u32:" + std::to_string(al));
-    r.field("Annotation type", 4, KeyValue("txtA", false)).field("Open", 1, "u8:1").field("Flag", 1, "u8:0");
+    const uint32_t size = static_cast<uint32_t>(body().size()) + 4;
+    r.node(6, "Annotation[" + std::to_string(number) + "])", size);
+    r.field("Length(Length of this annotation)", 4, "u32:" + std::to_string(naturalLength()));
+    r.field("Annotation type", 4, KeyValue(type, false)).field("Open", 1, "u8:1").field("Flag", 1, "u8:0");
     r.field("Optional blocks", 2, "u16:1 =\"For Photoshop 6.0\"");
     r.field("Icon rectangle", 16, "u32:1 =\"Top\" u32:2 =\"Left\" u32:3 =\"Bottom\" u32:4 =\"Right\"");
     r.field("Popup rectangle", 16, "u32:5 =\"Top\" u32:6 =\"Left\" u32:7 =\"Bottom\" u32:8 =\"Right\"");
@@ -56,11 +66,18 @@ struct Note {
     for (const auto& s : {std::make_pair("Author", author), std::make_pair("Name", name), std::make_pair("Mod date", date)})
       r.field(s.first, static_cast<uint32_t>((s.second.size() + 2) & ~1u),
               s.second.empty() ? "" : "\"" + s.second + "\"");
-    r.field("Length(length of the following three fields including this field)", 4, "u32:" + std::to_string(three));
+    r.field("Length(length of the following three fields including this field)", 4,
+            "u32:" + std::to_string(threeLength()));
     if (stopAtThree) return;
+    if (editor) {
+      r.field("Key", 4, KeyValue(key, false)).field("Length(length of the next field)", 4, "u32:" + std::to_string(stringLength));
+      if (stringLength) r.field("String", stringLength);
+      r.end(6);
+      return;
+    }
     uint32_t t = three - 4;
     uint32_t sl = 0;
-    if (t >= 4) r.field("Key", 4, KeyValue("txtC", false)), t -= 4;
+    if (t >= 4) r.field("Key", 4, KeyValue(key, false)), t -= 4;
     if (t >= 4) r.field("Length(length of the next field)", 4, "u32:" + std::to_string(stringLength)), t -= 4,
         sl = stringLength;
     if (t) r.field("Unkown data", t);
@@ -123,6 +140,39 @@ TEST(AnnotationsBlock, MainPaths) {
   testing::RunBlockCases(cases);
 }
 
+Note Editor(const char* type, const char* key, uint32_t stringLength) {
+  Note n;
+  n.editor = true;
+  n.type = type;
+  n.key = key;
+  n.stringLength = stringLength;
+  n.padding = 0;
+  return n;
+}
+
+// The editor's layout is recognised from the annotation's own bytes: L3 is
+// 12 + SL with SL above 0 and the string ends exactly at the annotation's
+// start + its length. Annotations that only come close read as before.
+TEST(AnnotationsBlock, EditorLayout) {
+  const Note text = Editor("txtA", "txtC", 82);
+  const Note sound = Editor("sndA", "sndM", 301);
+  const Note oneChar = Editor("txtA", "txtC", 4);
+  // L3 = 12 + SL, but the string follows the three fields and the length does not count itself.
+  const Note commonL3 = With([](Note& n) { n.three = 17; n.stringLength = 5; n.stringBytes = 5; n.padding = 1; });
+  // No string and exactly 4 bytes of padding: it would end at start + AL.
+  const Note commonEmpty = With([](Note& n) { n.stringLength = 0; n.stringBytes = 0; n.padding = 4; });
+  BlockCase cases[] = {
+      Case("a text note", 1, {text}),
+      Case("a sound note", 1, {sound}),
+      Case("a text and a sound note back to back", 2, {text, sound}),
+      Case("a one-character text before a note in the common layout", 2, {oneChar, Note()}),
+      Case("a note in the common layout, then an editor's note and 3 bytes", 2, {Note(), sound}, 3),
+      Case("common layout: L3 of 12 + SL with the string after it", 1, {commonL3}),
+      Case("common layout: no string and 4 bytes of padding", 2, {commonEmpty, text}),
+  };
+  testing::RunBlockCases(cases);
+}
+
 // Every annotation's node ends where the next annotation's length field starts.
 TEST(AnnotationsBlock, NodesEndWhereTheNextStarts) {
   testing::Walk w = testing::WalkRecord(Annotations(2, {Note(), With([](Note& n) { n.padding = 9; })}));
@@ -167,6 +217,13 @@ TEST(AnnotationsBlock, PartsBeyondTheAnnotationFail) {
       {"the string beyond the annotation", Annotations(1, {With([](Note& n) { n.stringLength = 7; })})},
       {"a name beyond the annotation", Annotations(1, {With([](Note& n) { n.length = 50 + 5; })}, 40)},
       {"a count beyond the annotations", Annotations(2, {Note()})},
+      {"an editor's note with a count beyond it", Annotations(2, {Editor("txtA", "txtC", 10)})},
+      {"an editor's note with 2 bytes after its string",
+       Annotations(1, {With([](Note& n) { n = Editor("txtA", "txtC", 10); n.padding = 2; })})},
+      {"an editor's note longer than the block",
+       Annotations(1, {With([](Note& n) { n = Editor("txtA", "txtC", 10); n.length = n.naturalLength() + 2; })})},
+      {"an editor's note whose length runs 2 bytes past the block",
+       Annotations(1, {With([](Note& n) { n = Editor("txtA", "txtC", 10); n.length = n.naturalLength() + 6; })}, 4)},
   };
   for (auto& c : cases) {
     testing::Walk w = testing::WalkRecord(c.block);

@@ -27,9 +27,7 @@ const char* BlockOf(const std::string& line) {
 TEST(DissectedBlocksCorpus, RealDocumentsShowTheirBlocksDissected) {
   const std::vector<std::string> files = testing::CorpusFiles({".psd"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
-  // Its annotation lengths count their own 4 bytes and its three-field
-  // lengths the text as well: the text's length runs past the annotation.
-  const std::map<std::string, uint32_t> failing = {{"psd-agpsd-annotations-src.psd", 150}};
+  const std::map<std::string, uint32_t> failing = {};
   const uint32_t ourCodes[] = {128, 129, 130, 131, 132, 133, 134, 136, 137, 150, 152, 160};
   std::map<std::string, int> blocks;
   testing::WarningCounter warnings;
@@ -66,6 +64,47 @@ TEST(DissectedBlocksCorpus, RealDocumentsShowTheirBlocksDissected) {
   EXPECT_GE(blocks["Effects Layer Info"], 40);
   EXPECT_EQ(blocks["Type Tool Info"], 1);
   EXPECT_GE(blocks["Patterns"], 40);
+  EXPECT_EQ(blocks["Annotations"], 1);
+}
+
+// The editor's own annotation layout: lengths that count themselves and
+// three-field lengths that cover the text. Both notes are dissected, each
+// ending where the next begins, and the block ends after the second text.
+TEST(DissectedBlocksCorpus, EditorAnnotationsAnalyseToTheEnd) {
+  std::string path;
+  for (const std::string& p : testing::CorpusFiles({".psd"}))
+    if (std::filesystem::path(p).filename() == "psd-agpsd-annotations-src.psd") path = p;
+  if (path.empty()) GTEST_SKIP() << "no corpus";
+  const std::vector<uint8_t> bytes = testing::ReadFile(path);
+  const testing::RunResult r = testing::Analyze("annotations.psd", bytes, false);
+  ASSERT_NE(r.size, 0u) << "code " << r.code;
+  EXPECT_EQ(r.decodeError, "");
+  // The block's annotation nodes, strings, string lengths and whatever is
+  // left over, up to the first line after the block.
+  std::istringstream in(r.dump);
+  std::string line, notes;
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    const bool node = line.size() > 2 && line[0] == 'N';
+    if (node && line.find(" \"Annotations\" @46456 +326") != std::string::npos) {
+      inBlock = true;
+      continue;
+    }
+    if (!inBlock) continue;
+    if (node && line.find(" \"Annotation[") == std::string::npos) break;
+    if (line.find(" @4678") != std::string::npos) break;  // past the block's end at 46782
+    if (node || line.find("F \"String\"") == 0 || line.find("F \"Padding\"") == 0 ||
+        line.find("F \"Unkown data\"") == 0 || line.find("F \"Length(length of the next field)\"") == 0)
+      notes += (node ? "N" + line.substr(line.find(' ')) : line) + "\n";
+  }
+  EXPECT_TRUE(inBlock);
+  EXPECT_EQ(notes,
+            "N \"Annotation[1])\" @46476 +182\n"
+            "F \"Length(length of the next field)\" @46572 +4 u32:82\n"
+            "F \"String\" @46576 +82\n"
+            "N \"Annotation[2])\" @46658 +124\n"
+            "F \"Length(length of the next field)\" @46758 +4 u32:20\n"
+            "F \"String\" @46762 +20\n");
 }
 
 }  // namespace

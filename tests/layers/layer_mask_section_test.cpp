@@ -316,10 +316,6 @@ TEST(LayerMaskSection, CorpusDocuments) {
   const std::map<std::string, uint32_t> failing = {
       {"psd-pillow-combined_larger_than_size.psd", 123},  // a layer count of -3072 in a file of 285 bytes
       {"psd-pillow-psd-oob-write.psd", 122},              // a record with an extra data size of 0
-      // Its annotation lengths count their own 4 bytes and its three-field
-      // lengths the text as well: the text's length runs past the annotation.
-      {"psd-agpsd-annotations-src.psd", 150},
-      {"psb-psdtools-note.psb", 150},  // the same writer's annotations in a large document
   };
   int analysed = 0;
   for (const std::string& path : files) {

@@ -268,6 +268,16 @@ TEST(LayerDataBlock, Cases) {
        Lines({"N5 \"Layer Data\" @0 +21", "F \"Signature\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"Key\" @4 +4 x32:0x4C617972 =\"Layr\"", "N6 \"Layer info section\" @8 +13",
               "F \"Length(Length of layers section)\" @8 +4 u32:9"})},
+      // The layers of 16- and 32-bit documents are dissected the same way.
+      {"Lr16 with no layers", TaggedBlock("Lr16", ByteBuilder().i16(0)), 14, 0,
+       Lines({"N5 \"Unkown key\" @0 +14", "F \"Signature\" @0 +4 x32:0x3842494D =\"8BIM\"",
+              "F \"Key\" @4 +4 x32:0x4C723136 =\"Lr16\"", "N6 \"Layer info section\" @8 +6",
+              "F \"Length(Length of layers section)\" @8 +4 u32:2", "N7 \"Layer structure\"",
+              "F \"Count\" @12 +2 i16:0"})},
+      {"Lr32 cut short", BlockWithLength("Lr32", 9, ByteBuilder().zeros(4)), -1, 163,
+       Lines({"N5 \"Unkown key\" @0 +21", "F \"Signature\" @0 +4 x32:0x3842494D =\"8BIM\"",
+              "F \"Key\" @4 +4 x32:0x4C723332 =\"Lr32\"", "N6 \"Layer info section\" @8 +13",
+              "F \"Length(Length of layers section)\" @8 +4 u32:9"})},
   };
   RunInRecord(cases);
 }
