@@ -94,6 +94,27 @@ int InputFile::SkipPast(uint8_t value) {
   }
 }
 
+uint32_t InputFile::SkipWhileNot(uint8_t value, uint32_t limit) {
+  if (fd_ < 0) return 0;
+  uint32_t moved = 0;
+  while (moved < limit) {
+    int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer < 0 || inBuffer >= static_cast<int64_t>(bufferLength_)) {
+      if (!Fill() || bufferLength_ == 0) break;  // a read error or the end: the caller's read reports it
+      inBuffer = 0;
+    }
+    const uint8_t* from = buffer_.data() + inBuffer;
+    size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
+    if (left > limit - moved) left = limit - moved;
+    const void* hit = std::memchr(from, value, left);
+    const size_t over = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - from) : left;
+    pos_ += static_cast<int64_t>(over);
+    moved += static_cast<uint32_t>(over);
+    if (hit) break;
+  }
+  return moved;
+}
+
 bool InputFile::SeekRelative(int64_t delta) {
   if (fd_ < 0) return false;
   if (delta < 0 && pos_ + delta < 0) return false;

@@ -41,6 +41,11 @@ class InputFile {
   // ended first (the position is then at the end), -1 on a read error. The
   // position afterwards is where reading byte by byte would have left it.
   int SkipPast(uint8_t value);
+  // Moves over at most `limit` bytes that differ from `value`, stopping before
+  // the first byte equal to it, at the end of the file or at a read error, and
+  // returns how many it moved over. What stopped it is left for a plain read
+  // to find, so a caller reading byte by byte after it sees what it would have.
+  uint32_t SkipWhileNot(uint8_t value, uint32_t limit);
   // Moves by `delta` from the current position; false when the result would be negative.
   bool SeekRelative(int64_t delta);
   bool SeekTo(int64_t position);

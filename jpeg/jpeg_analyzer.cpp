@@ -138,6 +138,10 @@ int JpegAnalyzer::FindNextMarker() {
 int32_t JpegAnalyzer::ScanSegmentData(uint32_t count) {
   bool afterFF = false;
   for (uint32_t i = 0; i < count; ++i) {
+    if (!afterFF) {  // bytes other than 0xFF are data: pass over them a block at a time
+      i += reader_.SkipWhileNot(0xFF, count - i);
+      if (i == count) break;
+    }
     uint8_t b = 0;
     const int n = reader_.ReadU8(&b);
     if (n != 1) {

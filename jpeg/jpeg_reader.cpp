@@ -21,6 +21,10 @@ int JpegReader::SkipPast(uint8_t value) {
   return found > 0 ? 1 : found == 0 ? kJpegEndOfFile : kJpegReadError;
 }
 
+uint32_t JpegReader::SkipWhileNot(uint8_t value, uint32_t limit) {
+  return file_ ? file_->SkipWhileNot(value, limit) : 0;
+}
+
 int JpegReader::ReadU16(uint16_t* value) {
   uint8_t b[2];
   const int n = Read(2, b);

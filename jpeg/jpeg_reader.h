@@ -24,6 +24,9 @@ class JpegReader {
   int ReadU8(uint8_t* value) { return Read(1, value); }
   // Reads up to and including the next byte equal to `value`: 1, or the failing result of a read.
   int SkipPast(uint8_t value);
+  // Moves over at most `limit` bytes other than `value` and returns how many;
+  // whatever stopped it is left for the next read.
+  uint32_t SkipWhileNot(uint8_t value, uint32_t limit);
   // Big-endian numbers: their width, or the failing result of the read.
   int ReadU16(uint16_t* value);
   int ReadU32(uint32_t* value);
