@@ -9,46 +9,40 @@ namespace zud {
 
 int64_t AnalyzeClassValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
                           int form) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  if (form == kFullForm) {
-    ClassNameField(f, "ClassID as string", count, code);
-    IdStringField(f, "ClassID", count, code);
-  } else {
-    f.chars4("ClassID");
-  }
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    if (form == kFullForm) {
+      ClassNameField(f, "ClassID as string", count, code);
+      IdStringField(f, "ClassID", count, code);
+    } else {
+      f.chars4("ClassID");
+    }
+  });
 }
 
 int64_t AnalyzeEnumeratedValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
                                int form) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  if (form == kFullForm) {
-    IdStringField(f, "TypeID", count, code);
-    IdStringField(f, "Enum", count, code);
-  } else {
-    f.need(8);
-    f.chars4("TypeID");
-    f.chars4("Enum");
-  }
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    if (form == kFullForm) {
+      IdStringField(f, "TypeID", count, code);
+      IdStringField(f, "Enum", count, code);
+    } else {
+      f.need(8);
+      f.chars4("TypeID");
+      f.chars4("Enum");
+    }
+  });
 }
 
 int64_t AnalyzeTypeValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
                          int form) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  if (form == kFullForm) {
-    ClassNameField(f, "ClassID", count, code);
-    IdStringField(f, "TypeID", count, code);
-  } else {
-    f.chars4("TypeID");
-  }
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    if (form == kFullForm) {
+      ClassNameField(f, "ClassID", count, code);
+      IdStringField(f, "TypeID", count, code);
+    } else {
+      f.chars4("TypeID");
+    }
+  });
 }
 
 }  // namespace zud

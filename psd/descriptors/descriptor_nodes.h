@@ -5,6 +5,7 @@
 
 #include "input/fields.h"
 #include "plugin/psd_analyzer.h"
+#include "psd/descriptors/type_codes.h"
 
 namespace zud {
 
@@ -16,6 +17,17 @@ bool OpenDescriptorNode(PsdAnalyzer& a, const char* label, int level, int deepes
 // Ends what OpenDescriptorNode opened: the level end (with a label), then the
 // bytes taken from `count` since it held `before`, or -1 when `f` failed.
 int64_t CloseDescriptorNode(Fields& f, const char* label, int level, uint32_t before, const uint32_t* count);
+
+// A value's node around the fields that `body(f)` reads with the value's
+// code: opened, read, closed, and the bytes taken from `count` returned.
+template <typename Body>
+int64_t ValueNode(PsdAnalyzer& a, const char* label, int level, uint32_t* count, uint32_t code, Body body) {
+  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
+  const uint32_t before = *count;
+  Fields f(a, count, code, code);
+  body(f);
+  return CloseDescriptorNode(f, label, level, before, count);
+}
 
 // An ID string or a class name read into the run of `f`: nothing once `f`
 // has failed, and a failure of the reader fails `f`.

@@ -15,78 +15,64 @@ namespace zud {
 
 int64_t AnalyzeTextValue(PsdAnalyzer& a, int level, const char* label, const char* lengthLabel,
                          const char* stringLabel, uint32_t* count, uint32_t code, int form) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  if (form == kFlaggedForm) {
-    // Bytes with a u32 length; only the first 255 are shown.
-    const uint32_t length = f.u32(lengthLabel);
-    if (f.need(length)) {
-      f.check(AnalyzeFixedString(a, stringLabel, length, code) >= 0);
-      f.deduct(length);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    if (form == kFlaggedForm) {
+      // Bytes with a u32 length; only the first 255 are shown.
+      const uint32_t length = f.u32(lengthLabel);
+      if (f.need(length)) {
+        f.check(AnalyzeFixedString(a, stringLabel, length, code) >= 0);
+        f.deduct(length);
+      }
+    } else {
+      f.check(AnalyzeUnicodeString(a, stringLabel, count, code) >= 0);
     }
-  } else {
-    f.check(AnalyzeUnicodeString(a, stringLabel, count, code) >= 0);
-  }
-  return CloseDescriptorNode(f, label, level, before, count);
+  });
 }
 
 int64_t AnalyzeUnitFloat(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  f.need(12);
-  f.chars4("Unit");
-  f.f64("Double");
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    f.need(12);
+    f.chars4("Unit");
+    f.f64("Double");
+  });
 }
 
 int64_t AnalyzeUnitFloatList(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  f.need(8);
-  f.chars4("Unit");
-  const int32_t doubles = static_cast<int32_t>(f.u32("Number of double data"));
-  char itemLabel[32];
-  for (int32_t k = 1; f && k <= doubles; ++k) {
-    NumberedLabel(itemLabel, "Double[", k);
-    f.f64(itemLabel);
-  }
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    f.need(8);
+    f.chars4("Unit");
+    const int32_t doubles = static_cast<int32_t>(f.u32("Number of double data"));
+    char itemLabel[32];
+    for (int32_t k = 1; f && k <= doubles; ++k) {
+      NumberedLabel(itemLabel, "Double[", k);
+      f.f64(itemLabel);
+    }
+  });
 }
 
 int64_t AnalyzeDoubleValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  f.f64("Double");
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    f.f64("Double");
+  });
 }
 
 int64_t AnalyzeIntegerValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  f.i32("Value");
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    f.i32("Value");
+  });
 }
 
 int64_t AnalyzeBooleanValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  f.u8("Value");
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    f.u8("Value");
+  });
 }
 
 int64_t AnalyzeAliasValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
-  if (!OpenDescriptorNode(a, label, level, kDeepestValue, count)) return -1;
-  const uint32_t before = *count;
-  Fields f(a, count, code, code);
-  const uint32_t length = f.u32("Length");
-  f.unknown("Handle", length);
-  return CloseDescriptorNode(f, label, level, before, count);
+  return ValueNode(a, label, level, count, code, [&](Fields& f) {
+    const uint32_t length = f.u32("Length");
+    f.unknown("Handle", length);
+  });
 }
 
 }  // namespace zud
