@@ -27,6 +27,7 @@
 #include "host/html_page.h"
 #include "host/json_output.h"
 #include "host/record_decoder.h"
+#include "host/record_walker.h"
 #include "host/tree_printer.h"
 #include "platform/local_memory.h"
 #include "platform/raw_file.h"
@@ -222,9 +223,14 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
 
   // Each view as zudhost shows it, from the analyzed data to the bytes written.
   FILE* sink = std::fopen("/dev/null", "w");
+  // The data is checked whole first, as zudhost does before it shows any of it.
+  auto check = [&run] {
+    std::string error;
+    zud::decode::Check(run.data, error);
+  };
   const double tree = Median([&] {
-    const std::vector<zud::decode::Item> decoded = Items(run.data);
-    zud::host::WriteTree(sink, decoded);
+    check();
+    zud::host::WriteTree(sink, run.data);
     std::fflush(sink);
   });
   zud::host::DocumentInfo info;
@@ -233,16 +239,17 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   info.hasReport = !run.report.empty();
   info.report = run.report;
   const double json = Median([&] {
-    const std::vector<zud::decode::Item> decoded = Items(run.data);
-    const std::string text = zud::host::DocumentJsonText(decoded, info);
-    std::fwrite(text.data(), 1, text.size(), sink);
-    std::fputc('\n', sink);
+    check();
+    zud::host::TextOut text(sink);
+    zud::host::PutDocumentJson(text, run.data, info);
+    text.Put('\n');
+    text.Finish();
     std::fflush(sink);
   });
   const double html = Median([&] {
-    const std::vector<zud::decode::Item> decoded = Items(run.data);
+    check();
     std::string error;
-    zud::host::WritePage(scratch, decoded, info, path, error);
+    zud::host::WritePage(scratch, run.data, info, path, error);
   });
   std::fclose(sink);
   std::printf(",\"floor_s\":%.9f,\"analysis_s\":%.9f,\"report_s\":%.9f,\"tree_s\":%.9f,\"json_s\":%.9f,\"html_s\":%.9f",

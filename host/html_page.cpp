@@ -8,42 +8,47 @@
 
 #include "host/json_output.h"
 #include "host/page_template.h"  // generated: kPageTemplate
+#include "host/record_walker.h"
+#include "host/text_out.h"
 #include "host/thumbnail.h"
 
 namespace zud {
 namespace host {
 namespace {
 
-using json = nlohmann::ordered_json;
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Base64(const std::string& bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+// `bytes` in base64, padded with '=' when their count is not a multiple of three.
+void PutBase64(TextOut& out, const unsigned char* bytes, size_t n) {
+  char* to = out.Room((n + 2) / 3 * 4);
+  char* const start = to;
   size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                       static_cast<uint8_t>(bytes[i + 2]);
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+  for (; i + 2 < n; i += 3) {
+    const uint32_t v = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+    to[0] = kBase64[v >> 18];
+    to[1] = kBase64[(v >> 12) & 63];
+    to[2] = kBase64[(v >> 6) & 63];
+    to[3] = kBase64[v & 63];
+    to += 4;
   }
-  if (i < bytes.size()) {
-    const bool two = i + 1 < bytes.size();
-    const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 | (two ? static_cast<uint8_t>(bytes[i + 1]) << 8 : 0);
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += two ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
+  if (i < n) {
+    const bool two = i + 1 < n;
+    const uint32_t v = uint32_t{bytes[i]} << 16 | (two ? uint32_t{bytes[i + 1]} << 8 : 0);
+    to[0] = kBase64[v >> 18];
+    to[1] = kBase64[(v >> 12) & 63];
+    to[2] = two ? kBase64[(v >> 6) & 63] : '=';
+    to[3] = '=';
+    to += 4;
   }
-  return out;
+  out.Advance(static_cast<size_t>(to - start));
 }
 
 typedef std::pair<uint64_t, uint64_t> Range;  // [first, last)
 
-void CollectItemRanges(const std::vector<decode::Item>& items, uint64_t fileSize, std::vector<Range>& ranges) {
-  for (const decode::Item& item : items) {
+void CollectItemRanges(std::string_view data, uint64_t fileSize, std::vector<Range>& ranges) {
+  decode::Walker walker(data);
+  decode::ItemView item;
+  while (walker.Next(item)) {
     if (!item.hasOffset || !item.hasSize) continue;
     const uint64_t first = item.offset;
     const uint64_t last = std::min(fileSize, first + std::min<uint64_t>(item.size, kInlinePerItem));
@@ -53,14 +58,14 @@ void CollectItemRanges(const std::vector<decode::Item>& items, uint64_t fileSize
 
 // The parts of the file the page carries: all of a small file; of a large
 // one its head and the start of every item, merged, within the budget.
-std::vector<Range> InlinedRanges(const std::vector<decode::Item>& items, uint64_t fileSize) {
+std::vector<Range> InlinedRanges(std::string_view data, uint64_t fileSize) {
   std::vector<Range> ranges;
   if (fileSize <= kInlineWholeFile) {
     if (fileSize) ranges.emplace_back(0, fileSize);
     return ranges;
   }
   ranges.emplace_back(0, kInlineHead);
-  CollectItemRanges(items, fileSize, ranges);
+  CollectItemRanges(data, fileSize, ranges);
   std::sort(ranges.begin(), ranges.end());
   std::vector<Range> merged;
   uint64_t total = 0;
@@ -79,24 +84,45 @@ std::vector<Range> InlinedRanges(const std::vector<decode::Item>& items, uint64_
   return merged;
 }
 
-json BytesJson(const std::vector<decode::Item>& items, const std::string& path) {
-  json bytes = json::object();
+// {"size", "ranges": [[offset, base64], ...]}: the file's size and the
+// parts of it the page carries.
+void PutBytesJson(TextOut& out, std::string_view data, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(0, std::ios::end);
   const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : 0;
   const uint64_t fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
-  bytes["size"] = fileSize;
-  json ranges = json::array();
-  for (const Range& r : InlinedRanges(items, fileSize)) {
-    std::string chunk(static_cast<size_t>(r.second - r.first), '\0');
+  out.Put("{\"size\":");
+  out.Decimal(fileSize);
+  out.Put(",\"ranges\":[");
+  constexpr size_t kPiece = 3 * 16384;  // whole groups of three bytes
+  std::vector<unsigned char> piece(kPiece);
+  bool first = true;
+  for (const Range& r : InlinedRanges(data, fileSize)) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(r.first));
-    in.read(&chunk[0], static_cast<std::streamsize>(chunk.size()));
-    chunk.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (!chunk.empty()) ranges.push_back(json::array({r.first, Base64(chunk)}));
+    // A range the file does not hold whole ends where the file does; one it
+    // holds nothing of is left out.
+    bool opened = false;
+    for (uint64_t at = r.first; at < r.second;) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(kPiece, r.second - at));
+      in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(want));
+      const size_t got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
+      if (got == 0) break;
+      if (!opened) {
+        out.Put(first ? "[" : ",[");
+        first = false;
+        opened = true;
+        out.Decimal(r.first);
+        out.Put(",\"");
+      }
+      PutBase64(out, piece.data(), got);
+      out.Block();
+      at += got;
+      if (got < want) break;
+    }
+    if (opened) out.Put("\"]");
   }
-  bytes["ranges"] = std::move(ranges);
-  return bytes;
+  out.Put("]}");
 }
 
 std::string BaseNameOf(const std::string& path) {
@@ -126,47 +152,53 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-bool WritePage(const std::string& outPath, const std::vector<decode::Item>& items, const DocumentInfo& info,
-               const std::string& path, std::string& error) {
-  // The data object {"doc", "bytes", "thumbnail"}, its members written one by one.
-  json thumbnailJson = nullptr;
-  Thumbnail thumbnail;
-  if (FindThumbnail(path, thumbnail)) {
-    thumbnailJson = {{"resource", thumbnail.resource},
-                     {"offset", thumbnail.offset},
-                     {"size", thumbnail.jpeg.size()},
-                     {"base64", Base64(thumbnail.jpeg)}};
-  }
-  std::string payload = "{\"doc\":";
-  payload += DocumentJsonText(items, info);
-  payload += ",\"bytes\":";
-  payload += JsonText(BytesJson(items, path));
-  payload += ",\"thumbnail\":";
-  payload += JsonText(thumbnailJson);
-  payload += '}';
-  // Inside a script element nothing may close it.
-  ReplaceAll(payload, "</", "<\\/");
-  ReplaceAll(payload, "<!--", "<\\u0021--");
-
+bool WritePage(const std::string& outPath, std::string_view data, const DocumentInfo& info, const std::string& path,
+               std::string& error) {
   // The title stands before the data, so neither can be taken for the other's place.
-  std::string page = kPageTemplate;
+  const std::string_view page = kPageTemplate;
   const size_t dataAt = page.find("@ZUD_DATA@");
   const size_t titleAt = page.find("@ZUD_TITLE@");
   if (dataAt == std::string::npos || titleAt == std::string::npos || titleAt > dataAt) {
     error = "the page template has no place for the title or the data";
     return false;
   }
-  std::string head = page.substr(0, dataAt);
+  std::string head(page.substr(0, dataAt));
   ReplaceAll(head, "@ZUD_TITLE@", HtmlEscape(BaseNameOf(info.file)));
-  page = head + payload + page.substr(dataAt + 10);
 
-  std::FILE* out = std::fopen(outPath.c_str(), "wb");
-  if (!out) {
+  std::FILE* file = std::fopen(outPath.c_str(), "wb");
+  if (!file) {
     error = "cannot write " + outPath;
     return false;
   }
-  const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-  if (std::fclose(out) != 0 || !written) {
+  TextOut out(file);
+  out.Put(head);
+  // The data object {"doc", "bytes", "thumbnail"}; inside a script element
+  // nothing may close it.
+  out.ScriptSafe(true);
+  out.Put("{\"doc\":");
+  PutDocumentJson(out, data, info);
+  out.Put(",\"bytes\":");
+  PutBytesJson(out, data, path);
+  out.Put(",\"thumbnail\":");
+  Thumbnail thumbnail;
+  if (FindThumbnail(path, thumbnail)) {
+    out.Put("{\"resource\":");
+    out.Signed(thumbnail.resource);
+    out.Put(",\"offset\":");
+    out.Decimal(thumbnail.offset);
+    out.Put(",\"size\":");
+    out.Decimal(thumbnail.jpeg.size());
+    out.Put(",\"base64\":\"");
+    PutBase64(out, reinterpret_cast<const unsigned char*>(thumbnail.jpeg.data()), thumbnail.jpeg.size());
+    out.Put("\"}");
+  } else {
+    out.Put("null");
+  }
+  out.Put('}');
+  out.ScriptSafe(false);
+  out.Put(page.substr(dataAt + 10));
+  const bool written = out.Finish();
+  if (std::fclose(file) != 0 || !written) {
     error = "cannot write " + outPath;
     return false;
   }

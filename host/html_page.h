@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/json_output.h"
@@ -18,11 +19,11 @@ constexpr uint64_t kInlineWholeFile = 8u << 20;
 constexpr uint64_t kInlineHead = 64u << 10;
 constexpr uint64_t kInlinePerItem = 4096;
 
-// The page for the items of the file at `path`, with the document
-// DocumentJson(items, info) as its data. False with `error` set when the page
-// cannot be written.
-bool WritePage(const std::string& outPath, const std::vector<decode::Item>& items, const DocumentInfo& info,
-               const std::string& path, std::string& error);
+// The page for the analyzed data `data` of the file at `path`, with the
+// document of DocumentJson for its items as its data. False with `error` set
+// when the page cannot be written.
+bool WritePage(const std::string& outPath, std::string_view data, const DocumentInfo& info, const std::string& path,
+               std::string& error);
 
 }  // namespace host
 }  // namespace zud

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/record_walker.h"
 #include "platform/codepage.h"
 
 namespace zud {
@@ -12,7 +13,9 @@ namespace host {
 namespace {
 
 using decode::Item;
+using decode::ItemView;
 using decode::Part;
+using decode::PartView;
 using json = nlohmann::ordered_json;
 
 uint64_t LittleEndian(const std::string& b) {
@@ -241,197 +244,305 @@ std::string JsonText(const json& document, int indent) {
 
 namespace {
 
-// Writes the document of DocumentJson as JsonText(DocumentJson(...)) would,
-// character for character, without building it: strings and doubles that
-// need nlohmann's escaping or number format go through it one at a time.
-class JsonWriter {
- public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
+// ---- The document written straight from the data ----
 
-  void key(const char* k) {
-    comma();
-    out_ += '"';
-    out_ += k;
-    out_ += "\":";
-    first_ = true;  // the value follows without a comma
-  }
-  void string(const std::string& v) {
-    comma();
-    bool plain = true;
-    for (unsigned char c : v) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-    if (plain) {
-      out_ += '"';
-      out_ += v;
-      out_ += '"';
-    } else {
-      out_ += JsonText(json(v));
+const char kHexLower[] = "0123456789abcdef";
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
     }
+    size_t n;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 1;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+    else return false;
+    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
+    for (size_t i = 2; i <= n; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += n + 1;
   }
-  void unsignedNumber(uint64_t v) {
-    comma();
-    char buf[24];
-    size_t at = sizeof buf;
-    do {
-      buf[--at] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
-    out_.append(buf + at, sizeof buf - at);
-  }
-  void signedNumber(int64_t v) {
-    if (v >= 0) return unsignedNumber(static_cast<uint64_t>(v));
-    comma();
-    out_ += '-';
-    first_ = true;
-    unsignedNumber(0 - static_cast<uint64_t>(v));
-  }
-  void literal(const char* v) {
-    comma();
-    out_ += v;
-  }
-  void value(const json& v) {
-    comma();
-    out_ += JsonText(v);
-  }
-  void open(char bracket) {
-    comma();
-    out_ += bracket;
-    first_ = true;
-  }
-  void close(char bracket) {
-    out_ += bracket;
-    first_ = false;
-  }
-
- private:
-  void comma() {
-    if (!first_) out_ += ',';
-    first_ = false;
-  }
-  std::string& out_;
-  bool first_ = true;
-};
-
-void WriteValue(JsonWriter& w, const Part& p) {
-  const std::string& b = p.bytes;
-  const size_t n = b.size();
-  const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
-  const std::string bits = std::to_string(n * 8);
-  w.open('{');
-  std::string chars;
-  bool typed = false;  // false: shown as plain bytes
-  switch (p.format) {
-    case 0:
-      if (IsIntegerWidth(n)) {
-        typed = true;
-        w.key("type"), w.string("u" + bits), w.key("format"), w.signedNumber(p.format);
-        w.key("value"), w.unsignedNumber(u);
-      }
-      break;
-    case 1: {
-      bool exact = true;
-      typed = true;
-      w.key("type"), w.string("chars"), w.key("format"), w.signedNumber(p.format);
-      w.key("value"), w.string(Utf8Text(b, &exact));
-      break;
-    }
-    case 2:
-    case 5:
-      if ((p.format == 2 && n == 4) || (p.format == 5 && n == 8)) {
-        typed = true;
-        w.key("type"), w.string("x" + bits), w.key("format"), w.signedNumber(p.format);
-        w.key("value"), w.string(BitPattern(b, chars));
-      }
-      break;
-    case 3:
-      if (IsIntegerWidth(n)) {
-        const unsigned width = static_cast<unsigned>(n * 8);
-        int64_t v = static_cast<int64_t>(u);
-        if (width < 64 && (u >> (width - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << width));
-        typed = true;
-        w.key("type"), w.string("i" + bits), w.key("format"), w.signedNumber(p.format);
-        w.key("value"), w.signedNumber(v);
-      }
-      break;
-    case 4:
-      if (n == 8) {
-        double d;
-        std::memcpy(&d, &u, sizeof d);
-        typed = true;
-        w.key("type"), w.string("f64"), w.key("format"), w.signedNumber(p.format);
-        w.key("value");
-        if (std::isfinite(d)) w.value(json(d));
-        else w.literal("null");
-      }
-      break;
-  }
-  if (!typed) {
-    w.key("type"), w.string("bytes"), w.key("format"), w.signedNumber(p.format), w.key("value"), w.literal("null");
-  }
-  if (!chars.empty()) w.key("chars"), w.string(chars);
-  w.key("bytes"), w.string(Hex(b));
+  return true;
 }
 
-void WriteItem(JsonWriter& w, const std::vector<TreeNode>& nodes, size_t index) {
-  const TreeNode& node = nodes[index];
-  const Item& item = *node.item;
-  w.open('{');
-  if (item.kind == Item::LevelEnd) {
-    w.key("kind"), w.string("end"), w.key("level"), w.signedNumber(item.level);
-    return w.close('}');
+// UTF-8 text as a JSON string, as JsonText writes it: quotes, backslashes
+// and control characters escaped, the rest as it is.
+void PutJsonString(TextOut& out, std::string_view utf8) {
+  bool plain = true, ascii = true;
+  for (unsigned char c : utf8) {
+    plain = plain && c >= 0x20 && c != '"' && c != '\\';
+    ascii = ascii && c < 0x80;
   }
-  w.key("kind"), w.string(item.kind == Item::Root ? "root" : item.kind == Item::Node ? "node" : "field");
-  w.key("level"), w.signedNumber(item.level);
-  bool exact = true;
-  w.key("label"), w.string(Utf8Text(item.label, &exact));
-  if (!exact) w.key("labelBytes"), w.string(Hex(item.label));
-  if (item.hasOffset) {
-    w.key("offset"), w.unsignedNumber(item.offset);
-    if (item.offset64) w.key("offset64"), w.literal("true");
+  if (!ascii && !IsUtf8(utf8)) return out.Put(JsonText(json(std::string(utf8))));
+  out.Put('"');
+  if (plain) {
+    out.Put(utf8);
+    return out.Put('"');
   }
-  if (item.hasSize) w.key("size"), w.unsignedNumber(item.size);
-  if (!item.parts.empty()) {
-    w.key("parts"), w.open('[');
-    for (size_t i = 0; i < item.parts.size(); ++i) {
-      const Part& p = item.parts[i];
-      if (p.kind == Part::Value) {
-        WriteValue(w, p);
-      } else {
-        w.open('{');
-        w.key(p.kind == Part::Text ? "text" : "note"), w.string(Utf8Text(p.bytes, &exact));
-        if (!exact) w.key("bytes"), w.string(Hex(p.bytes));
-      }
-      if (item.hasOffset && i < item.partsBeforeOffset) w.key("before"), w.string("offset");
-      else if (item.hasSize && i < item.partsBeforeSize) w.key("before"), w.string("size");
-      w.close('}');
+  const char* run = utf8.data();
+  const char* const end = run + utf8.size();
+  for (const char* p = run; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.Put(run, static_cast<size_t>(p - run));
+    run = p + 1;
+    char* e = out.Room(6);
+    e[0] = '\\';
+    switch (c) {
+      case '"': e[1] = '"'; break;
+      case '\\': e[1] = '\\'; break;
+      case '\b': e[1] = 'b'; break;
+      case '\t': e[1] = 't'; break;
+      case '\n': e[1] = 'n'; break;
+      case '\f': e[1] = 'f'; break;
+      case '\r': e[1] = 'r'; break;
+      default:
+        std::memcpy(e + 1, "u00", 3);
+        e[4] = kHexLower[c >> 4];
+        e[5] = kHexLower[c & 15];
+        out.Advance(6);
+        continue;
     }
-    w.close(']');
+    out.Advance(2);
   }
-  if (item.kind != Item::Field) {
-    w.key("children"), w.open('[');
-    for (size_t c : node.children) WriteItem(w, nodes, c);
-    w.close(']');
+  out.Put(run, static_cast<size_t>(end - run));
+  out.Put('"');
+}
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Shift-JIS text as a JSON string of its UTF-8 form; `exact` (when given)
+// whether the UTF-8 converts back to the same bytes.
+void PutSjisString(TextOut& out, std::string_view sjis, bool* exact) {
+  if (IsAscii(sjis)) {
+    if (exact) *exact = true;
+    return PutJsonString(out, sjis);
   }
-  if (node.end >= 0) w.key("end"), w.signedNumber(node.end);
-  w.close('}');
+  bool roundTrip = true;
+  const std::string utf8 = exact ? Utf8Text(std::string(sjis), &roundTrip) : platform::SjisToUtf8(std::string(sjis));
+  if (exact) *exact = roundTrip;
+  PutJsonString(out, utf8);
+}
+
+void PutHexString(TextOut& out, std::string_view bytes) {
+  out.Put('"');
+  out.HexBytes(bytes);
+  out.Put('"');
+}
+
+uint64_t LittleEndian(std::string_view b) {
+  uint64_t v = 0;
+  for (size_t i = b.size(); i-- > 0;) v = (v << 8) | static_cast<uint8_t>(b[i]);
+  return v;
+}
+
+// ,"type":"u16" and the like: the letter and the width in bits.
+void PutType(TextOut& out, char letter, size_t bytes) {
+  out.Put("{\"type\":\"", 9);
+  out.Put(letter);
+  out.Decimal(bytes * 8);
+  out.Put('"');
+}
+
+void PutFormat(TextOut& out, int format) {
+  char* at = out.Room(12);
+  std::memcpy(at, ",\"format\":", 10);
+  at[10] = static_cast<char>('0' + format);
+  std::memcpy(at + 11, ",", 1);
+  out.Advance(12);
+  out.Put("\"value\":", 8);
+}
+
+// {"type", "format", "value", ["chars",] "bytes"}: the value by its format,
+// and its bytes as they stand in the record, in hex; see ValueJson.
+void PutValue(TextOut& out, int format, std::string_view b) {
+  const size_t n = b.size();
+  const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
+  const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
+  bool pattern = false;  // a bit pattern, with its characters
+  if (format == 0 && integer) {
+    PutType(out, 'u', n), PutFormat(out, format);
+    out.Decimal(u);
+  } else if (format == 1) {
+    out.Put("{\"type\":\"chars\"", 15), PutFormat(out, format);
+    PutSjisString(out, b, nullptr);
+  } else if ((format == 2 && n == 4) || (format == 5 && n == 8)) {
+    PutType(out, 'x', n), PutFormat(out, format);
+    out.Put("\"0x", 3);
+    out.Hex(u, n * 2);
+    out.Put('"');
+    pattern = true;
+  } else if (format == 3 && integer) {
+    PutType(out, 'i', n), PutFormat(out, format);
+    const unsigned width = static_cast<unsigned>(n * 8);
+    int64_t v = static_cast<int64_t>(u);
+    if (width < 64 && (u >> (width - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << width));
+    out.Signed(v);
+  } else if (format == 4 && n == 8) {
+    out.Put("{\"type\":\"f64\"", 13), PutFormat(out, format);
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    if (std::isfinite(d)) {
+      char* at = out.Room(64);
+      out.Advance(static_cast<size_t>(nlohmann::detail::to_chars(at, at + 64, d) - at));
+    } else {
+      out.Put("null", 4);
+    }
+  } else {
+    out.Put("{\"type\":\"bytes\"", 15), PutFormat(out, format);
+    out.Put("null", 4);
+  }
+  if (pattern) {
+    // The characters in file order, most significant byte first.
+    char chars[8];
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(b[n - 1 - i]);
+      chars[i] = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
+    }
+    out.Put(",\"chars\":", 9);
+    PutJsonString(out, std::string_view(chars, n));
+  }
+  out.Put(",\"bytes\":", 9);
+  PutHexString(out, b);
+}
+
+void PutPart(TextOut& out, const PartView& p) {
+  if (p.kind == Part::Value) {
+    PutValue(out, p.format, p.bytes);
+  } else {
+    out.Put(p.kind == Part::Text ? "{\"text\":" : "{\"note\":", 8);
+    bool exact = true;
+    PutSjisString(out, p.bytes, &exact);
+    if (!exact) out.Put(",\"bytes\":", 9), PutHexString(out, p.bytes);
+  }
+  if (p.before == PartView::Offset) out.Put(",\"before\":\"offset\"", 18);
+  else if (p.before == PartView::Size) out.Put(",\"before\":\"size\"", 16);
+  out.Put('}');
+}
+
+void PutLevelEnd(TextOut& out, int level) {
+  out.Put("{\"kind\":\"end\",\"level\":", 22);
+  out.Decimal(static_cast<uint64_t>(level));
+  out.Put('}');
+}
+
+// An item up to its children: the whole of a field, the opening of a root
+// or node (whose children and closing follow).
+void PutItemHead(TextOut& out, const ItemView& item) {
+  switch (item.kind) {
+    case Item::Root: out.Put("{\"kind\":\"root\",\"level\":", 23); break;
+    case Item::Node: out.Put("{\"kind\":\"node\",\"level\":", 23); break;
+    default: out.Put("{\"kind\":\"field\",\"level\":", 24); break;
+  }
+  out.Decimal(static_cast<uint64_t>(item.level));
+  out.Put(",\"label\":", 9);
+  bool exact = true;
+  PutSjisString(out, item.label, &exact);
+  if (!exact) out.Put(",\"labelBytes\":", 14), PutHexString(out, item.label);
+  if (item.hasOffset) {
+    out.Put(",\"offset\":", 10);
+    out.Decimal(item.offset);
+    if (item.offset64) out.Put(",\"offset64\":true", 16);
+  }
+  if (item.hasSize) {
+    out.Put(",\"size\":", 8);
+    out.Decimal(item.size);
+  }
+  if (item.partCount) {
+    out.Put(",\"parts\":[", 10);
+    bool first = true;
+    item.ForEachPart([&](const PartView& p) {
+      if (!first) out.Put(',');
+      first = false;
+      PutPart(out, p);
+    });
+    out.Put(']');
+  }
+  if (item.kind == Item::Field) out.Put('}');
+  else out.Put(",\"children\":[", 13);
+}
+
+// The tree of TreeJson, item by item as the walker gives them: a node's
+// children follow its head, and the level end (or the sibling, or the end of
+// the data) that closes it closes its children's list.
+void PutTreeJson(TextOut& out, std::string_view data) {
+  decode::Walker walker(data);
+  ItemView item;
+  if (!walker.Next(item)) return out.Put("null", 4);
+  if (item.kind == Item::LevelEnd) return PutLevelEnd(out, item.level);  // only a root starts a tree
+  struct Open {
+    int level;
+    bool hasChild;
+  };
+  Open open[16];  // the root and the open nodes, innermost last; node levels rise inwards
+  size_t count = 0;
+  PutItemHead(out, item);
+  open[count++] = Open{0, false};
+  auto child = [&]() {
+    if (open[count - 1].hasChild) out.Put(',');
+    open[count - 1].hasChild = true;
+  };
+  while (walker.Next(item)) {
+    if (item.kind == Item::LevelEnd) {
+      // Closes every open node at its level or deeper; the outermost of
+      // them keeps it. One that closes nothing is a child entry of its own.
+      if (count > 1 && open[count - 1].level >= item.level) {
+        while (count > 1 && open[count - 1].level >= item.level) {
+          --count;
+          out.Put(']');
+          if (count == 1 || open[count - 1].level < item.level) {
+            out.Put(",\"end\":", 7);
+            out.Decimal(static_cast<uint64_t>(item.level));
+          }
+          out.Put('}');
+        }
+      } else {
+        child();
+        PutLevelEnd(out, item.level);
+      }
+    } else {
+      if (item.kind == Item::Node) {
+        for (; count > 1 && open[count - 1].level >= item.level; --count) out.Put("]}", 2);
+      }
+      child();
+      PutItemHead(out, item);
+      if (item.kind == Item::Node) open[count++] = Open{item.level, false};
+    }
+    out.Block();
+  }
+  for (; count > 0; --count) out.Put("]}", 2);
 }
 
 }  // namespace
 
-std::string DocumentJsonText(const std::vector<Item>& items, const DocumentInfo& info) {
-  // Everything but the tree is small: made as DocumentJson makes it, with a
-  // stand-in for the tree that is replaced by the tree written directly.
-  DocumentInfo head = info;
-  json d = DocumentJson(std::vector<Item>(), head);
+void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& info) {
+  // Everything but the tree is small: made as DocumentJson makes it, with
+  // the tree written in its place.
+  json d = DocumentJson(std::vector<Item>(), info);
   d.erase("tree");
-  std::string out = JsonText(d);
-  out.pop_back();  // the closing brace
-  out += ",\"tree\":";
-  JsonWriter w(out);
-  std::vector<TreeNode> nodes = TreeNodes(items);
-  if (nodes.empty()) w.literal("null");
-  else WriteItem(w, nodes, 0);
-  out += '}';
-  return out;
+  std::string head = JsonText(d);
+  head.back() = ',';  // for the closing brace
+  out.Put(head);
+  out.Put("\"tree\":", 7);
+  PutTreeJson(out, data);
+  out.Put('}');
+}
+
+std::string DocumentJsonText(std::string_view data, const DocumentInfo& info) {
+  TextOut out;
+  PutDocumentJson(out, data, info);
+  return out.Take();
 }
 
 }  // namespace host

@@ -5,11 +5,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/record_decoder.h"
+#include "host/text_out.h"
 
 namespace zud {
 namespace host {
@@ -32,8 +34,10 @@ nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items);
 // The whole document: format version, file, size, completeness, stop, report and tree.
 nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
 
-// JsonText(DocumentJson(items, info)), written straight from the items.
-std::string DocumentJsonText(const std::vector<decode::Item>& items, const DocumentInfo& info);
+// JsonText(DocumentJson(items, info)) for the items of the analyzed data
+// `data`, written straight from the data (a malformed record ends it).
+void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& info);
+std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
 
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`
 // -1 for one line.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/record_walker.h"
+
 namespace zud {
 namespace decode {
 namespace {
@@ -12,24 +14,6 @@ uint64_t LittleEndian(const std::string& b) {
   uint64_t v = 0;
   for (size_t i = b.size(); i-- > 0;) v = (v << 8) | static_cast<uint8_t>(b[i]);
   return v;
-}
-
-uint64_t LittleEndian(const uint8_t* b, size_t n) {
-  uint64_t v = 0;
-  for (size_t i = n; i-- > 0;) v = (v << 8) | b[i];
-  return v;
-}
-
-int FormatOfKind(uint8_t kind) {
-  switch (kind) {
-    case 0x2F: return 0;
-    case 0x3F: return 1;
-    case 0x4F: return 2;
-    case 0x8F: return 3;
-    case 0x9F: return 4;
-    case 0xAF: return 5;
-    default: return -1;
-  }
 }
 
 std::string Hex(const std::string& b) {
@@ -47,67 +31,28 @@ std::string Hex(const std::string& b) {
 bool Decode(const uint8_t* data, size_t size, std::vector<Item>& items, std::string& error) {
   items.clear();
   items.reserve(size / 24);  // an item takes some 24 bytes of records or more
-  size_t pos = 0;
-  auto fail = [&](const char* why) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "malformed analyzed data at byte %zu: %s", pos, why);
-    error = buf;
-    return false;
-  };
-  while (pos < size) {
-    if (size - pos < 2) return fail("a record is cut short in its tag");
-    const uint8_t length = data[pos];
-    const uint8_t kind = data[pos + 1];
-    if (size - pos - 2 < length) return fail("a record is cut short in its payload");
-    const uint8_t* payload = data + pos + 2;
-    auto bytes = [payload, length] { return std::string(reinterpret_cast<const char*>(payload), length); };
-    const uint8_t high = kind >> 4, low = kind & 0x0F;
-    Item* last = items.empty() ? nullptr : &items.back();
-    const bool open = last && last->kind != Item::LevelEnd;
-
-    if (high == 0x5) {
-      if (low == 15) return fail("a label at level 15");
-      if (items.empty() != (low == 0)) return fail("the file name must be the first record and the only one at level 0");
-      items.emplace_back();
-      Item& item = items.back();
-      item.kind = low == 0 ? Item::Root : low == 14 ? Item::Field : Item::Node;
-      item.level = low;
-      item.label.assign(reinterpret_cast<const char*>(payload), length);
-      if (low == 14) item.parts.reserve(2);  // a field's value and its text, mostly
-    } else if (high == 0xE) {
-      if (length != 0) return fail("a level end with a payload");
-      if (low == 0 || low >= 14) return fail("a level end outside node levels");
-      items.emplace_back();
-      items.back().kind = Item::LevelEnd;
-      items.back().level = low;
-    } else if (low != 0xF) {
-      return fail("an unknown kind byte");
-    } else if (!open || last->kind == Item::Root) {
-      return fail("a record that belongs to no item");
-    } else if (kind == 0x0F || kind == 0xBF) {
-      if (length != (kind == 0x0F ? 4 : 8)) return fail("an offset record of the wrong length");
-      if (last->hasOffset || last->hasSize) return fail("an offset out of place");
-      last->hasOffset = true;
-      last->offset64 = kind == 0xBF;
-      last->offset = LittleEndian(payload, length);
-      last->partsBeforeOffset = static_cast<uint32_t>(last->parts.size());
-    } else if (kind == 0x1F) {
-      if (length != 4) return fail("a size record of the wrong length");
-      if (last->hasSize) return fail("a size out of place");
-      last->hasSize = true;
-      last->size = static_cast<uint32_t>(LittleEndian(payload, length));
-      last->partsBeforeSize = static_cast<uint32_t>(last->parts.size());
-    } else if (kind == 0x6F || kind == 0x7F) {
-      last->parts.push_back(Part{kind == 0x6F ? Part::Text : Part::Note, 0, bytes()});
-    } else {
-      int format = FormatOfKind(kind);
-      if (format < 0) return fail("an unknown kind byte");
-      last->parts.push_back(Part{Part::Value, format, bytes()});
-    }
-    pos += 2u + length;
+  Walker walker(data, size);
+  ItemView view;
+  while (walker.Next(view)) {
+    items.emplace_back();
+    Item& item = items.back();
+    item.kind = view.kind;
+    item.level = view.level;
+    item.label.assign(view.label.data(), view.label.size());
+    item.hasOffset = view.hasOffset;
+    item.offset64 = view.offset64;
+    item.offset = view.offset;
+    item.hasSize = view.hasSize;
+    item.size = view.size;
+    item.partsBeforeOffset = view.partsBeforeOffset;
+    item.partsBeforeSize = view.partsBeforeSize;
+    item.parts.reserve(view.partCount);
+    view.ForEachPart([&item](const PartView& p) {
+      item.parts.push_back(Part{p.kind, p.format, std::string(p.bytes.data(), p.bytes.size())});
+    });
   }
-  if (items.empty()) return fail("no file name record");
-  return true;
+  error = walker.Error();
+  return !walker.Failed();
 }
 
 std::string Escape(const std::string& bytes) {

@@ -1,11 +1,10 @@
 #include "host/tree_printer.h"
 
-#include <algorithm>
-#include <cinttypes>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "host/record_walker.h"
 #include "platform/codepage.h"
 
 namespace zud {
@@ -13,221 +12,165 @@ namespace host {
 namespace {
 
 using decode::Item;
+using decode::ItemView;
 using decode::Part;
+using decode::PartView;
+using decode::Walker;
 
-uint64_t LittleEndian(const std::string& b) {
+bool IsIntegerWidth(size_t n) { return n == 1 || n == 2 || n == 4 || n == 8; }
+
+uint64_t LittleEndian(std::string_view b) {
   uint64_t v = 0;
   for (size_t i = b.size(); i-- > 0;) v = (v << 8) | static_cast<uint8_t>(b[i]);
   return v;
 }
 
-bool IsIntegerWidth(size_t n) { return n == 1 || n == 2 || n == 4 || n == 8; }
-
-std::string HexBytes(const std::string& b) {
-  std::string out = "[";
-  char buf[4];
-  for (size_t i = 0; i < b.size(); ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", static_cast<uint8_t>(b[i]));
-    out += buf;
-  }
-  return out + "]";
-}
-
-// 0x38425053 '8BPS': the value bytes are little-endian, the characters are
-// shown in file order, most significant byte first.
-std::string BitPattern(const std::string& b) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%0*" PRIX64, static_cast<int>(b.size() * 2), LittleEndian(b));
-  std::string out = buf;
-  out += " '";
-  for (size_t i = b.size(); i-- > 0;) {
-    const unsigned char c = static_cast<unsigned char>(b[i]);
-    out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
-  }
-  return out + "'";
-}
-
-std::string Signed(const std::string& b) {
-  const uint64_t u = LittleEndian(b);
-  const unsigned bits = static_cast<unsigned>(b.size() * 8);
-  int64_t v = static_cast<int64_t>(u);
-  if (bits < 64 && (u >> (bits - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << bits));
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%" PRId64, v);
-  return buf;
-}
-
-// The shortest of 15 to 17 significant digits that reads back as the same double.
-std::string Double(const std::string& b) {
-  const uint64_t u = LittleEndian(b);
-  double d;
-  std::memcpy(&d, &u, sizeof d);
-  char buf[40];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
-    if (std::strtod(buf, nullptr) == d) break;
-  }
-  return buf;
-}
-
-// The text being made: a block of memory written through a pointer, grown
-// as needed, so that a line costs no allocations and no library calls.
-class Out {
- public:
-  void put(const char* text, size_t n) {
-    need(n);
-    std::memcpy(&bytes_[size_], text, n);
-    size_ += n;
-  }
-  void put(const std::string& text) { put(text.data(), text.size()); }
-  void put(const char* text) { put(text, std::strlen(text)); }
-  void put(char c) {
-    need(1);
-    bytes_[size_++] = c;
-  }
-  void blanks(size_t n) {
-    need(n);
-    std::memset(&bytes_[size_], ' ', n);
-    size_ += n;
-  }
-  const char* data() const { return bytes_.data(); }
-  size_t size() const { return size_; }
-  void clear() { size_ = 0; }
-
- private:
-  void need(size_t n) {
-    if (size_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 4096));
-  }
-  std::string bytes_;
-  size_t size_ = 0;
-};
-
-void PutDecimal(Out& out, uint64_t n) {
-  char buf[24];
-  size_t at = sizeof buf;
-  do {
-    buf[--at] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  out.put(buf + at, sizeof buf - at);
-}
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-// Upper-case hex digits, at least `width` of them.
-void PutHex(Out& out, uint64_t n, size_t width = 1) {
-  char buf[16];
-  size_t at = sizeof buf;
-  do {
-    buf[--at] = kHexDigits[n & 0xF];
-    n >>= 4;
-  } while (n != 0 || sizeof buf - at < width);
-  out.put(buf + at, sizeof buf - at);
-}
-
 // "<prefix>1234 (0x4D2)"
-void PutPosition(Out& out, const char* prefix, uint64_t n) {
-  out.put(prefix);
-  PutDecimal(out, n);
-  out.put(" (0x", 4);
-  PutHex(out, n);
-  out.put(')');
+void PutPosition(TextOut& out, std::string_view prefix, uint64_t n) {
+  out.Put(prefix);
+  out.Decimal(n);
+  out.Put(" (0x", 4);
+  out.Hex(n);
+  out.Put(')');
 }
 
 // Printable ASCII is the same in Shift-JIS and UTF-8 and needs no \xNN.
-bool PlainText(const std::string& s) {
+bool PlainText(std::string_view s) {
   for (unsigned char c : s)
     if (c < 0x20 || c >= 0x7F) return false;
   return true;
 }
 
-void PutTerminalText(Out& out, const std::string& sjis) {
-  if (PlainText(sjis)) out.put(sjis);
-  else out.put(TerminalText(sjis));
+void PutTerminalText(TextOut& out, std::string_view sjis) {
+  if (PlainText(sjis)) out.Put(sjis);
+  else out.Put(TerminalText(std::string(sjis)));
 }
 
 // 0x38425053 '8BPS': the value bytes are little-endian, the characters are
 // shown in file order, most significant byte first.
-void PutBitPattern(Out& out, const std::string& b) {
-  out.put("0x", 2);
-  PutHex(out, LittleEndian(b), b.size() * 2);
-  out.put(" '", 2);
+void PutBitPattern(TextOut& out, std::string_view b) {
+  out.Put("0x", 2);
+  out.Hex(LittleEndian(b), b.size() * 2);
+  out.Put(" '", 2);
+  char* chars = out.Room(b.size() + 1);
   for (size_t i = b.size(); i-- > 0;) {
     const unsigned char c = static_cast<unsigned char>(b[i]);
-    out.put((c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.');
+    *chars++ = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
   }
-  out.put('\'');
+  *chars = '\'';
+  out.Advance(b.size() + 1);
 }
 
-void PutSigned(Out& out, const std::string& b) {
+int64_t SignExtended(std::string_view b) {
   const uint64_t u = LittleEndian(b);
   const unsigned bits = static_cast<unsigned>(b.size() * 8);
-  int64_t v = static_cast<int64_t>(u);
-  if (bits < 64 && (u >> (bits - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << bits));
-  if (v < 0) out.put('-');
-  PutDecimal(out, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+  if (bits < 64 && (u >> (bits - 1)) != 0) return static_cast<int64_t>(u | (~uint64_t{0} << bits));
+  return static_cast<int64_t>(u);
 }
 
-void PutValue(Out& out, const Part& part) {
-  const size_t n = part.bytes.size();
-  switch (part.format) {
+// The shortest of 15 to 17 significant digits that reads back as the same
+// double, as printf's %.*g writes them.
+size_t FormatDouble(double d, char* buf, size_t room) {
+  char* end = buf;
+  for (int digits = 15; digits <= 17; ++digits) {
+    end = std::to_chars(buf, buf + room, d, std::chars_format::general, digits).ptr;
+    double back = 0;
+    std::from_chars(buf, end, back);
+    if (back == d) break;
+  }
+  return static_cast<size_t>(end - buf);
+}
+
+void PutValue(TextOut& out, int format, std::string_view b) {
+  const size_t n = b.size();
+  switch (format) {
     case 0:
-      if (IsIntegerWidth(n)) return PutDecimal(out, LittleEndian(part.bytes));
+      if (IsIntegerWidth(n)) return out.Decimal(LittleEndian(b));
       break;
     case 1:
-      out.put('"');
-      PutTerminalText(out, part.bytes);
-      return out.put('"');
+      out.Put('"');
+      PutTerminalText(out, b);
+      return out.Put('"');
     case 2:
-      if (n == 4) return PutBitPattern(out, part.bytes);
+      if (n == 4) return PutBitPattern(out, b);
       break;
     case 3:
-      if (IsIntegerWidth(n)) return PutSigned(out, part.bytes);
+      if (IsIntegerWidth(n)) return out.Signed(SignExtended(b));
+      break;
+    case 4:
+      if (n == 8) {
+        const uint64_t u = LittleEndian(b);
+        double d;
+        std::memcpy(&d, &u, sizeof d);
+        char* at = out.Room(40);
+        return out.Advance(FormatDouble(d, at, 40));
+      }
       break;
     case 5:
-      if (n == 8) return PutBitPattern(out, part.bytes);
+      if (n == 8) return PutBitPattern(out, b);
       break;
   }
-  out.put(ValueText(part));
+  out.Put('[');
+  for (size_t i = 0; i < n; ++i) {
+    if (i) out.Put(' ');
+    out.HexBytes(b.substr(i, 1));
+  }
+  out.Put(']');
 }
 
 // One line of the tree, without its line end.
-void PutLine(Out& line, const Item& item, int indentLevel) {
-  line.blanks(static_cast<size_t>(indentLevel) * 2);
+void PutLine(TextOut& line, const ItemView& item, int indentLevel) {
+  line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
   if (item.hasSize) PutPosition(line, item.hasOffset ? " size " : "  size ", item.size);
-  for (const Part& p : item.parts) {
+  item.ForEachPart([&line](const PartView& p) {
     switch (p.kind) {
-      case Part::Value: line.put("  ", 2); PutValue(line, p); break;
-      case Part::Text: line.put(" = ", 3); PutTerminalText(line, p.bytes); break;
-      case Part::Note: line.put(" ! ", 3); PutTerminalText(line, p.bytes); break;
+      case Part::Value: line.Put("  ", 2); PutValue(line, p.format, p.bytes); break;
+      case Part::Text: line.Put(" = ", 3); PutTerminalText(line, p.bytes); break;
+      case Part::Note: line.Put(" ! ", 3); PutTerminalText(line, p.bytes); break;
     }
-  }
+  });
 }
+
+// The levels of the nodes open, innermost last: node levels rise from the
+// outside in, so there are at most 13 of them.
+class OpenNodes {
+ public:
+  void CloseFrom(int level) {
+    while (count_ && levels_[count_ - 1] >= level) --count_;
+  }
+  void Open(int level) {
+    CloseFrom(level);
+    levels_[count_++] = level;
+  }
+  int Innermost() const { return count_ ? levels_[count_ - 1] : 0; }
+
+ private:
+  int levels_[16];
+  int count_ = 0;
+};
 
 // Calls `line(item, indent level)` for each item that makes a line.
 template <typename LineFn>
-void ForEachLine(const std::vector<Item>& items, LineFn line) {
-  std::vector<int> open;  // levels of the nodes open, innermost last
-  auto closeFrom = [&open](int level) {
-    while (!open.empty() && open.back() >= level) open.pop_back();
-  };
-  for (const Item& item : items) {
+void ForEachLine(std::string_view data, LineFn line) {
+  OpenNodes open;
+  Walker walker(data);
+  ItemView item;
+  while (walker.Next(item)) {
     switch (item.kind) {
       case Item::Root:
         line(item, 0);
         break;
       case Item::Node:
-        closeFrom(item.level);
-        open.push_back(item.level);
+        open.Open(item.level);
         line(item, item.level);
         break;
       case Item::Field:
-        line(item, (open.empty() ? 0 : open.back()) + 1);
+        line(item, open.Innermost() + 1);
         break;
       case Item::LevelEnd:
-        closeFrom(item.level);
+        open.CloseFrom(item.level);
         break;
     }
   }
@@ -254,69 +197,49 @@ std::string TerminalText(const std::string& sjis) {
 }
 
 std::string ValueText(const Part& part) {
-  const std::string& b = part.bytes;
-  const size_t n = b.size();
-  switch (part.format) {
-    case 0:
-      if (IsIntegerWidth(n)) return std::to_string(LittleEndian(b));
-      break;
-    case 1:
-      return "\"" + TerminalText(b) + "\"";
-    case 2:
-      if (n == 4) return BitPattern(b);
-      break;
-    case 3:
-      if (IsIntegerWidth(n)) return Signed(b);
-      break;
-    case 4:
-      if (n == 8) return Double(b);
-      break;
-    case 5:
-      if (n == 8) return BitPattern(b);
-      break;
-  }
-  return HexBytes(b);
+  TextOut out;
+  PutValue(out, part.format, part.bytes);
+  return out.Take();
 }
 
-std::vector<std::string> TreeLines(const std::vector<Item>& items) {
+std::vector<std::string> TreeLines(std::string_view data) {
   std::vector<std::string> lines;
-  Out line;
-  ForEachLine(items, [&](const Item& item, int indent) {
-    line.clear();
+  TextOut line;
+  ForEachLine(data, [&](const ItemView& item, int indent) {
     PutLine(line, item, indent);
-    lines.emplace_back(line.data(), line.size());
+    lines.push_back(line.Take());
   });
   return lines;
 }
 
-bool WriteTree(std::FILE* out, const std::vector<Item>& items) {
-  constexpr size_t kFlushAt = 64 * 1024;
-  Out text;
-  bool ok = true;
-  ForEachLine(items, [&](const Item& item, int indent) {
-    PutLine(text, item, indent);
-    text.put('\n');
-    if (text.size() >= kFlushAt) {
-      ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && ok;
-      text.clear();
-    }
+void PutTree(TextOut& out, std::string_view data) {
+  ForEachLine(data, [&out](const ItemView& item, int indent) {
+    PutLine(out, item, indent);
+    out.Put('\n');
+    out.Block();
   });
-  return (text.size() == 0 || std::fwrite(text.data(), 1, text.size(), out) == text.size()) && ok;
 }
 
-std::string StopLine(const std::vector<Item>& items, int64_t offset, const std::string& message) {
-  std::vector<int> open;
-  for (const Item& item : items) {
-    if (item.kind != Item::Node && item.kind != Item::LevelEnd) continue;
-    while (!open.empty() && open.back() >= item.level) open.pop_back();
-    if (item.kind == Item::Node) open.push_back(item.level);
+bool WriteTree(std::FILE* file, std::string_view data) {
+  TextOut out(file);
+  PutTree(out, data);
+  return out.Finish();
+}
+
+std::string StopLine(std::string_view data, int64_t offset, const std::string& message) {
+  OpenNodes open;
+  Walker walker(data);
+  ItemView item;
+  while (walker.Next(item)) {
+    if (item.kind == Item::Node) open.Open(item.level);
+    else if (item.kind == Item::LevelEnd) open.CloseFrom(item.level);
   }
-  std::string line(static_cast<size_t>((open.empty() ? 0 : open.back()) + 1) * 2, ' ');
+  std::string line(static_cast<size_t>(open.Innermost() + 1) * 2, ' ');
   line += "-- stopped";
   if (offset >= 0) {
-    Out position;
+    TextOut position;
     PutPosition(position, " at @", static_cast<uint64_t>(offset));
-    line.append(position.data(), position.size());
+    line += position.Take();
   }
   line += ": ";
   // A message of two lines stays on the one line.

@@ -14,25 +14,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/record_decoder.h"
+#include "host/text_out.h"
 
 namespace zud {
 namespace host {
 
-// One line per root, node and field; level ends make no line.
-std::vector<std::string> TreeLines(const std::vector<decode::Item>& items);
-// The same lines, each ended by a line feed, written to `out` in large
-// blocks; false when a write failed.
-bool WriteTree(std::FILE* out, const std::vector<decode::Item>& items);
+// One line per root, node and field of the analyzed data `data`; level ends
+// make no line. A malformed record ends the data (see decode::Walker).
+std::vector<std::string> TreeLines(std::string_view data);
+// The same lines, each ended by a line feed.
+void PutTree(TextOut& out, std::string_view data);
+// PutTree written to `out` in large blocks; false when a write failed.
+bool WriteTree(std::FILE* out, std::string_view data);
 
 // The line that ends the tree of a failed analysis shown as far as it got:
 // where the file stood and why it stopped, indented like a field of the node
 // still open at the end ("-- stopped at @1234 (0x4D2): message"; without an
 // offset when `offset` is negative). `message` is UTF-8; its line breaks
 // become blanks.
-std::string StopLine(const std::vector<decode::Item>& items, int64_t offset, const std::string& message);
+std::string StopLine(std::string_view data, int64_t offset, const std::string& message);
 
 // A value as the tree shows it: format 0 unsigned decimal, 1 the text in
 // double quotes, 2 and 5 the bit pattern in hex with its characters in file

@@ -21,8 +21,9 @@
 #include "host/core_run.h"
 #include "host/html_page.h"
 #include "host/json_output.h"
-#include "host/record_decoder.h"
+#include "host/record_walker.h"
 #include "host/summary.h"
+#include "host/text_out.h"
 #include "host/tree_printer.h"
 #include "platform/codepage.h"
 #include "platform/local_memory.h"
@@ -294,20 +295,20 @@ Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file,
   return Analyze(p, file, wantReport);
 }
 
-// The items of an analysis. A successful run's data must decode whole; the
-// data kept from a failed run decodes as far as it goes (its last record may
-// be cut short). False when there is nothing to show.
-bool ItemsOf(const Analysis& a, std::vector<zud::decode::Item>& items, std::string& error) {
+// Whether an analysis has items to show. A successful run's data must be
+// well-formed whole; the data kept from a failed run is shown as far as it
+// goes (its last record may be cut short).
+bool Shows(const Analysis& a, std::string& error) {
   std::string decodeError;
-  const bool decoded =
-      zud::decode::Decode(reinterpret_cast<const uint8_t*>(a.data.data()), a.data.size(), items, decodeError);
+  size_t items = 0;
+  const bool wellFormed = zud::decode::Check(a.data, decodeError, &items);
   if (a.ok) {
     error = decodeError;
-    return decoded;
+    return wellFormed;
   }
   error = a.error;
-  if (!decoded && !a.data.empty()) error += " (" + decodeError + ")";
-  return a.kept && !items.empty();
+  if (!wellFormed && !a.data.empty()) error += " (" + decodeError + ")";
+  return a.kept && items > 0;
 }
 
 void ReportFailure(const std::string& file, const std::string& error) {
@@ -320,9 +321,8 @@ int RunTree(const Plugin& p, const Options& o) {
   bool first = true;
   for (const std::string& file : o.files) {
     const Analysis a = AnalyzeFile(p, o, file, o.report);
-    std::vector<zud::decode::Item> items;
     std::string error;
-    const bool shown = ItemsOf(a, items, error);
+    const bool shown = Shows(a, error);
     if (!shown || !a.ok) {
       status = kExitFailure;
       if (!shown) {
@@ -332,9 +332,9 @@ int RunTree(const Plugin& p, const Options& o) {
     }
     if (!first) std::printf("\n");
     first = false;
-    zud::host::WriteTree(stdout, items);
+    zud::host::WriteTree(stdout, a.data);
     if (!a.ok) {
-      std::printf("%s\n", zud::host::StopLine(items, a.stopOffset, error).c_str());
+      std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error).c_str());
       ReportFailure(file, error);
     }
     if (a.hasReport) PrintReport(a.report);
@@ -347,13 +347,14 @@ int64_t SizeOfFile(const std::string& file) {
   return in ? static_cast<int64_t>(in.tellg()) : -1;
 }
 
-// The items and what the document says beside them; false (with the failure
-// reported) when there is none to give, `shown` false when nothing can be shown.
-bool FileItems(const Plugin& p, const Options& o, const std::string& file, std::vector<zud::decode::Item>& items,
-               zud::host::DocumentInfo& info, bool& shown) {
-  const Analysis a = AnalyzeFile(p, o, file, true);
+// The analysis and what the document says beside its items; false (with the
+// failure reported) when there is none to give, `shown` false when nothing
+// can be shown.
+bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
+                        zud::host::DocumentInfo& info, bool& shown) {
+  a = AnalyzeFile(p, o, file, true);
   std::string error;
-  shown = ItemsOf(a, items, error);
+  shown = Shows(a, error);
   if (!shown) {
     ReportFailure(file, error);
     return false;
@@ -371,28 +372,30 @@ bool FileItems(const Plugin& p, const Options& o, const std::string& file, std::
 
 int RunJson(const Plugin& p, const Options& o) {
   int status = kExitOk;
+  zud::host::TextOut out(stdout);
   for (const std::string& file : o.files) {
-    std::vector<zud::decode::Item> items;
+    Analysis a;
     zud::host::DocumentInfo info;
     bool shown = false;
-    if (!FileItems(p, o, file, items, info, shown)) status = kExitFailure;
+    if (!AnalyzeForDocument(p, o, file, a, info, shown)) status = kExitFailure;
     if (!shown) continue;
-    const std::string text = zud::host::DocumentJsonText(items, info);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    zud::host::PutDocumentJson(out, a.data, info);
+    out.Put('\n');
+    // Each document is out before the next file's messages.
+    out.Finish();
   }
   return status;
 }
 
 int RunHtml(const Plugin& p, const Options& o) {
   const std::string& file = o.files[0];
-  std::vector<zud::decode::Item> items;
+  Analysis a;
   zud::host::DocumentInfo info;
   bool shown = false;
-  const int status = FileItems(p, o, file, items, info, shown) ? kExitOk : kExitFailure;
+  const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
   if (!shown) return status;
   std::string error;
-  if (!zud::host::WritePage(o.htmlOut, items, info, AbsolutePath(file), error)) {
+  if (!zud::host::WritePage(o.htmlOut, a.data, info, AbsolutePath(file), error)) {
     std::fprintf(stderr, "zudhost: %s\n", error.c_str());
     return kExitFailure;
   }

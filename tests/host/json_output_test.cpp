@@ -289,9 +289,9 @@ TEST(HostJson, TheDirectTextIsTheDocumentsText) {
     std::string error;
     ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error));
     for (const host::DocumentInfo& info : {complete, stopped})
-      EXPECT_EQ(host::DocumentJsonText(items, info), host::JsonText(host::DocumentJson(items, info))) << items[0].label;
+      EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(host::DocumentJson(items, info))) << items[0].label;
   }
-  EXPECT_EQ(host::DocumentJsonText({}, complete), host::JsonText(host::DocumentJson({}, complete)));
+  EXPECT_EQ(host::DocumentJsonText("", complete), host::JsonText(host::DocumentJson({}, complete)));
 }
 
 // ---- The run that keeps its data ----

@@ -22,7 +22,7 @@ std::vector<std::string> Tree(SFStream& s) {
   std::vector<decode::Item> items;
   std::string error;
   EXPECT_TRUE(decode::Decode(bytes.data(), bytes.size(), items, error)) << error;
-  return TreeLines(items);
+  return TreeLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 TEST(HostTreePrinter, FieldsStandOneLevelBelowTheOpenNodeAndLevelEndsReturnToTheParent) {

@@ -1,0 +1,105 @@
+// Walks the analyzed data item by item without copying it: labels, values,
+// texts and notes are seen where they stand in the data. This is the one
+// reader of the record format; Decode builds its items with it, and the views
+// of zudhost format straight from it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/record_decoder.h"
+
+namespace zud {
+namespace decode {
+
+// A value, text or note of an item as it stands in the data.
+struct PartView {
+  enum Before { None, Offset, Size };
+  Part::Kind kind;
+  int format;              // value format 0 to 5 (values only)
+  std::string_view bytes;  // value bytes, or the 8-bit text
+  Before before;           // whether it came ahead of the item's offset or size record
+};
+
+// An item as it stands in the data; see Item.
+struct ItemView {
+  Item::Kind kind = Item::Root;
+  int level = 0;
+  std::string_view label;
+  bool hasOffset = false;
+  bool offset64 = false;
+  uint64_t offset = 0;
+  bool hasSize = false;
+  uint32_t size = 0;
+  uint32_t partCount = 0;
+  uint32_t partsBeforeOffset = 0;
+  uint32_t partsBeforeSize = 0;
+  // The records that follow the label, up to the next item.
+  const uint8_t* records = nullptr;
+  const uint8_t* recordsEnd = nullptr;
+
+  // Calls `fn(const PartView&)` for each part in stream order.
+  template <typename Fn>
+  void ForEachPart(Fn fn) const;
+};
+
+class Walker {
+ public:
+  Walker(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  explicit Walker(std::string_view data) : Walker(reinterpret_cast<const uint8_t*>(data.data()), data.size()) {}
+
+  // The next item; false at the end of the data or at a record that breaks
+  // the format. An item whose later records break it still comes out as far
+  // as it is whole, and the next call fails.
+  bool Next(ItemView& item);
+  bool Failed() const { return why_ != nullptr; }
+  // "malformed analyzed data at byte N: why", or empty.
+  std::string Error() const;
+
+ private:
+  bool Fail(const char* why) {
+    why_ = why;
+    return false;
+  }
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  size_t items_ = 0;
+  const char* why_ = nullptr;  // set at the first malformed record, which pos_ points at
+};
+
+// Whether all of `data` is well-formed (`error` says why not); `items` gets
+// the number of items that came before the end or the malformed record.
+bool Check(std::string_view data, std::string& error, size_t* items = nullptr);
+
+// ---- inline ----
+
+namespace detail {
+// By the high nibble of a kind byte ending in 0xF: the value format, or
+// kText, kNote; -1 for the offset and size records.
+constexpr int kText = 6, kNote = 7;
+constexpr int8_t kPartOfKind[16] = {-1, -1, 0, 1, 2, -1, kText, kNote, 3, 4, 5, -1, -1, -1, -1, -1};
+}  // namespace detail
+
+template <typename Fn>
+void ItemView::ForEachPart(Fn fn) const {
+  bool offsetSeen = false, sizeSeen = false;
+  for (const uint8_t* r = records; r < recordsEnd; r += 2u + r[0]) {
+    const int part = detail::kPartOfKind[r[1] >> 4];
+    if (part < 0) {
+      offsetSeen = offsetSeen || r[1] != 0x1F;
+      sizeSeen = sizeSeen || r[1] == 0x1F;
+      continue;
+    }
+    PartView p;
+    p.kind = part == detail::kText ? Part::Text : part == detail::kNote ? Part::Note : Part::Value;
+    p.format = p.kind == Part::Value ? part : 0;
+    p.bytes = std::string_view(reinterpret_cast<const char*>(r + 2), r[0]);
+    p.before = hasOffset && !offsetSeen ? PartView::Offset : hasSize && !sizeSeen ? PartView::Size : PartView::None;
+    fn(static_cast<const PartView&>(p));
+  }
+}
+
+}  // namespace decode
+}  // namespace zud
