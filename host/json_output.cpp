@@ -316,16 +316,27 @@ void PutJsonString(TextOut& out, std::string_view utf8) {
   out.Put('"');
 }
 
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
+// Flags a group of eight bytes that holds one a JSON string cannot take as
+// it is (a control character, a quote, a backslash) or one outside ASCII.
+uint64_t NotPlainJson(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  auto zeroByte = [](uint64_t x) { return (x - kOnes) & ~x; };
+  return ((w - 0x20 * kOnes) | w | zeroByte(w ^ ('"' * kOnes)) | zeroByte(w ^ ('\\' * kOnes))) & (0x80 * kOnes);
 }
 
 // Shift-JIS text as a JSON string of its UTF-8 form; `exact` (when given)
 // whether the UTF-8 converts back to the same bytes.
 void PutSjisString(TextOut& out, std::string_view sjis, bool* exact) {
-  if (IsAscii(sjis)) {
+  out.Put('"');
+  if (out.PutClean(sjis, NotPlainJson)) {
+    // Plain ASCII, the same in both.
+    if (exact) *exact = true;
+    return out.Put('"');
+  }
+  out.Drop(1);
+  bool ascii = true;
+  for (unsigned char c : sjis) ascii = ascii && c < 0x80;
+  if (ascii) {
     if (exact) *exact = true;
     return PutJsonString(out, sjis);
   }
@@ -347,21 +358,25 @@ uint64_t LittleEndian(std::string_view b) {
   return v;
 }
 
-// ,"type":"u16" and the like: the letter and the width in bits.
-void PutType(TextOut& out, char letter, size_t bytes) {
-  out.Put("{\"type\":\"", 9);
-  out.Put(letter);
-  out.Decimal(bytes * 8);
-  out.Put('"');
+// {"type":"u16","format":0,"value": and the like: the type is the letter
+// and the width in bits.
+char* WriteTypedValue(char* to, char letter, size_t bytes, int format) {
+  to = TextOut::WriteText(to, "{\"type\":\"");
+  *to++ = letter;
+  to = TextOut::WriteDecimal(to, bytes * 8);
+  to = TextOut::WriteText(to, "\",\"format\":");
+  *to++ = static_cast<char>('0' + format);
+  return TextOut::WriteText(to, ",\"value\":");
 }
 
-void PutFormat(TextOut& out, int format) {
-  char* at = out.Room(12);
-  std::memcpy(at, ",\"format\":", 10);
-  at[10] = static_cast<char>('0' + format);
-  std::memcpy(at + 11, ",", 1);
-  out.Advance(12);
-  out.Put("\"value\":", 8);
+// {"type":"chars","format":1,"value": and the like, for a type without a width.
+template <size_t N>
+char* WriteNamedValue(char* to, const char (&type)[N], int format) {
+  to = TextOut::WriteText(to, "{\"type\":\"");
+  to = TextOut::WriteText(to, type);
+  to = TextOut::WriteText(to, "\",\"format\":");
+  *to++ = static_cast<char>('0' + format);
+  return TextOut::WriteText(to, ",\"value\":");
 }
 
 // {"type", "format", "value", ["chars",] "bytes"}: the value by its format,
@@ -370,97 +385,100 @@ void PutValue(TextOut& out, int format, std::string_view b) {
   const size_t n = b.size();
   const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
   const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
-  bool pattern = false;  // a bit pattern, with its characters
+  char* to = out.Room(2 * n + 128);
   if (format == 0 && integer) {
-    PutType(out, 'u', n), PutFormat(out, format);
-    out.Decimal(u);
-  } else if (format == 1) {
-    out.Put("{\"type\":\"chars\"", 15), PutFormat(out, format);
-    PutSjisString(out, b, nullptr);
-  } else if ((format == 2 && n == 4) || (format == 5 && n == 8)) {
-    PutType(out, 'x', n), PutFormat(out, format);
-    out.Put("\"0x", 3);
-    out.Hex(u, n * 2);
-    out.Put('"');
-    pattern = true;
+    to = WriteTypedValue(to, 'u', n, format);
+    to = TextOut::WriteDecimal(to, u);
   } else if (format == 3 && integer) {
-    PutType(out, 'i', n), PutFormat(out, format);
+    to = WriteTypedValue(to, 'i', n, format);
     const unsigned width = static_cast<unsigned>(n * 8);
     int64_t v = static_cast<int64_t>(u);
     if (width < 64 && (u >> (width - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << width));
-    out.Signed(v);
+    if (v < 0) *to++ = '-';
+    to = TextOut::WriteDecimal(to, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+  } else if ((format == 2 && n == 4) || (format == 5 && n == 8)) {
+    // A bit pattern, and its characters in file order, most significant
+    // byte first ('.' for unprintable ones).
+    to = WriteTypedValue(to, 'x', n, format);
+    to = TextOut::WriteText(to, "\"0x");
+    to = TextOut::WriteHex(to, u, n * 2);
+    to = TextOut::WriteText(to, "\",\"chars\":\"");
+    for (size_t i = n; i-- > 0;) {
+      const char c = b[i];
+      if (c == '"' || c == '\\') *to++ = '\\';
+      *to++ = (c >= 0x20 && c < 0x7F) ? c : '.';
+    }
+    *to++ = '"';
   } else if (format == 4 && n == 8) {
-    out.Put("{\"type\":\"f64\"", 13), PutFormat(out, format);
+    to = WriteNamedValue(to, "f64", format);
     double d;
     std::memcpy(&d, &u, sizeof d);
-    if (std::isfinite(d)) {
-      char* at = out.Room(64);
-      out.Advance(static_cast<size_t>(nlohmann::detail::to_chars(at, at + 64, d) - at));
-    } else {
-      out.Put("null", 4);
-    }
+    if (std::isfinite(d)) to = nlohmann::detail::to_chars(to, to + 64, d);
+    else to = TextOut::WriteText(to, "null");
+  } else if (format == 1) {
+    out.EndAt(WriteNamedValue(to, "chars", format));
+    PutSjisString(out, b, nullptr);
+    to = out.Room(2 * n + 16);
   } else {
-    out.Put("{\"type\":\"bytes\"", 15), PutFormat(out, format);
-    out.Put("null", 4);
+    to = WriteNamedValue(to, "bytes", format);
+    to = TextOut::WriteText(to, "null");
   }
-  if (pattern) {
-    // The characters in file order, most significant byte first.
-    char chars[8];
-    for (size_t i = 0; i < n; ++i) {
-      const unsigned char c = static_cast<unsigned char>(b[n - 1 - i]);
-      chars[i] = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
-    }
-    out.Put(",\"chars\":", 9);
-    PutJsonString(out, std::string_view(chars, n));
-  }
-  out.Put(",\"bytes\":", 9);
-  PutHexString(out, b);
+  to = TextOut::WriteText(to, ",\"bytes\":\"");
+  out.EndAt(to);
+  out.HexBytes(b);
+  out.Put('"');
 }
 
 void PutPart(TextOut& out, const PartView& p) {
   if (p.kind == Part::Value) {
     PutValue(out, p.format, p.bytes);
   } else {
-    out.Put(p.kind == Part::Text ? "{\"text\":" : "{\"note\":", 8);
+    out.Put(p.kind == Part::Text ? "{\"text\":" : "{\"note\":");
     bool exact = true;
     PutSjisString(out, p.bytes, &exact);
-    if (!exact) out.Put(",\"bytes\":", 9), PutHexString(out, p.bytes);
+    if (!exact) out.Put(",\"bytes\":"), PutHexString(out, p.bytes);
   }
-  if (p.before == PartView::Offset) out.Put(",\"before\":\"offset\"", 18);
-  else if (p.before == PartView::Size) out.Put(",\"before\":\"size\"", 16);
+  if (p.before == PartView::Offset) out.Put(",\"before\":\"offset\"");
+  else if (p.before == PartView::Size) out.Put(",\"before\":\"size\"");
   out.Put('}');
 }
 
 void PutLevelEnd(TextOut& out, int level) {
-  out.Put("{\"kind\":\"end\",\"level\":", 22);
-  out.Decimal(static_cast<uint64_t>(level));
-  out.Put('}');
+  char* to = out.Room(32);
+  to = TextOut::WriteText(to, "{\"kind\":\"end\",\"level\":");
+  to = TextOut::WriteDecimal(to, static_cast<uint64_t>(level));
+  *to++ = '}';
+  out.EndAt(to);
 }
 
 // An item up to its children: the whole of a field, the opening of a root
 // or node (whose children and closing follow).
 void PutItemHead(TextOut& out, const ItemView& item) {
+  char* to = out.Room(40);
   switch (item.kind) {
-    case Item::Root: out.Put("{\"kind\":\"root\",\"level\":", 23); break;
-    case Item::Node: out.Put("{\"kind\":\"node\",\"level\":", 23); break;
-    default: out.Put("{\"kind\":\"field\",\"level\":", 24); break;
+    case Item::Root: to = TextOut::WriteText(to, "{\"kind\":\"root\",\"level\":"); break;
+    case Item::Node: to = TextOut::WriteText(to, "{\"kind\":\"node\",\"level\":"); break;
+    default: to = TextOut::WriteText(to, "{\"kind\":\"field\",\"level\":"); break;
   }
-  out.Decimal(static_cast<uint64_t>(item.level));
-  out.Put(",\"label\":", 9);
+  to = TextOut::WriteDecimal(to, static_cast<uint64_t>(item.level));
+  to = TextOut::WriteText(to, ",\"label\":");
+  out.EndAt(to);
   bool exact = true;
   PutSjisString(out, item.label, &exact);
-  if (!exact) out.Put(",\"labelBytes\":", 14), PutHexString(out, item.label);
+  if (!exact) out.Put(",\"labelBytes\":"), PutHexString(out, item.label);
+  to = out.Room(80);
   if (item.hasOffset) {
-    out.Put(",\"offset\":", 10);
-    out.Decimal(item.offset);
-    if (item.offset64) out.Put(",\"offset64\":true", 16);
+    to = TextOut::WriteText(to, ",\"offset\":");
+    to = TextOut::WriteDecimal(to, item.offset);
+    if (item.offset64) to = TextOut::WriteText(to, ",\"offset64\":true");
   }
   if (item.hasSize) {
-    out.Put(",\"size\":", 8);
-    out.Decimal(item.size);
+    to = TextOut::WriteText(to, ",\"size\":");
+    to = TextOut::WriteDecimal(to, item.size);
   }
+  out.EndAt(to);
   if (item.partCount) {
-    out.Put(",\"parts\":[", 10);
+    out.Put(",\"parts\":[");
     bool first = true;
     item.ForEachPart([&](const PartView& p) {
       if (!first) out.Put(',');
@@ -470,7 +488,7 @@ void PutItemHead(TextOut& out, const ItemView& item) {
     out.Put(']');
   }
   if (item.kind == Item::Field) out.Put('}');
-  else out.Put(",\"children\":[", 13);
+  else out.Put(",\"children\":[");
 }
 
 // The tree of TreeJson, item by item as the walker gives them: a node's
@@ -479,7 +497,7 @@ void PutItemHead(TextOut& out, const ItemView& item) {
 void PutTreeJson(TextOut& out, std::string_view data) {
   decode::Walker walker(data);
   ItemView item;
-  if (!walker.Next(item)) return out.Put("null", 4);
+  if (!walker.Next(item)) return out.Put("null");
   if (item.kind == Item::LevelEnd) return PutLevelEnd(out, item.level);  // only a root starts a tree
   struct Open {
     int level;
@@ -502,7 +520,7 @@ void PutTreeJson(TextOut& out, std::string_view data) {
           --count;
           out.Put(']');
           if (count == 1 || open[count - 1].level < item.level) {
-            out.Put(",\"end\":", 7);
+            out.Put(",\"end\":");
             out.Decimal(static_cast<uint64_t>(item.level));
           }
           out.Put('}');
@@ -513,7 +531,7 @@ void PutTreeJson(TextOut& out, std::string_view data) {
       }
     } else {
       if (item.kind == Item::Node) {
-        for (; count > 1 && open[count - 1].level >= item.level; --count) out.Put("]}", 2);
+        for (; count > 1 && open[count - 1].level >= item.level; --count) out.Put("]}");
       }
       child();
       PutItemHead(out, item);
@@ -521,7 +539,7 @@ void PutTreeJson(TextOut& out, std::string_view data) {
     }
     out.Block();
   }
-  for (; count > 0; --count) out.Put("]}", 2);
+  for (; count > 0; --count) out.Put("]}");
 }
 
 }  // namespace
@@ -534,7 +552,7 @@ void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& in
   std::string head = JsonText(d);
   head.back() = ',';  // for the closing brace
   out.Put(head);
-  out.Put("\"tree\":", 7);
+  out.Put("\"tree\":");
   PutTreeJson(out, data);
   out.Put('}');
 }

@@ -10,6 +10,25 @@ uint64_t LittleEndian(const uint8_t* b, size_t n) {
   return v;
 }
 
+// What a record after an item's label is, by its kind byte.
+enum RecordClass : uint8_t { kPartRecord, kNextItem, kOffset, kSize, kUnknownKind, kUnknownPart };
+
+struct RecordClasses {
+  RecordClass of[256];
+  constexpr RecordClasses() : of() {
+    for (int kind = 0; kind < 256; ++kind) {
+      const int high = kind >> 4;
+      if (high == 0x5 || high == 0xE) of[kind] = kNextItem;
+      else if ((kind & 0x0F) != 0x0F) of[kind] = kUnknownKind;
+      else if (kind == 0x0F || kind == 0xBF) of[kind] = kOffset;
+      else if (kind == 0x1F) of[kind] = kSize;
+      else if (detail::kPartOfKind[high] >= 0) of[kind] = kPartRecord;
+      else of[kind] = kUnknownPart;
+    }
+  }
+};
+constexpr RecordClasses kRecordClasses;
+
 }  // namespace
 
 // A record is a length byte, a kind byte and the payload. The item starts
@@ -19,89 +38,99 @@ bool Walker::Next(ItemView& item) {
   if (why_) return false;
   if (pos_ >= size_) return items_ ? false : Fail("no file name record");
   if (size_ - pos_ < 2) return Fail("a record is cut short in its tag");
-  uint8_t length = data_[pos_];
-  uint8_t kind = data_[pos_ + 1];
-  if (size_ - pos_ - 2 < length) return Fail("a record is cut short in its payload");
-  uint8_t high = kind >> 4, low = kind & 0x0F;
-  item = ItemView();
+  const uint8_t* r = data_ + pos_;
+  const uint8_t* const end = data_ + size_;
+  size_t length = r[0];
+  uint8_t kind = r[1];
+  if (static_cast<size_t>(end - r) - 2 < length) return Fail("a record is cut short in its payload");
+  const uint8_t high = kind >> 4, low = kind & 0x0F;
+  std::string_view label;
+  Item::Kind itemKind;
   if (high == 0x5) {
     if (low == 15) return Fail("a label at level 15");
     if ((items_ == 0) != (low == 0)) return Fail("the file name must be the first record and the only one at level 0");
-    item.kind = low == 0 ? Item::Root : low == 14 ? Item::Field : Item::Node;
-    item.label = std::string_view(reinterpret_cast<const char*>(data_ + pos_ + 2), length);
+    itemKind = low == 0 ? Item::Root : low == 14 ? Item::Field : Item::Node;
+    label = std::string_view(reinterpret_cast<const char*>(r + 2), length);
   } else if (high == 0xE) {
     if (length != 0) return Fail("a level end with a payload");
     if (low == 0 || low >= 14) return Fail("a level end outside node levels");
-    item.kind = Item::LevelEnd;
+    itemKind = Item::LevelEnd;
   } else if (low != 0xF) {
     return Fail("an unknown kind byte");
   } else {
     return Fail("a record that belongs to no item");
   }
-  item.level = low;
   ++items_;
-  pos_ += 2u + length;
-  item.records = data_ + pos_;
+  item.kind = itemKind;
+  item.level = low;
+  item.label = label;
+  item.hasOffset = item.offset64 = item.hasSize = false;
+  item.offset = 0;
+  item.size = 0;
+  item.partsBeforeOffset = item.partsBeforeSize = 0;
 
-  // Only nodes and fields take values, texts, notes, an offset and a size.
-  const bool takesParts = item.kind == Item::Node || item.kind == Item::Field;
-  while (pos_ < size_) {
-    if (size_ - pos_ < 2) {
-      Fail("a record is cut short in its tag");
+  // The records that belong to the item. Only nodes and fields take values,
+  // texts, notes, an offset and a size.
+  r += 2 + length;
+  const uint8_t* const start = r;
+  const bool takesParts = itemKind == Item::Node || itemKind == Item::Field;
+  uint32_t parts = 0;
+  const char* why = nullptr;
+  while (r < end) {
+    const size_t left = static_cast<size_t>(end - r);
+    length = r[0];
+    if (left < 2 + length) {
+      why = left < 2 ? "a record is cut short in its tag" : "a record is cut short in its payload";
       break;
     }
-    length = data_[pos_];
-    kind = data_[pos_ + 1];
-    if (size_ - pos_ - 2 < length) {
-      Fail("a record is cut short in its payload");
+    kind = r[1];
+    const RecordClass recordClass = kRecordClasses.of[kind];
+    if (recordClass == kPartRecord && takesParts) {
+      ++parts;  // the usual record: a value, text or note
+    } else if (recordClass == kNextItem) {
       break;
-    }
-    high = kind >> 4;
-    low = kind & 0x0F;
-    if (high == 0x5 || high == 0xE) break;  // the next item
-    const uint8_t* payload = data_ + pos_ + 2;
-    if (low != 0xF) {
-      Fail("an unknown kind byte");
+    } else if (recordClass == kUnknownKind) {
+      why = "an unknown kind byte";
       break;
-    }
-    if (!takesParts) {
-      Fail("a record that belongs to no item");
+    } else if (!takesParts) {
+      why = "a record that belongs to no item";
       break;
-    }
-    if (kind == 0x0F || kind == 0xBF) {
-      if (length != (kind == 0x0F ? 4 : 8)) {
-        Fail("an offset record of the wrong length");
+    } else if (recordClass == kOffset) {
+      if (length != (kind == 0x0F ? 4u : 8u)) {
+        why = "an offset record of the wrong length";
         break;
       }
       if (item.hasOffset || item.hasSize) {
-        Fail("an offset out of place");
+        why = "an offset out of place";
         break;
       }
       item.hasOffset = true;
       item.offset64 = kind == 0xBF;
-      item.offset = LittleEndian(payload, length);
-      item.partsBeforeOffset = item.partCount;
-    } else if (kind == 0x1F) {
+      item.offset = LittleEndian(r + 2, length);
+      item.partsBeforeOffset = parts;
+    } else if (recordClass == kSize) {
       if (length != 4) {
-        Fail("a size record of the wrong length");
+        why = "a size record of the wrong length";
         break;
       }
       if (item.hasSize) {
-        Fail("a size out of place");
+        why = "a size out of place";
         break;
       }
       item.hasSize = true;
-      item.size = static_cast<uint32_t>(LittleEndian(payload, length));
-      item.partsBeforeSize = item.partCount;
-    } else if (detail::kPartOfKind[high] < 0) {
-      Fail("an unknown kind byte");
-      break;
+      item.size = static_cast<uint32_t>(LittleEndian(r + 2, 4));
+      item.partsBeforeSize = parts;
     } else {
-      ++item.partCount;
+      why = "an unknown kind byte";
+      break;
     }
-    pos_ += 2u + length;
+    r += 2 + length;
   }
-  item.recordsEnd = data_ + pos_;
+  item.partCount = parts;
+  item.records = start;
+  item.recordsEnd = r;
+  pos_ = static_cast<size_t>(r - data_);
+  if (why) Fail(why);
   return true;
 }
 

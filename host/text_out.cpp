@@ -4,57 +4,45 @@
 
 namespace zud {
 namespace host {
-namespace {
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-// "00" to "99", two characters each.
-struct DigitPairs {
-  char pairs[200];
-  constexpr DigitPairs() : pairs() {
-    for (int i = 0; i < 100; ++i) {
-      pairs[2 * i] = static_cast<char>('0' + i / 10);
-      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs kDigitPairs;
-
-}  // namespace
-
-void TextOut::Decimal(uint64_t n) {
-  char buf[20];
-  char* at = buf + sizeof buf;
-  while (n >= 100) {
-    const unsigned pair = static_cast<unsigned>(n % 100);
-    n /= 100;
-    at -= 2;
-    std::memcpy(at, kDigitPairs.pairs + 2 * pair, 2);
-  }
-  if (n >= 10) {
-    at -= 2;
-    std::memcpy(at, kDigitPairs.pairs + 2 * n, 2);
-  } else {
-    *--at = static_cast<char>('0' + n);
-  }
-  Put(at, static_cast<size_t>(buf + sizeof buf - at));
-}
-
-void TextOut::Hex(uint64_t n, size_t width) {
-  char buf[16];
-  char* at = buf + sizeof buf;
-  do {
-    *--at = kHexDigits[n & 0xF];
-    n >>= 4;
-  } while (n != 0 || static_cast<size_t>(buf + sizeof buf - at) < width);
-  Put(at, static_cast<size_t>(buf + sizeof buf - at));
-}
+const char TextOut::kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+const char TextOut::kHexPairs[513] =
+    "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
+    "202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F"
+    "404142434445464748494A4B4C4D4E4F505152535455565758595A5B5C5D5E5F"
+    "606162636465666768696A6B6C6D6E6F707172737475767778797A7B7C7D7E7F"
+    "808182838485868788898A8B8C8D8E8F909192939495969798999A9B9C9D9E9F"
+    "A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF"
+    "C0C1C2C3C4C5C6C7C8C9CACBCCCDCECFD0D1D2D3D4D5D6D7D8D9DADBDCDDDEDF"
+    "E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEFF0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF";
+const uint64_t TextOut::kPowersOfTen[20] = {1u,
+                                             10u,
+                                             100u,
+                                             1000u,
+                                             10000u,
+                                             100000u,
+                                             1000000u,
+                                             10000000u,
+                                             100000000u,
+                                             1000000000u,
+                                             10000000000u,
+                                             100000000000u,
+                                             1000000000000u,
+                                             10000000000000u,
+                                             100000000000000u,
+                                             1000000000000000u,
+                                             10000000000000000u,
+                                             100000000000000000u,
+                                             1000000000000000000u,
+                                             10000000000000000000u};
 
 void TextOut::HexBytes(std::string_view bytes) {
   char* out = Room(bytes.size() * 2);
   for (unsigned char c : bytes) {
-    *out++ = kHexDigits[c >> 4];
-    *out++ = kHexDigits[c & 15];
+    std::memcpy(out, kHexPairs + 2 * c, 2);
+    out += 2;
   }
   size_ += bytes.size() * 2;
 }

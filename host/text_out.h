@@ -33,7 +33,19 @@ class TextOut {
   void Advance(size_t n) { size_ += n; }
 
   void Put(const char* text, size_t n) {
-    std::memcpy(Room(n), text, n);
+    char* to = Room(n);
+    // Most pieces are short: copied inline, without a call.
+    if (n <= 16) {
+      if (n >= 8) {
+        Copy8(to, text), Copy8(to + n - 8, text + n - 8);
+      } else if (n >= 4) {
+        std::memcpy(to, text, 4), std::memcpy(to + n - 4, text + n - 4, 4);
+      } else {
+        for (size_t i = 0; i < n; ++i) to[i] = text[i];
+      }
+    } else {
+      std::memcpy(to, text, n);
+    }
     size_ += n;
   }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
@@ -42,16 +54,94 @@ class TextOut {
     ++size_;
   }
   void Blanks(size_t n) {
-    std::memset(Room(n), ' ', n);
+    char* to = Room(n + 32);
+    for (size_t i = 0; i < n; i += 32) std::memset(to + i, ' ', 32);
     size_ += n;
   }
-  void Decimal(uint64_t n);
+  void Decimal(uint64_t n) { size_ = static_cast<size_t>(WriteDecimal(Room(20), n) - bytes_.get()); }
   void Signed(int64_t n) {
     if (n < 0) Put('-');
     Decimal(n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
   }
-  // Upper-case hex digits, at least `width` of them.
-  void Hex(uint64_t n, size_t width = 1);
+  // Upper-case hex digits, at least `width` (up to 16) of them.
+  void Hex(uint64_t n, size_t width = 1) { size_ = static_cast<size_t>(WriteHex(Room(16), n, width) - bytes_.get()); }
+
+  // The same at a place got from Room; they return the end of what they wrote.
+  static char* WriteDecimal(char* to, uint64_t n) {
+    // log10 from log2, one short when below the next power of ten
+    const unsigned bits = 64u - static_cast<unsigned>(__builtin_clzll(n | 1));
+    const unsigned guess = (bits * 1233u) >> 12;
+    char* end = to + guess + 1 - ((n | 1) < kPowersOfTen[guess]);
+    to = end;
+    while (n >= 100) {
+      to -= 2;
+      std::memcpy(to, kDigitPairs + 2 * (n % 100), 2);
+      n /= 100;
+    }
+    if (n >= 10) std::memcpy(to - 2, kDigitPairs + 2 * n, 2);
+    else to[-1] = static_cast<char>('0' + n);
+    return end;
+  }
+  static char* WriteHex(char* to, uint64_t n, size_t width = 1) {
+    size_t digits = (67u - static_cast<unsigned>(__builtin_clzll(n | 1))) / 4;
+    if (digits < width) digits = width;
+    char* end = to + digits;
+    to = end;
+    for (; digits >= 2; digits -= 2, n >>= 8) {
+      to -= 2;
+      std::memcpy(to, kHexPairs + 2 * (n & 0xFF), 2);
+    }
+    if (digits) to[-1] = kHexPairs[2 * (n & 0xF) + 1];
+    return end;
+  }
+  template <size_t N>
+  static char* WriteText(char* to, const char (&text)[N]) {
+    std::memcpy(to, text, N - 1);
+    return to + N - 1;
+  }
+  // Ends what was written at a place got from Room.
+  void EndAt(const char* end) { size_ = static_cast<size_t>(end - bytes_.get()); }
+  // Takes back the last `n` bytes made (not yet handed on).
+  void Drop(size_t n) { size_ -= n; }
+
+  // Copies `text` when `bad`, a test of eight bytes at a time that flags a
+  // group holding a byte that needs care, flags none of it; false, with
+  // nothing written, otherwise.
+  template <typename WordTest>
+  bool PutClean(std::string_view text, WordTest bad) {
+    const size_t n = text.size();
+    const char* from = text.data();
+    char* to = Room(n);
+    uint64_t flags = 0, word;
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&word, from + i, 8);
+        flags |= bad(word);
+        std::memcpy(to + i, &word, 8);
+      }
+      std::memcpy(&word, from + n - 8, 8);  // the last group overlaps the one before
+      flags |= bad(word);
+      std::memcpy(to + n - 8, &word, 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;  // overlapping when fewer than eight
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      flags = bad(uint64_t{head} << 32 | tail);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else {
+      word = 0x4141414141414141;  // 'A's, which pass every test
+      for (size_t i = 0; i < n; ++i) {
+        word = word << 8 | static_cast<unsigned char>(from[i]);
+        to[i] = from[i];
+      }
+      flags = bad(word);
+    }
+    if (flags) return false;
+    size_ += n;
+    return true;
+  }
+
   // Each byte as two upper-case hex digits, without separators.
   void HexBytes(std::string_view bytes);
 
@@ -82,6 +172,11 @@ class TextOut {
   void Flush(bool last);
   void WriteScriptSafe(bool last);
   void Write(const char* text, size_t n);
+
+  static void Copy8(char* to, const char* from) { std::memcpy(to, from, 8); }
+  static const char kDigitPairs[201];
+  static const uint64_t kPowersOfTen[20];
+  static const char kHexPairs[513];
 
   std::unique_ptr<char[]> bytes_;
   size_t size_ = 0;

@@ -26,24 +26,26 @@ uint64_t LittleEndian(std::string_view b) {
 }
 
 // "<prefix>1234 (0x4D2)"
-void PutPosition(TextOut& out, std::string_view prefix, uint64_t n) {
-  out.Put(prefix);
-  out.Decimal(n);
-  out.Put(" (0x", 4);
-  out.Hex(n);
-  out.Put(')');
+template <size_t N>
+void PutPosition(TextOut& out, const char (&prefix)[N], uint64_t n) {
+  char* to = out.Room(N + 44);
+  to = TextOut::WriteText(to, prefix);
+  to = TextOut::WriteDecimal(to, n);
+  to = TextOut::WriteText(to, " (0x");
+  to = TextOut::WriteHex(to, n);
+  *to++ = ')';
+  out.EndAt(to);
+}
+
+// Flags a group of eight bytes that holds one outside printable ASCII: a
+// control byte, DEL or a byte of a Shift-JIS character.
+uint64_t NotPlainText(uint64_t w) {
+  return ((w - 0x2020202020202020u) | (w + 0x0101010101010101u) | w) & 0x8080808080808080u;
 }
 
 // Printable ASCII is the same in Shift-JIS and UTF-8 and needs no \xNN.
-bool PlainText(std::string_view s) {
-  for (unsigned char c : s)
-    if (c < 0x20 || c >= 0x7F) return false;
-  return true;
-}
-
 void PutTerminalText(TextOut& out, std::string_view sjis) {
-  if (PlainText(sjis)) out.Put(sjis);
-  else out.Put(TerminalText(std::string(sjis)));
+  if (!out.PutClean(sjis, NotPlainText)) out.Put(TerminalText(std::string(sjis)));
 }
 
 // 0x38425053 '8BPS': the value bytes are little-endian, the characters are
@@ -123,7 +125,10 @@ void PutLine(TextOut& line, const ItemView& item, int indentLevel) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
-  if (item.hasSize) PutPosition(line, item.hasOffset ? " size " : "  size ", item.size);
+  if (item.hasSize) {
+    if (item.hasOffset) PutPosition(line, " size ", item.size);
+    else PutPosition(line, "  size ", item.size);
+  }
   item.ForEachPart([&line](const PartView& p) {
     switch (p.kind) {
       case Part::Value: line.Put("  ", 2); PutValue(line, p.format, p.bytes); break;
