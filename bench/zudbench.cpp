@@ -246,11 +246,17 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
     text.Finish();
     std::fflush(sink);
   });
+  // Each run writes a page of its own, as a first run of zudhost --html
+  // does: rewriting one page would time the file system's wait for the
+  // previous run's page to reach the disk, not the view.
+  std::vector<std::string> pages;
   const double html = Median([&] {
+    pages.push_back(scratch + "." + std::to_string(pages.size()));
     check();
     std::string error;
-    zud::host::WritePage(scratch, run.data, info, path, error);
+    zud::host::WritePage(pages.back(), run.data, info, path, error);
   });
+  for (const std::string& page : pages) std::remove(page.c_str());
   std::fclose(sink);
   std::printf(",\"floor_s\":%.9f,\"analysis_s\":%.9f,\"report_s\":%.9f,\"tree_s\":%.9f,\"json_s\":%.9f,\"html_s\":%.9f",
               floor, analysis, withReport - analysis, tree, json, html);
