@@ -294,6 +294,37 @@ TEST(HostJson, TheDirectTextIsTheDocumentsText) {
   EXPECT_EQ(host::DocumentJsonText("", complete), host::JsonText(host::DocumentJson({}, complete)));
 }
 
+// Strings with a character that needs escaping or converting anywhere in
+// them: the direct text escapes it as the document's serialiser does,
+// whatever the string's length and the character's place.
+TEST(HostJson, TheDirectTextEscapesAnyCharacterAtAnyPlace) {
+  const std::string kNeedCare[] = {"\"", "\\", "\x01", "\x08", "\t", "\n", "\x0C", "\r",
+                                   "\x1F", "\x7F", "\x93\xfa", "\x81", "\xFF", "</", "<!--"};
+  SFStream s;
+  EmitFileName(&s, "x.psd");
+  for (const std::string& special : kNeedCare) {
+    for (size_t length = 0; length <= 17; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i);
+        text.insert(at, special);
+        EmitItem(&s, text.c_str(), kFieldLevel, 0, static_cast<int>(text.size()), text.c_str(), kChars);
+        EmitNote(&s, text.c_str());
+      }
+    }
+    uint32_t pattern;
+    std::memcpy(&pattern, (special + "\"\\\x01").data(), 4);
+    EmitItem(&s, "Pattern", kFieldLevel, 0, 4, &pattern, kBits32);
+  }
+  const std::string data = Bytes(s);
+  std::vector<decode::Item> items;
+  std::string error;
+  ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error)) << error;
+  host::DocumentInfo info;
+  info.file = "x.psd";
+  EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(host::DocumentJson(items, info)));
+}
+
 // ---- The run that keeps its data ----
 
 // A document cut short anywhere: the data kept is the full run's data as far

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +182,76 @@ TEST(HostTreePrinter, ValuesByFormatAndWidth) {
   for (const ValueCase& c : cases) {
     decode::Part part{decode::Part::Value, c.format, std::string(c.bytes.begin(), c.bytes.end())};
     EXPECT_EQ(ValueText(part), c.shown) << "format " << c.format << ", " << c.bytes.size() << " bytes";
+  }
+}
+
+// The shortest of 15 to 17 significant digits that reads back, as printf and
+// strtod make it: the tree's own writing must agree on every double.
+std::string PrintfDouble(double d) {
+  char buf[40];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+}
+
+TEST(HostTreePrinter, DoublesReadBackWithTheFewestOf15To17Digits) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                0.1,
+                                1.0 / 3,
+                                2.0 / 3,
+                                1e15,
+                                1e16,
+                                1e17,
+                                123456789012345678.0,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::nan("")};
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    values.push_back(d);
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / 1000);
+  }
+  for (double d : values) {
+    decode::Part part{decode::Part::Value, 4, std::string(8, '\0')};
+    std::memcpy(&part.bytes[0], &d, 8);
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    ASSERT_EQ(ValueText(part), PrintfDouble(d)) << "bits " << std::hex << bits;
+  }
+}
+
+// Labels, texts and notes with a byte that needs care (a control byte, DEL,
+// a Shift-JIS character) anywhere in them: the line shows each as
+// TerminalText does, whatever its length and place.
+TEST(HostTreePrinter, TextWithBytesThatNeedCareAtAnyPlace) {
+  const std::string kNeedCare[] = {"\x01", "\x1F", "\x7F", "\x0A", "\x95\x5C", "\x83\x8C", "\xFF"};
+  for (const std::string& special : kNeedCare) {
+    for (size_t length = 0; length <= 20; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i);
+        text.insert(at, special);
+        SFStream s;
+        EmitFileName(&s, "t.psd");
+        EmitLabel(&s, text.c_str(), kFieldLevel);
+        EmitText(&s, text.c_str());
+        const std::vector<std::string> lines = Tree(s);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string shown = host::TerminalText(text);
+        EXPECT_EQ(lines[1], "  " + shown + " = " + shown) << length << " bytes, special at " << at;
+      }
+    }
   }
 }
 

@@ -1,0 +1,122 @@
+#include "host/text_out.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zud {
+namespace {
+
+using host::TextOut;
+
+// The values where digit counts change: powers of ten and of two, and their
+// neighbours, up to the largest 64-bit value.
+std::vector<uint64_t> BoundaryValues() {
+  std::vector<uint64_t> values = {0, std::numeric_limits<uint64_t>::max(), std::numeric_limits<uint64_t>::max() - 1};
+  for (uint64_t p = 1; p <= std::numeric_limits<uint64_t>::max() / 10; p *= 10) {
+    values.insert(values.end(), {p - 1, p, p + 1});
+    values.insert(values.end(), {p * 10 - 1, p * 10});
+  }
+  for (int bit = 0; bit < 64; ++bit) {
+    const uint64_t p = uint64_t{1} << bit;
+    values.insert(values.end(), {p - 1, p, p + 1});
+  }
+  return values;
+}
+
+std::string Printed(const char* format, uint64_t value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+TEST(TextOut, NumbersAreWrittenAsPrintfWritesThem) {
+  for (uint64_t v : BoundaryValues()) {
+    SCOPED_TRACE(v);
+    TextOut out;
+    out.Decimal(v);
+    out.Put(' ');
+    out.Hex(v);
+    out.Put(' ');
+    out.Hex(v, 8);
+    out.Put(' ');
+    out.Hex(v, 16);
+    out.Put(' ');
+    out.Signed(static_cast<int64_t>(v));
+    EXPECT_EQ(out.Take(), Printed("%" PRIu64, v) + " " + Printed("%" PRIX64, v) + " " + Printed("%08" PRIX64, v) + " " +
+                              Printed("%016" PRIX64, v) + " " + Printed("%" PRId64, v));
+  }
+}
+
+// What the page's script element gets: the text with "</" and "<!--" made
+// harmless, wherever they fall against the blocks the text is written in.
+std::string ScriptSafeReference(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "</") == 0) out += "<\\";
+    else if (text.compare(i, 4, "<!--") == 0) out += "<\\u0021", i += 1;
+    else out += text[i];
+  }
+  return out;
+}
+
+std::string WrittenThroughAFile(const std::vector<std::string>& safePieces, const std::string& before,
+                                const std::string& after) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  if (!file) return "";
+  TextOut out(file);
+  out.Put(before);
+  out.ScriptSafe(true);
+  for (const std::string& piece : safePieces) {
+    out.Put(piece);
+    out.Block();
+  }
+  out.ScriptSafe(false);
+  out.Put(after);
+  EXPECT_TRUE(out.Finish());
+  std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  EXPECT_EQ(std::fread(&text[0], 1, text.size(), file), text.size());
+  std::fclose(file);
+  return text;
+}
+
+TEST(TextOut, ScriptSafeTextIsEscapedAcrossBlockEnds) {
+  const std::string kMarks[] = {"</", "<!--", "<", "<!", "<!-", "<!-x", "<</", "<!<!--", "</<!--"};
+  for (const std::string& mark : kMarks) {
+    // The first block ends after each byte of the mark in turn.
+    for (size_t cut = 0; cut <= mark.size(); ++cut) {
+      SCOPED_TRACE(mark + " cut after " + std::to_string(cut) + " bytes");
+      const std::vector<std::string> pieces = {std::string(TextOut::kBlock - cut, 'a') + mark.substr(0, cut),
+                                               mark.substr(cut) + "tail</script><!-- x", mark};
+      std::string safe;
+      for (const std::string& piece : pieces) safe += piece;
+      EXPECT_EQ(WrittenThroughAFile(pieces, "<head></head>", "</script>"),
+                "<head></head>" + ScriptSafeReference(safe) + "</script>")
+          << "only the text in between is escaped";
+    }
+  }
+}
+
+TEST(TextOut, KeptTextComesOutWhole) {
+  TextOut out;
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    out.Put("line ");
+    out.Decimal(static_cast<uint64_t>(i));
+    out.Put('\n');
+    out.Block();
+    expected += "line " + std::to_string(i) + "\n";
+  }
+  EXPECT_EQ(out.Take(), expected);
+  out.Put("again");
+  EXPECT_EQ(out.Take(), "again") << "taking the text starts a new one";
+}
+
+}  // namespace
+}  // namespace zud
