@@ -16,19 +16,6 @@ bool Fields::fail(uint32_t code) {
   return false;
 }
 
-bool Fields::need(uint64_t size, uint32_t code) {
-  if (!ok_) return false;
-  if (remaining_ && *remaining_ < size) return fail(code);
-  return true;
-}
-
-bool Fields::deduct(uint64_t size) {
-  if (!need(size)) return false;
-  if (remaining_) *remaining_ -= static_cast<uint32_t>(size);
-  consumed_ += static_cast<uint32_t>(size);
-  return true;
-}
-
 template <typename T>
 bool Fields::readNumber(T& v, int width) {
   if (!need(static_cast<uint32_t>(width))) return false;

@@ -97,10 +97,19 @@ class Fields {
   bool note(const char* t);
 
   // Fails with `code` when fewer than `size` bytes remain.
-  bool need(uint64_t size, uint32_t code);
+  bool need(uint64_t size, uint32_t code) {
+    if (!ok_) return false;
+    if (remaining_ && *remaining_ < size) return fail(code);
+    return true;
+  }
   bool need(uint64_t size) { return need(size, fitCode_); }
   // Deducts bytes that a called analyzer consumed; fails with the fit code if they did not fit.
-  bool deduct(uint64_t size);
+  bool deduct(uint64_t size) {
+    if (!need(size)) return false;
+    if (remaining_) *remaining_ -= static_cast<uint32_t>(size);
+    consumed_ += static_cast<uint32_t>(size);
+    return true;
+  }
   // Takes over a failure that a called analyzer has already reported.
   bool check(bool calleeOk) {
     if (!calleeOk) ok_ = false;

@@ -143,28 +143,33 @@ namespace {
 // Reads up to `width` bytes and stores them from the most significant byte
 // down, as a byte-by-byte reader would: a read error fails the number even
 // after some of its bytes arrived.
-template <typename T>
-int ReadBigEndian(InputFile& f, T* target, int width) {
+template <typename T, int width>
+int ReadBigEndian(InputFile& f, T* target) {
   uint8_t bytes[8];
   bool failed = false;
-  int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));
-  T value = *target;
-  for (int i = 0; i < n; ++i) {
-    int shift = 8 * (width - 1 - i);
-    value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
+  const int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));
+  T value = 0;
+  if (n == width) {
+    for (int i = 0; i < width; ++i) value = static_cast<T>(value << 8 | bytes[i]);
+  } else {
+    value = *target;
+    for (int i = 0; i < n; ++i) {
+      const int shift = 8 * (width - 1 - i);
+      value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
+    }
   }
   *target = value;
   return failed ? -1 : n;
 }
 }  // namespace
 
-int ReadU16(InputFile& f, uint16_t* target) { return ReadBigEndian<uint16_t>(f, target, 2); }
-int ReadU32(InputFile& f, uint32_t* target) { return ReadBigEndian<uint32_t>(f, target, 4); }
-int ReadU64(InputFile& f, uint64_t* target) { return ReadBigEndian<uint64_t>(f, target, 8); }
+int ReadU16(InputFile& f, uint16_t* target) { return ReadBigEndian<uint16_t, 2>(f, target); }
+int ReadU32(InputFile& f, uint32_t* target) { return ReadBigEndian<uint32_t, 4>(f, target); }
+int ReadU64(InputFile& f, uint64_t* target) { return ReadBigEndian<uint64_t, 8>(f, target); }
 
 int ReadDouble(InputFile& f, double* target) {
   uint64_t bits = 0;
-  int n = ReadBigEndian<uint64_t>(f, &bits, 8);
+  int n = ReadBigEndian<uint64_t, 8>(f, &bits);
   if (n == 8) std::memcpy(target, &bits, 8);
   return n;
 }

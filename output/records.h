@@ -54,6 +54,9 @@ int EmitNote(SFStream* s, const char* text);
 
 int EmitItem(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size,
              const void* value, int format);
+// An item whose value holds `valueCount` bytes rather than its size's.
+int EmitItemValue(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size, const void* value,
+                  uint32_t valueCount, int format);
 int EmitItem64(SFStream* s, const char* label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format);
 
