@@ -33,7 +33,9 @@ inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
 }
 
 uint32_t PayloadLength(uint32_t length) { return length > kMaxPayload ? kMaxPayload : length; }
-uint32_t TextLength(const char* text) { return text ? PayloadLength(static_cast<uint32_t>(std::strlen(text))) : 0; }
+uint32_t TextLength(Str text) {
+  return text.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(text.length);
+}
 
 // Lays out one record at `p` (its length already cut to a payload's) and
 // returns the byte after it.
@@ -70,17 +72,17 @@ int Record(SFStream* s, uint8_t kind, uint32_t length, const void* payload) {
   return static_cast<int>(length) + 2;
 }
 
-int TextLike(SFStream* s, uint8_t kind, const char* text) { return Record(s, kind, TextLength(text), text); }
+int TextLike(SFStream* s, uint8_t kind, Str text) { return Record(s, kind, TextLength(text), text.text); }
 
 // A field whose value is a number of the given width, written little-endian.
-int NumberItem(SFStream* s, const char* label, int level, uint32_t offset, uint64_t value, int width,
+int NumberItem(SFStream* s, Str label, int level, uint32_t offset, uint64_t value, int width,
                int format) {
   uint8_t bytes[8];
   PutLE(bytes, value, width);
   return EmitItem(s, label, level, offset, static_cast<uint32_t>(width), bytes, format);
 }
 
-int NumberItem64(SFStream* s, const char* label, int level, uint64_t offset, uint64_t value, int width) {
+int NumberItem64(SFStream* s, Str label, int level, uint64_t offset, uint64_t value, int width) {
   uint8_t bytes[8];
   PutLE(bytes, value, width);
   return EmitItem64(s, label, level, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
@@ -102,7 +104,7 @@ uint8_t ValueKindByte(int format) {
 
 int EmitFileName(SFStream* s, const char* name) { return EmitLabel(s, name, kRootLevel); }
 
-int EmitLabel(SFStream* s, const char* text, int level) {
+int EmitLabel(SFStream* s, Str text, int level) {
   return TextLike(s, static_cast<uint8_t>(kLabelRecord + (level & 0x0F)), text);
 }
 
@@ -134,8 +136,8 @@ int EmitValue(SFStream* s, uint32_t count, const void* bytes, int format) {
   return Record(s, ValueKindByte(format), count, bytes);
 }
 
-int EmitText(SFStream* s, const char* text) { return TextLike(s, kTextRecord, text); }
-int EmitNote(SFStream* s, const char* text) { return TextLike(s, kNoteRecord, text); }
+int EmitText(SFStream* s, Str text) { return TextLike(s, kTextRecord, text); }
+int EmitNote(SFStream* s, Str text) { return TextLike(s, kNoteRecord, text); }
 
 namespace {
 
@@ -144,14 +146,14 @@ namespace {
 // reaches the stream in one write. Where that write would carry the stream's
 // 32-bit count past its limit, the records are written one at a time, so the
 // failure comes at the record it would reach with separate writes.
-int Item(SFStream* s, const char* label, int level, uint64_t offset, bool wide, uint32_t size, const void* value,
+int Item(SFStream* s, Str label, int level, uint64_t offset, bool wide, uint32_t size, const void* value,
          uint32_t valueCount, int format) {
   const uint8_t labelKind = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
   const uint32_t labelLength = TextLength(label);
   const uint32_t valueLength = PayloadLength(valueCount);
   const uint32_t total = 2 + labelLength + (wide ? 10 : 6) + 6 + (value ? 2 + valueLength : 0);
   auto layOut = [&](uint8_t* p) {
-    p = Put(p, labelKind, labelLength, label);
+    p = Put(p, labelKind, labelLength, label.text);
     p = wide ? PutNumber(p, kOffset64Record, offset, 8) : PutNumber(p, kOffsetRecord, offset, 4);
     p = PutNumber(p, kSizeRecord, size, 4);
     if (value) Put(p, ValueKindByte(format), valueLength, value);
@@ -166,7 +168,7 @@ int Item(SFStream* s, const char* label, int level, uint64_t offset, bool wide, 
     layOut(bytes);
     return s->Write(static_cast<int>(total), bytes) < 0 ? -1 : static_cast<int>(total);
   }
-  int written = Record(s, labelKind, labelLength, label);
+  int written = Record(s, labelKind, labelLength, label.text);
   if (written < 0) return -1;
   int n = wide ? EmitOffset64(s, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32))
                : EmitOffset(s, static_cast<uint32_t>(offset));
@@ -180,48 +182,48 @@ int Item(SFStream* s, const char* label, int level, uint64_t offset, bool wide, 
 
 }  // namespace
 
-int EmitItem(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size,
+int EmitItem(SFStream* s, Str label, int level, uint32_t offset, uint32_t size,
              const void* value, int format) {
   return Item(s, label, level, offset, false, size, value, size, format);
 }
 
-int EmitItemValue(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size, const void* value,
+int EmitItemValue(SFStream* s, Str label, int level, uint32_t offset, uint32_t size, const void* value,
                   uint32_t valueCount, int format) {
   return Item(s, label, level, offset, false, size, value, valueCount, format);
 }
 
-int EmitItem64(SFStream* s, const char* label, int level, uint32_t offsetLow, uint32_t offsetHigh,
+int EmitItem64(SFStream* s, Str label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format) {
   return Item(s, label, level, uint64_t{offsetHigh} << 32 | offsetLow, true, size, value, size, format);
 }
 
-int EmitItemU8(SFStream* s, const char* l, int lv, uint32_t off, uint8_t v) {
+int EmitItemU8(SFStream* s, Str l, int lv, uint32_t off, uint8_t v) {
   return NumberItem(s, l, lv, off, v, 1, kUnsigned);
 }
-int EmitItemU16(SFStream* s, const char* l, int lv, uint32_t off, uint16_t v) {
+int EmitItemU16(SFStream* s, Str l, int lv, uint32_t off, uint16_t v) {
   return NumberItem(s, l, lv, off, v, 2, kUnsigned);
 }
-int EmitItemI16(SFStream* s, const char* l, int lv, uint32_t off, int16_t v) {
+int EmitItemI16(SFStream* s, Str l, int lv, uint32_t off, int16_t v) {
   return NumberItem(s, l, lv, off, static_cast<uint16_t>(v), 2, kSigned);
 }
-int EmitItemU32(SFStream* s, const char* l, int lv, uint32_t off, uint32_t v) {
+int EmitItemU32(SFStream* s, Str l, int lv, uint32_t off, uint32_t v) {
   return NumberItem(s, l, lv, off, v, 4, kUnsigned);
 }
-int EmitItemI32(SFStream* s, const char* l, int lv, uint32_t off, int32_t v) {
+int EmitItemI32(SFStream* s, Str l, int lv, uint32_t off, int32_t v) {
   return NumberItem(s, l, lv, off, static_cast<uint32_t>(v), 4, kSigned);
 }
-int EmitItemDouble(SFStream* s, const char* l, int lv, uint32_t off, double v) {
+int EmitItemDouble(SFStream* s, Str l, int lv, uint32_t off, double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);
   return NumberItem(s, l, lv, off, bits, 8, kDouble);
 }
-int EmitItemWord64(SFStream* s, const char* l, int lv, uint32_t off, uint64_t v) {
+int EmitItemWord64(SFStream* s, Str l, int lv, uint32_t off, uint64_t v) {
   return NumberItem(s, l, lv, off, v, 8, kBits64);
 }
-int EmitItem64U8(SFStream* s, const char* l, int lv, uint64_t off, uint8_t v) {
+int EmitItem64U8(SFStream* s, Str l, int lv, uint64_t off, uint8_t v) {
   return NumberItem64(s, l, lv, off, v, 1);
 }
-int EmitItem64U16(SFStream* s, const char* l, int lv, uint64_t off, uint16_t v) {
+int EmitItem64U16(SFStream* s, Str l, int lv, uint64_t off, uint16_t v) {
   return NumberItem64(s, l, lv, off, v, 2);
 }
 
