@@ -3,10 +3,10 @@
 #include "psd/layers/annotations_block.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "input/fields.h"
 #include "input/input_file.h"
+#include "input/labels.h"
 #include "plugin/error_codes.h"
 #include "input/shared_fields.h"
 #include "psd/layers/block_header.h"
@@ -115,7 +115,7 @@ void Annotation(Fields& f, int level, int32_t number) {
     return;
   }
   char label[32];
-  std::snprintf(label, sizeof label, "Annotation[%d])", number);
+  NumberedLabel(label, "Annotation[", number, "])");
   if (!f.check(a.Node(label, level, f.lastOffset(), body + kLengthFieldSize)) ||
       !f.showU32("Length(Length of this annotation)", annotationLength))
     return;
