@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/raw_file.h"
 
@@ -25,10 +26,11 @@ void InputFile::Close() {
 }
 
 bool InputFile::Fill() {
-  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  if (!buffer_) buffer_.reset(new (std::nothrow) uint8_t[kBufferSize]);
+  if (!buffer_) return false;
   if (rawPos_ != pos_ && platform::SeekRaw(fd_, pos_, SEEK_SET) != pos_) return false;
   rawPos_ = pos_;
-  int n = platform::ReadRaw(fd_, buffer_.data(), kBufferSize);
+  int n = platform::ReadRaw(fd_, buffer_.get(), kBufferSize);
   if (n < 0) {
     rawPos_ = -1;
     return false;
@@ -65,7 +67,7 @@ uint32_t InputFile::ReadThroughBuffer(uint32_t count, void* buffer, bool* failed
     }
     uint32_t n = bufferLength_ - static_cast<uint32_t>(inBuffer);
     if (n > count - copied) n = count - copied;
-    std::memcpy(out + copied, buffer_.data() + inBuffer, n);
+    std::memcpy(out + copied, buffer_.get() + inBuffer, n);
     copied += n;
     pos_ += n;
   }
@@ -83,7 +85,7 @@ int InputFile::SkipPast(uint8_t value) {
       if (bufferLength_ == 0) return 0;  // end of file
       inBuffer = 0;
     }
-    const uint8_t* from = buffer_.data() + inBuffer;
+    const uint8_t* from = buffer_.get() + inBuffer;
     const size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
     const void* hit = std::memchr(from, value, left);
     if (hit) {
@@ -103,7 +105,7 @@ uint32_t InputFile::SkipWhileNot(uint8_t value, uint32_t limit) {
       if (!Fill() || bufferLength_ == 0) break;  // a read error or the end: the caller's read reports it
       inBuffer = 0;
     }
-    const uint8_t* from = buffer_.data() + inBuffer;
+    const uint8_t* from = buffer_.get() + inBuffer;
     size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
     if (left > limit - moved) left = limit - moved;
     const void* hit = std::memchr(from, value, left);

@@ -3,12 +3,13 @@
 #include "psd/layers/annotations_block.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "input/fields.h"
 #include "input/input_file.h"
 #include "input/labels.h"
-#include "plugin/error_codes.h"
 #include "input/shared_fields.h"
+#include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_colors.h"
 

@@ -4,6 +4,8 @@
 // of the block's data not yet consumed.
 #include "psd/layers/type_tool_block.h"
 
+#include <initializer_list>
+
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"

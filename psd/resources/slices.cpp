@@ -5,6 +5,8 @@
 // after the last slice are shown as unknown data. Only version 6 has this
 // layout; the rest of a resource of another version is shown as unknown data.
 
+#include <initializer_list>
+
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
