@@ -146,8 +146,9 @@ namespace {
 // reaches the stream in one write. Where that write would carry the stream's
 // 32-bit count past its limit, the records are written one at a time, so the
 // failure comes at the record it would reach with separate writes.
-int Item(SFStream* s, Str label, int level, uint64_t offset, bool wide, uint32_t size, const void* value,
-         uint32_t valueCount, int format) {
+template <bool wide>
+inline int Item(SFStream* s, Str label, int level, uint64_t offset, uint32_t size, const void* value,
+                uint32_t valueCount, int format) {
   const uint8_t labelKind = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
   const uint32_t labelLength = TextLength(label);
   const uint32_t valueLength = PayloadLength(valueCount);
@@ -184,17 +185,17 @@ int Item(SFStream* s, Str label, int level, uint64_t offset, bool wide, uint32_t
 
 int EmitItem(SFStream* s, Str label, int level, uint32_t offset, uint32_t size,
              const void* value, int format) {
-  return Item(s, label, level, offset, false, size, value, size, format);
+  return Item<false>(s, label, level, offset, size, value, size, format);
 }
 
 int EmitItemValue(SFStream* s, Str label, int level, uint32_t offset, uint32_t size, const void* value,
                   uint32_t valueCount, int format) {
-  return Item(s, label, level, offset, false, size, value, valueCount, format);
+  return Item<false>(s, label, level, offset, size, value, valueCount, format);
 }
 
 int EmitItem64(SFStream* s, Str label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format) {
-  return Item(s, label, level, uint64_t{offsetHigh} << 32 | offsetLow, true, size, value, size, format);
+  return Item<true>(s, label, level, uint64_t{offsetHigh} << 32 | offsetLow, size, value, size, format);
 }
 
 int EmitItemU8(SFStream* s, Str l, int lv, uint32_t off, uint8_t v) {
