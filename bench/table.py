@@ -44,9 +44,10 @@ def row(name, files):
         cells.append(f"{ms(theirs)} = {ratio(theirs / mine)}x{note}" if both else "fails")
     for view in ("report_s", "tree_s", "json_s", "html_s"):
         cells.append(ratio(max(0.0, sum(r[view] for r in z)) / a))
-    # The analysis holds its records in the stream and hands them over in one
-    # block: the peak is about twice the analyzed data plus buffers.
-    over = max(heap[f].get("peak_heap", 0) - 2 * heap[f]["output_bytes"] for f in files if f in heap)
+    # The analysis holds its records in the stream and hands them over in a
+    # block that grows as the stream gives its chunks back: the peak is the
+    # analyzed data plus one step of growth and the buffers.
+    over = max(heap[f].get("peak_heap", 0) - heap[f]["output_bytes"] for f in files if f in heap)
     peak = max(heap[f].get("peak_heap", 0) for f in files if f in heap)
     reads = sum(r["read_calls"] for r in z)
     dissected = sum(r["dissected_bytes"] for r in z)
@@ -59,7 +60,7 @@ docs = sorted(f for f in zud if "/build-bench/docs/" in f)
 corpus = sorted(f for f in zud if f not in docs)
 print("| file | MB | plain read ms | analysis ms | analysis / read | psd-tools ms = x analysis | "
       "ag-psd ms = x analysis | report / analysis | tree / analysis | JSON / analysis | HTML / analysis | "
-      "analyzed data MB | peak heap MB (max) / its excess over 2 x data, KiB (max) | reads per MB | KiB dissected per read |")
+      "analyzed data MB | peak heap MB (max) / its excess over the data, KiB (max) | reads per MB | KiB dissected per read |")
 print("|" + "---|" * 16)
 for f in docs:
     print(row(os.path.basename(f), [f]))

@@ -16,19 +16,6 @@ bool Fields::fail(uint32_t code) {
   return false;
 }
 
-bool Fields::need(uint64_t size, uint32_t code) {
-  if (!ok_) return false;
-  if (remaining_ && *remaining_ < size) return fail(code);
-  return true;
-}
-
-bool Fields::deduct(uint64_t size) {
-  if (!need(size)) return false;
-  if (remaining_) *remaining_ -= static_cast<uint32_t>(size);
-  consumed_ += static_cast<uint32_t>(size);
-  return true;
-}
-
 template <typename T>
 bool Fields::readNumber(T& v, int width) {
   if (!need(static_cast<uint32_t>(width))) return false;
@@ -70,7 +57,7 @@ bool Fields::readBytes(void* buffer, uint32_t count) {
   return deduct(count);
 }
 
-bool Fields::emit(const char* label, uint32_t size, const void* value, int format) {
+bool Fields::emit(Str label, uint32_t size, const void* value, int format) {
   if (!ok_) return false;
   if (!a_.Item(label, lastOffset_, size, value, format)) ok_ = false;
   return ok_;
@@ -83,13 +70,13 @@ void LittleEndian(T v, uint8_t* out) {
 }
 }  // namespace
 
-uint8_t Fields::u8(const char* label) {
+uint8_t Fields::u8(Str label) {
   uint8_t v = 0;
   if (read(v)) emit(label, 1, &v, kUnsigned);
   return ok_ ? v : 0;
 }
 
-uint16_t Fields::u16(const char* label) {
+uint16_t Fields::u16(Str label) {
   uint16_t v = 0;
   uint8_t b[2];
   if (read(v)) {
@@ -99,7 +86,7 @@ uint16_t Fields::u16(const char* label) {
   return ok_ ? v : 0;
 }
 
-int16_t Fields::i16(const char* label) {
+int16_t Fields::i16(Str label) {
   uint16_t v = 0;
   uint8_t b[2];
   if (read(v)) {
@@ -109,7 +96,7 @@ int16_t Fields::i16(const char* label) {
   return ok_ ? static_cast<int16_t>(v) : 0;
 }
 
-uint32_t Fields::u32(const char* label) {
+uint32_t Fields::u32(Str label) {
   uint32_t v = 0;
   uint8_t b[4];
   if (read(v)) {
@@ -119,7 +106,7 @@ uint32_t Fields::u32(const char* label) {
   return ok_ ? v : 0;
 }
 
-int32_t Fields::i32(const char* label) {
+int32_t Fields::i32(Str label) {
   uint32_t v = 0;
   uint8_t b[4];
   if (read(v)) {
@@ -129,7 +116,7 @@ int32_t Fields::i32(const char* label) {
   return ok_ ? static_cast<int32_t>(v) : 0;
 }
 
-uint32_t Fields::bits32(const char* label) {
+uint32_t Fields::bits32(Str label) {
   uint32_t v = 0;
   uint8_t b[4];
   if (read(v)) {
@@ -139,7 +126,7 @@ uint32_t Fields::bits32(const char* label) {
   return ok_ ? v : 0;
 }
 
-uint32_t Fields::sig(const char* label) {
+uint32_t Fields::sig(Str label) {
   uint32_t v = bits32(label);
   if (ok_) {
     uint8_t b[4];
@@ -149,7 +136,7 @@ uint32_t Fields::sig(const char* label) {
   return ok_ ? v : 0;
 }
 
-uint32_t Fields::chars4(const char* label) {
+uint32_t Fields::chars4(Str label) {
   uint32_t v = u32(label);
   if (ok_) {
     uint8_t b[4];
@@ -159,7 +146,7 @@ uint32_t Fields::chars4(const char* label) {
   return ok_ ? v : 0;
 }
 
-uint64_t Fields::bits64(const char* label) {
+uint64_t Fields::bits64(Str label) {
   uint64_t v = 0;
   uint8_t b[8];
   if (read(v)) {
@@ -169,7 +156,7 @@ uint64_t Fields::bits64(const char* label) {
   return ok_ ? v : 0;
 }
 
-uint64_t Fields::length(const char* label, int width) {
+uint64_t Fields::length(Str label, int width) {
   uint64_t v = 0;
   uint8_t b[8];
   if (readLength(v, width)) {
@@ -179,26 +166,26 @@ uint64_t Fields::length(const char* label, int width) {
   return ok_ ? v : 0;
 }
 
-double Fields::f64(const char* label) {
+double Fields::f64(Str label) {
   double v = 0;
   if (read(v)) emit(label, 8, &v, kDouble);
   return ok_ ? v : 0;
 }
 
-bool Fields::showU32(const char* label, uint32_t value) {
+bool Fields::showU32(Str label, uint32_t value) {
   uint8_t b[4];
   LittleEndian(value, b);
   return emit(label, 4, b, kUnsigned);
 }
 
-bool Fields::group(const char* label, uint32_t size) {
+bool Fields::group(Str label, uint32_t size) {
   if (!need(size)) return false;
   if (!a_.Item(label, a_.Position(), size)) ok_ = false;
   return ok_;
 }
 
 template <typename T>
-T Fields::part(const char* text, int format) {
+T Fields::part(Str text, int format) {
   T v = 0;
   if (!read(v)) return 0;
   uint8_t b[sizeof(T)];
@@ -209,9 +196,9 @@ T Fields::part(const char* text, int format) {
   return ok_ ? v : 0;
 }
 
-uint16_t Fields::partU16(const char* text) { return part<uint16_t>(text, kUnsigned); }
-uint32_t Fields::partU32(const char* text) { return part<uint32_t>(text, kUnsigned); }
-double Fields::partF64(const char* text) { return part<double>(text, kDouble); }
+uint16_t Fields::partU16(Str text) { return part<uint16_t>(text, kUnsigned); }
+uint32_t Fields::partU32(Str text) { return part<uint32_t>(text, kUnsigned); }
+double Fields::partF64(Str text) { return part<double>(text, kDouble); }
 
 bool Fields::keyText(uint32_t key) {
   if (!ok_) return false;
@@ -228,7 +215,7 @@ bool Fields::taken(int consumed) {
   return true;
 }
 
-bool Fields::pascal(const char* label, int padding) {
+bool Fields::pascal(Str label, int padding) {
   if (ok_ && padding == kNoPadding && remaining_ && *remaining_ == 1) {
     // The shared reader asks for room for two bytes; an empty string without
     // padding takes one, so the last byte of a structure can hold it.
@@ -242,15 +229,15 @@ bool Fields::pascal(const char* label, int padding) {
   return taken(ok_ ? AnalyzePascalString(a_, label, remaining_, fitCode_, padding) : -1);
 }
 
-bool Fields::unicode(const char* label) {
+bool Fields::unicode(Str label) {
   return taken(ok_ ? AnalyzeUnicodeString(a_, label, remaining_, fitCode_) : -1);
 }
 
-bool Fields::wideChars(uint32_t count, const char* label) {
+bool Fields::wideChars(uint32_t count, Str label) {
   return taken(ok_ ? AnalyzeWideChars(a_, count, label, remaining_, fitCode_) : -1);
 }
 
-bool Fields::unknown(const char* label, uint32_t size) {
+bool Fields::unknown(Str label, uint32_t size) {
   if (!need(size)) return false;
   if (AnalyzeUnknownData(a_, label, size) < 0) {
     ok_ = false;
@@ -279,16 +266,16 @@ bool Fields::value16(uint16_t v, int format) {
   return value(b, 2, format);
 }
 
-bool Fields::chars(const char* text) { return value(text, static_cast<uint32_t>(std::strlen(text)), kChars); }
+bool Fields::chars(Str text) { return value(text.text, static_cast<uint32_t>(text.length), kChars); }
 
-bool Fields::text(const char* t) {
-  if (!ok_ || !t) return ok_;
+bool Fields::text(Str t) {
+  if (!ok_ || !t.text) return ok_;
   if (!a_.Text(t)) ok_ = false;
   return ok_;
 }
 
-bool Fields::note(const char* t) {
-  if (!ok_ || !t) return ok_;
+bool Fields::note(Str t) {
+  if (!ok_ || !t.text) return ok_;
   if (!a_.Note(t)) ok_ = false;
   return ok_;
 }

@@ -33,21 +33,21 @@ class Fields {
   uint32_t lastOffset() const { return lastOffset_; }
 
   // Reads and emits one field; the result is the value, or 0 after a failure.
-  uint8_t u8(const char* label);
-  uint16_t u16(const char* label);
-  int16_t i16(const char* label);
-  uint32_t u32(const char* label);
-  int32_t i32(const char* label);
-  uint32_t bits32(const char* label);   // shown as a bit pattern
-  uint32_t sig(const char* label);      // a bit pattern and its four characters
-  uint32_t chars4(const char* label);   // a number and its four characters
-  uint64_t bits64(const char* label);
-  double f64(const char* label);
+  uint8_t u8(Str label);
+  uint16_t u16(Str label);
+  int16_t i16(Str label);
+  uint32_t u32(Str label);
+  int32_t i32(Str label);
+  uint32_t bits32(Str label);   // shown as a bit pattern
+  uint32_t sig(Str label);      // a bit pattern and its four characters
+  uint32_t chars4(Str label);   // a number and its four characters
+  uint64_t bits64(Str label);
+  double f64(Str label);
   // A length that is 8 bytes in large documents (version 2) and 4 bytes
   // otherwise, or one of an explicit `width` of 4 or 8; the field's size
   // shows the width.
-  uint64_t length(const char* label) { return length(label, a_.LengthWidth()); }
-  uint64_t length(const char* label, int width);
+  uint64_t length(Str label) { return length(label, a_.LengthWidth()); }
+  uint64_t length(Str label, int width);
 
   // Reads without emitting, with the same checks and deduction.
   bool read(uint8_t& v);
@@ -60,15 +60,15 @@ class Fields {
   bool readLength(uint64_t& v, int width);
 
   // Emits a u32 that read() took earlier (a length read ahead of its node), at that read's offset.
-  bool showU32(const char* label, uint32_t value);
+  bool showU32(Str label, uint32_t value);
 
   // A field of several values: its label, offset (the current position) and
   // size, which must fit as a whole; the part readers then read and emit its
   // values one by one, each followed by its text (none when null).
-  bool group(const char* label, uint32_t size);
-  uint16_t partU16(const char* text);
-  uint32_t partU32(const char* text);
-  double partF64(const char* text);
+  bool group(Str label, uint32_t size);
+  uint16_t partU16(Str text);
+  uint32_t partU32(Str text);
+  double partF64(Str text);
 
   // The four characters of a key read as a big-endian number, as the text of the item emitted last.
   bool keyText(uint32_t key);
@@ -76,12 +76,12 @@ class Fields {
   // Strings of the shared field analyzers; they take their bytes from the
   // remaining count and fail with the fit code when they do not fit in it.
   // An empty Pascal string without padding fits in the last byte.
-  bool pascal(const char* label, int padding);
-  bool unicode(const char* label);
-  bool wideChars(uint32_t count, const char* label);
+  bool pascal(Str label, int padding);
+  bool unicode(Str label);
+  bool wideChars(uint32_t count, Str label);
 
   // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
-  bool unknown(const char* label, uint32_t size);
+  bool unknown(Str label, uint32_t size);
   // Skips bytes without emitting them; a failed seek sets code 5, or `seekCode`.
   bool skip(uint32_t size);
   bool skip(uint32_t size, uint32_t seekCode);
@@ -90,17 +90,26 @@ class Fields {
   // values, or a text shown as the value of a field whose size is its bytes'.
   bool value(const void* bytes, uint32_t count, int format);
   bool value16(uint16_t v, int format);  // 2 bytes, little-endian
-  bool chars(const char* text);           // format 1, without its terminator
+  bool chars(Str text);           // format 1, without its terminator
 
   // Texts and notes for the item emitted last; nothing when the text is null.
-  bool text(const char* t);
-  bool note(const char* t);
+  bool text(Str t);
+  bool note(Str t);
 
   // Fails with `code` when fewer than `size` bytes remain.
-  bool need(uint64_t size, uint32_t code);
+  bool need(uint64_t size, uint32_t code) {
+    if (!ok_) return false;
+    if (remaining_ && *remaining_ < size) return fail(code);
+    return true;
+  }
   bool need(uint64_t size) { return need(size, fitCode_); }
   // Deducts bytes that a called analyzer consumed; fails with the fit code if they did not fit.
-  bool deduct(uint64_t size);
+  bool deduct(uint64_t size) {
+    if (!need(size)) return false;
+    if (remaining_) *remaining_ -= static_cast<uint32_t>(size);
+    consumed_ += static_cast<uint32_t>(size);
+    return true;
+  }
   // Takes over a failure that a called analyzer has already reported.
   bool check(bool calleeOk) {
     if (!calleeOk) ok_ = false;
@@ -113,9 +122,9 @@ class Fields {
   template <typename T>
   bool readNumber(T& v, int width);
   template <typename T>
-  T part(const char* text, int format);
+  T part(Str text, int format);
   bool taken(int consumed);
-  bool emit(const char* label, uint32_t size, const void* value, int format);
+  bool emit(Str label, uint32_t size, const void* value, int format);
 
   PsdAnalyzer& a_;
   uint32_t* remaining_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/raw_file.h"
 
@@ -25,10 +26,11 @@ void InputFile::Close() {
 }
 
 bool InputFile::Fill() {
-  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  if (!buffer_) buffer_.reset(new (std::nothrow) uint8_t[kBufferSize]);
+  if (!buffer_) return false;
   if (rawPos_ != pos_ && platform::SeekRaw(fd_, pos_, SEEK_SET) != pos_) return false;
   rawPos_ = pos_;
-  int n = platform::ReadRaw(fd_, buffer_.data(), kBufferSize);
+  int n = platform::ReadRaw(fd_, buffer_.get(), kBufferSize);
   if (n < 0) {
     rawPos_ = -1;
     return false;
@@ -65,7 +67,7 @@ uint32_t InputFile::ReadThroughBuffer(uint32_t count, void* buffer, bool* failed
     }
     uint32_t n = bufferLength_ - static_cast<uint32_t>(inBuffer);
     if (n > count - copied) n = count - copied;
-    std::memcpy(out + copied, buffer_.data() + inBuffer, n);
+    std::memcpy(out + copied, buffer_.get() + inBuffer, n);
     copied += n;
     pos_ += n;
   }
@@ -83,7 +85,7 @@ int InputFile::SkipPast(uint8_t value) {
       if (bufferLength_ == 0) return 0;  // end of file
       inBuffer = 0;
     }
-    const uint8_t* from = buffer_.data() + inBuffer;
+    const uint8_t* from = buffer_.get() + inBuffer;
     const size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
     const void* hit = std::memchr(from, value, left);
     if (hit) {
@@ -103,7 +105,7 @@ uint32_t InputFile::SkipWhileNot(uint8_t value, uint32_t limit) {
       if (!Fill() || bufferLength_ == 0) break;  // a read error or the end: the caller's read reports it
       inBuffer = 0;
     }
-    const uint8_t* from = buffer_.data() + inBuffer;
+    const uint8_t* from = buffer_.get() + inBuffer;
     size_t left = bufferLength_ - static_cast<uint32_t>(inBuffer);
     if (left > limit - moved) left = limit - moved;
     const void* hit = std::memchr(from, value, left);
@@ -143,28 +145,33 @@ namespace {
 // Reads up to `width` bytes and stores them from the most significant byte
 // down, as a byte-by-byte reader would: a read error fails the number even
 // after some of its bytes arrived.
-template <typename T>
-int ReadBigEndian(InputFile& f, T* target, int width) {
+template <typename T, int width>
+int ReadBigEndian(InputFile& f, T* target) {
   uint8_t bytes[8];
   bool failed = false;
-  int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));
-  T value = *target;
-  for (int i = 0; i < n; ++i) {
-    int shift = 8 * (width - 1 - i);
-    value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
+  const int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));
+  T value = 0;
+  if (n == width) {
+    for (int i = 0; i < width; ++i) value = static_cast<T>(value << 8 | bytes[i]);
+  } else {
+    value = *target;
+    for (int i = 0; i < n; ++i) {
+      const int shift = 8 * (width - 1 - i);
+      value = static_cast<T>((value & ~(static_cast<T>(0xFF) << shift)) | (static_cast<T>(bytes[i]) << shift));
+    }
   }
   *target = value;
   return failed ? -1 : n;
 }
 }  // namespace
 
-int ReadU16(InputFile& f, uint16_t* target) { return ReadBigEndian<uint16_t>(f, target, 2); }
-int ReadU32(InputFile& f, uint32_t* target) { return ReadBigEndian<uint32_t>(f, target, 4); }
-int ReadU64(InputFile& f, uint64_t* target) { return ReadBigEndian<uint64_t>(f, target, 8); }
+int ReadU16(InputFile& f, uint16_t* target) { return ReadBigEndian<uint16_t, 2>(f, target); }
+int ReadU32(InputFile& f, uint32_t* target) { return ReadBigEndian<uint32_t, 4>(f, target); }
+int ReadU64(InputFile& f, uint64_t* target) { return ReadBigEndian<uint64_t, 8>(f, target); }
 
 int ReadDouble(InputFile& f, double* target) {
   uint64_t bits = 0;
-  int n = ReadBigEndian<uint64_t>(f, &bits, 8);
+  int n = ReadBigEndian<uint64_t, 8>(f, &bits);
   if (n == 8) std::memcpy(target, &bits, 8);
   return n;
 }

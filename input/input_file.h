@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace zud {
 
@@ -27,7 +27,7 @@ class InputFile {
     // Bytes already in the read-ahead buffer are copied here, the rest by ReadThroughBuffer.
     const int64_t inBuffer = pos_ - bufferStart_;
     if (fd_ >= 0 && inBuffer >= 0 && inBuffer + count <= static_cast<int64_t>(bufferLength_)) {
-      std::memcpy(buffer, buffer_.data() + inBuffer, count);
+      std::memcpy(buffer, buffer_.get() + inBuffer, count);
       pos_ += count;
       *failed = false;
       return count;
@@ -60,7 +60,7 @@ class InputFile {
 
   int fd_ = -1;
   int64_t pos_ = 0;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;  // not cleared: only what a read filled is used
   int64_t bufferStart_ = 0;
   uint32_t bufferLength_ = 0;
   int64_t rawPos_ = -1;  // where the descriptor stands, -1 when unknown

@@ -1,16 +1,13 @@
 #include "input/labels.h"
 
-#include <cstring>
-
 namespace zud {
 namespace {
 
-// Appends as much of `text` (`length` bytes) as fits before the terminator.
-void Put(char* out, size_t size, size_t& at, const char* text, size_t length) {
-  const size_t room = size - 1 - at;
-  if (length > room) length = room;
-  std::memcpy(out + at, text, length);
-  at += length;
+// Copies `text` up to its terminator or until `end`; returns where it stopped.
+char* Put(char* at, char* end, const char* text) {
+  if (text)
+    while (at < end && *text) *at++ = *text++;
+  return at;
 }
 
 }  // namespace
@@ -18,19 +15,42 @@ void Put(char* out, size_t size, size_t& at, const char* text, size_t length) {
 const char* FormatNumberedLabel(char* out, size_t size, const char* prefix, int64_t number, const char* suffix) {
   if (size == 0) return out;
   char digits[24];
-  size_t n = sizeof digits;
-  uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
-  do {
-    digits[--n] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) digits[--n] = '-';
+  char* const last = digits + sizeof digits;
+  const char* first = DecimalBefore(last, number);
 
-  size_t at = 0;
-  if (prefix) Put(out, size, at, prefix, std::strlen(prefix));
-  Put(out, size, at, digits + n, sizeof digits - n);
-  if (suffix) Put(out, size, at, suffix, std::strlen(suffix));
-  out[at] = '\0';
+  char* const end = out + size - 1;
+  char* at = Put(out, end, prefix);
+  while (at < end && first < last) *at++ = *first++;
+  at = Put(at, end, suffix);
+  *at = '\0';
+  return out;
+}
+
+const char* FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, const char* suffix) {
+  // The fraction in millionths: fraction / 65536 * 10^6, rounded.
+  const uint64_t scaled = uint64_t{fixed & 0xFFFF} * 1000000;
+  uint64_t millionths = scaled >> 16;
+  const uint64_t rest = scaled & 0xFFFF;
+  if (rest > 0x8000 || (rest == 0x8000 && (millionths & 1))) ++millionths;
+  uint64_t whole = fixed >> 16;
+  if (millionths == 1000000) {
+    millionths = 0;
+    ++whole;
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end - 6;
+  for (int i = 5; i >= 0; --i) {
+    first[i] = static_cast<char>('0' + millionths % 10);
+    millionths /= 10;
+  }
+  *--first = '.';
+  first = DecimalBefore(first, static_cast<int64_t>(whole));
+  char* const last = out + sizeof out - 1;
+  char* at = Put(out, last, prefix);
+  while (at < last && first < end) *at++ = *first++;
+  at = Put(at, last, suffix);
+  *at = '\0';
   return out;
 }
 

@@ -47,11 +47,11 @@ int ReadUnits(PsdAnalyzer& a, uint32_t count, int stride, uint32_t code, std::ve
 
 }  // namespace
 
-int AnalyzePascalString(PsdAnalyzer& a, const char* label, uint32_t* remaining, uint32_t code,
+int AnalyzePascalString(PsdAnalyzer& a, Str label, uint32_t* remaining, uint32_t code,
                         int padding) {
   if (!remaining) return Fail(kErrArgument);
   if (*remaining < 2) return Fail(code);  // even an empty string needs two bytes
-  if (!a.Label(label ? label : "PString", kFieldLevel)) return -1;
+  if (!a.Label(label.text ? label : Str("PString"), kFieldLevel)) return -1;
   if (EmitOffset(a.stream, a.Position()) < 0) return -1;
   uint8_t n = 0;
   int r = ReadByte(*a.file, &n);
@@ -70,7 +70,7 @@ int AnalyzePascalString(PsdAnalyzer& a, const char* label, uint32_t* remaining, 
   return static_cast<int>(total);
 }
 
-int AnalyzeUnicodeString(PsdAnalyzer& a, const char* label, uint32_t* remaining, uint32_t code) {
+int AnalyzeUnicodeString(PsdAnalyzer& a, Str label, uint32_t* remaining, uint32_t code) {
   if (!remaining) return Fail(kErrArgument);
   if (*remaining < 4) return Fail(code);
   uint32_t count = 0;
@@ -81,7 +81,7 @@ int AnalyzeUnicodeString(PsdAnalyzer& a, const char* label, uint32_t* remaining,
   return chars < 0 ? -1 : chars + 4;
 }
 
-int AnalyzeUnicodeChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t* remaining,
+int AnalyzeUnicodeChars(PsdAnalyzer& a, uint32_t count, Str label, uint32_t* remaining,
                         uint32_t code, bool countPrecedes) {
   const uint64_t bytes = 2ull * count;
   if (!remaining) return Fail(kErrArgument);
@@ -91,7 +91,7 @@ int AnalyzeUnicodeChars(PsdAnalyzer& a, uint32_t count, const char* label, uint3
   const uint32_t pos = a.Position();
   const uint32_t offset = countPrecedes ? pos - 4 : pos;
   const uint32_t size = countPrecedes ? b + 4 : b;
-  if (EmitItem(a.stream, label ? label : "Unicode string", kFieldLevel, offset, size, nullptr, kUnsigned) < 0)
+  if (EmitItem(a.stream, label.text ? label : Str("Unicode string"), kFieldLevel, offset, size, nullptr, kUnsigned) < 0)
     return -1;
   std::vector<uint16_t> units;
   if (ReadUnits(a, count, 2, code, units) < 0) return -1;
@@ -100,14 +100,14 @@ int AnalyzeUnicodeChars(PsdAnalyzer& a, uint32_t count, const char* label, uint3
   return static_cast<int>(b);
 }
 
-int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t* remaining,
+int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, Str label, uint32_t* remaining,
                      uint32_t code) {
   const uint64_t bytes = 4ull * count;
   if (!remaining) return Fail(kErrArgument);
   if (*remaining < bytes) return Fail(code);
   const uint32_t b = static_cast<uint32_t>(bytes);
   *remaining -= b;
-  if (EmitItem(a.stream, label ? label : "Double bytes character", kFieldLevel, a.Position(), b, nullptr,
+  if (EmitItem(a.stream, label.text ? label : Str("Double bytes character"), kFieldLevel, a.Position(), b, nullptr,
                kUnsigned) < 0)
     return -1;
   std::vector<uint16_t> units;
@@ -116,7 +116,7 @@ int AnalyzeWideChars(PsdAnalyzer& a, uint32_t count, const char* label, uint32_t
   return static_cast<int>(b);
 }
 
-int64_t AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, uint32_t code) {
+int64_t AnalyzeFixedString(PsdAnalyzer& a, Str label, uint32_t count, uint32_t code) {
   const uint32_t offset = a.Position();
   const uint32_t shown = count <= kMaxPayload ? count : kMaxPayload;
   uint8_t chars[kMaxPayload];
@@ -127,7 +127,7 @@ int64_t AnalyzeFixedString(PsdAnalyzer& a, const char* label, uint32_t count, ui
   return count;
 }
 
-int64_t AnalyzeUnknownData(PsdAnalyzer& a, const char* label, uint32_t size) {
+int64_t AnalyzeUnknownData(PsdAnalyzer& a, Str label, uint32_t size) {
   if (size == 0) return 0;
   if (EmitItem(a.stream, label, kFieldLevel, a.Position(), size, nullptr, kUnsigned) < 0) return -1;
   if (!a.file->SeekRelative(size)) return Fail(kErrRead);

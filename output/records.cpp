@@ -5,31 +5,84 @@
 namespace zud {
 namespace {
 
-// One record: the tag word, then the payload (cut to 255 bytes).
+// Copies a run of at most a record's payload without a library call: fixed
+// moves that overlap where the length is not a multiple of their width.
+inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
+  const uint8_t* src = static_cast<const uint8_t*>(source);
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
+    if (i < n) std::memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+
+uint32_t PayloadLength(uint32_t length) { return length > kMaxPayload ? kMaxPayload : length; }
+uint32_t TextLength(Str text) {
+  return text.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(text.length);
+}
+
+// Lays out one record at `p` (its length already cut to a payload's) and
+// returns the byte after it.
+inline uint8_t* Put(uint8_t* p, uint8_t kind, uint32_t length, const void* payload) {
+  p[0] = static_cast<uint8_t>(length);
+  p[1] = kind;
+  CopyShort(p + 2, payload, length);
+  return p + 2 + length;
+}
+
+inline uint8_t* PutLE(uint8_t* out, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+  return out + width;
+}
+
+inline uint8_t* PutNumber(uint8_t* p, uint8_t kind, uint64_t value, int width) {
+  p[0] = static_cast<uint8_t>(width);
+  p[1] = kind;
+  return PutLE(p + 2, value, width);
+}
+
+// One record: the tag word, then the payload (cut to 255 bytes). It is laid
+// out in the stream's chunk when it fits there, and written through Write
+// otherwise.
 int Record(SFStream* s, uint8_t kind, uint32_t length, const void* payload) {
-  if (length > kMaxPayload) length = kMaxPayload;
+  length = PayloadLength(length);
+  if (uint8_t* p = s->Reserve(length + 2)) {
+    Put(p, kind, length, payload);
+    s->Commit(length + 2);
+    return static_cast<int>(length) + 2;
+  }
   if (s->Write16(length | (static_cast<uint32_t>(kind) << 8)) < 0) return -1;
   if (length > 0 && s->Write(static_cast<int>(length), payload) < 0) return -1;
   return static_cast<int>(length) + 2;
 }
 
-int TextLike(SFStream* s, uint8_t kind, const char* text) {
-  return Record(s, kind, static_cast<uint32_t>(text ? std::strlen(text) : 0), text);
-}
-
-void PutLE(uint8_t* out, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
+int TextLike(SFStream* s, uint8_t kind, Str text) { return Record(s, kind, TextLength(text), text.text); }
 
 // A field whose value is a number of the given width, written little-endian.
-int NumberItem(SFStream* s, const char* label, int level, uint32_t offset, uint64_t value, int width,
+int NumberItem(SFStream* s, Str label, int level, uint32_t offset, uint64_t value, int width,
                int format) {
   uint8_t bytes[8];
   PutLE(bytes, value, width);
   return EmitItem(s, label, level, offset, static_cast<uint32_t>(width), bytes, format);
 }
 
-int NumberItem64(SFStream* s, const char* label, int level, uint64_t offset, uint64_t value, int width) {
+int NumberItem64(SFStream* s, Str label, int level, uint64_t offset, uint64_t value, int width) {
   uint8_t bytes[8];
   PutLE(bytes, value, width);
   return EmitItem64(s, label, level, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
@@ -51,7 +104,7 @@ uint8_t ValueKindByte(int format) {
 
 int EmitFileName(SFStream* s, const char* name) { return EmitLabel(s, name, kRootLevel); }
 
-int EmitLabel(SFStream* s, const char* text, int level) {
+int EmitLabel(SFStream* s, Str text, int level) {
   return TextLike(s, static_cast<uint8_t>(kLabelRecord + (level & 0x0F)), text);
 }
 
@@ -83,111 +136,95 @@ int EmitValue(SFStream* s, uint32_t count, const void* bytes, int format) {
   return Record(s, ValueKindByte(format), count, bytes);
 }
 
-int EmitText(SFStream* s, const char* text) { return TextLike(s, kTextRecord, text); }
-int EmitNote(SFStream* s, const char* text) { return TextLike(s, kNoteRecord, text); }
+int EmitText(SFStream* s, Str text) { return TextLike(s, kTextRecord, text); }
+int EmitNote(SFStream* s, Str text) { return TextLike(s, kNoteRecord, text); }
 
 namespace {
 
-// An item's records laid out in memory, to reach the stream in one write:
-// the label, the offset (32 or 64 bits), the size and the value.
-class ItemBytes {
- public:
-  void record(uint8_t kind, uint32_t length, const void* payload) {
-    if (length > kMaxPayload) length = kMaxPayload;
-    bytes_[n_++] = static_cast<uint8_t>(length);
-    bytes_[n_++] = kind;
-    if (length > 0) std::memcpy(bytes_ + n_, payload, length);
-    n_ += length;
+// An item's records (label, offset of 32 or 64 bits, size, value) laid out in
+// one piece: in the stream's chunk when they fit there, else in a buffer that
+// reaches the stream in one write. Where that write would carry the stream's
+// 32-bit count past its limit, the records are written one at a time, so the
+// failure comes at the record it would reach with separate writes.
+template <bool wide>
+inline int Item(SFStream* s, Str label, int level, uint64_t offset, uint32_t size, const void* value,
+                uint32_t valueCount, int format) {
+  const uint8_t labelKind = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
+  const uint32_t labelLength = TextLength(label);
+  const uint32_t valueLength = PayloadLength(valueCount);
+  const uint32_t total = 2 + labelLength + (wide ? 10 : 6) + 6 + (value ? 2 + valueLength : 0);
+  auto layOut = [&](uint8_t* p) {
+    p = Put(p, labelKind, labelLength, label.text);
+    p = wide ? PutNumber(p, kOffset64Record, offset, 8) : PutNumber(p, kOffsetRecord, offset, 4);
+    p = PutNumber(p, kSizeRecord, size, 4);
+    if (value) Put(p, ValueKindByte(format), valueLength, value);
+  };
+  if (uint8_t* p = s->Reserve(total)) {
+    layOut(p);
+    s->Commit(total);
+    return static_cast<int>(total);
   }
-  void label(const char* text, int level) {
-    record(static_cast<uint8_t>(kLabelRecord + (level & 0x0F)), static_cast<uint32_t>(text ? std::strlen(text) : 0),
-           text);
+  if (uint64_t{s->BytesWritten()} + total <= UINT32_MAX) {
+    uint8_t bytes[2 * (2 + kMaxPayload) + 10 + 6];
+    layOut(bytes);
+    return s->Write(static_cast<int>(total), bytes) < 0 ? -1 : static_cast<int>(total);
   }
-  void number(uint8_t kind, uint64_t value, int width) {
-    uint8_t b[8];
-    PutLE(b, value, width);
-    record(kind, static_cast<uint32_t>(width), b);
-  }
-  void value(uint32_t size, const void* bytes, int format) {
-    if (bytes) record(ValueKindByte(format), size, bytes);
-  }
-  int writeTo(SFStream* s) const { return s->Write(static_cast<int>(n_), bytes_) < 0 ? -1 : static_cast<int>(n_); }
-  // One write covers what separate writes would, except where the stream's
-  // 32-bit count would be passed: there they fail one record at a time.
-  bool fitsOneWrite(const SFStream* s) const { return uint64_t{s->BytesWritten()} + n_ <= UINT32_MAX; }
-
- private:
-  uint8_t bytes_[2 * (2 + kMaxPayload) + 6 + 10];
-  size_t n_ = 0;
-};
+  int written = Record(s, labelKind, labelLength, label.text);
+  if (written < 0) return -1;
+  int n = wide ? EmitOffset64(s, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32))
+               : EmitOffset(s, static_cast<uint32_t>(offset));
+  if (n < 0) return -1;
+  written += n;
+  if ((n = EmitSize(s, size)) < 0) return -1;
+  written += n;
+  if ((n = EmitValue(s, valueCount, value, format)) < 0) return -1;
+  return written + n;
+}
 
 }  // namespace
 
-int EmitItem(SFStream* s, const char* label, int level, uint32_t offset, uint32_t size,
+int EmitItem(SFStream* s, Str label, int level, uint32_t offset, uint32_t size,
              const void* value, int format) {
-  ItemBytes item;
-  item.label(label, level);
-  item.number(kOffsetRecord, offset, 4);
-  item.number(kSizeRecord, size, 4);
-  item.value(size, value, format);
-  if (item.fitsOneWrite(s)) return item.writeTo(s);
-  int total = EmitLabel(s, label, level);
-  if (total < 0) return -1;
-  int n = EmitOffset(s, offset);
-  if (n < 0) return -1;
-  total += n;
-  if ((n = EmitSize(s, size)) < 0) return -1;
-  total += n;
-  if ((n = EmitValue(s, size, value, format)) < 0) return -1;
-  return total + n;
+  return Item<false>(s, label, level, offset, size, value, size, format);
 }
 
-int EmitItem64(SFStream* s, const char* label, int level, uint32_t offsetLow, uint32_t offsetHigh,
+int EmitItemValue(SFStream* s, Str label, int level, uint32_t offset, uint32_t size, const void* value,
+                  uint32_t valueCount, int format) {
+  return Item<false>(s, label, level, offset, size, value, valueCount, format);
+}
+
+int EmitItem64(SFStream* s, Str label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format) {
-  ItemBytes item;
-  item.label(label, level);
-  item.number(kOffset64Record, uint64_t{offsetHigh} << 32 | offsetLow, 8);
-  item.number(kSizeRecord, size, 4);
-  item.value(size, value, format);
-  if (item.fitsOneWrite(s)) return item.writeTo(s);
-  int total = EmitLabel(s, label, level);
-  if (total < 0) return -1;
-  int n = EmitOffset64(s, offsetLow, offsetHigh);
-  if (n < 0) return -1;
-  total += n;
-  if ((n = EmitSize(s, size)) < 0) return -1;
-  total += n;
-  if ((n = EmitValue(s, size, value, format)) < 0) return -1;
-  return total + n;
+  return Item<true>(s, label, level, uint64_t{offsetHigh} << 32 | offsetLow, size, value, size, format);
 }
 
-int EmitItemU8(SFStream* s, const char* l, int lv, uint32_t off, uint8_t v) {
+int EmitItemU8(SFStream* s, Str l, int lv, uint32_t off, uint8_t v) {
   return NumberItem(s, l, lv, off, v, 1, kUnsigned);
 }
-int EmitItemU16(SFStream* s, const char* l, int lv, uint32_t off, uint16_t v) {
+int EmitItemU16(SFStream* s, Str l, int lv, uint32_t off, uint16_t v) {
   return NumberItem(s, l, lv, off, v, 2, kUnsigned);
 }
-int EmitItemI16(SFStream* s, const char* l, int lv, uint32_t off, int16_t v) {
+int EmitItemI16(SFStream* s, Str l, int lv, uint32_t off, int16_t v) {
   return NumberItem(s, l, lv, off, static_cast<uint16_t>(v), 2, kSigned);
 }
-int EmitItemU32(SFStream* s, const char* l, int lv, uint32_t off, uint32_t v) {
+int EmitItemU32(SFStream* s, Str l, int lv, uint32_t off, uint32_t v) {
   return NumberItem(s, l, lv, off, v, 4, kUnsigned);
 }
-int EmitItemI32(SFStream* s, const char* l, int lv, uint32_t off, int32_t v) {
+int EmitItemI32(SFStream* s, Str l, int lv, uint32_t off, int32_t v) {
   return NumberItem(s, l, lv, off, static_cast<uint32_t>(v), 4, kSigned);
 }
-int EmitItemDouble(SFStream* s, const char* l, int lv, uint32_t off, double v) {
+int EmitItemDouble(SFStream* s, Str l, int lv, uint32_t off, double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);
   return NumberItem(s, l, lv, off, bits, 8, kDouble);
 }
-int EmitItemWord64(SFStream* s, const char* l, int lv, uint32_t off, uint64_t v) {
+int EmitItemWord64(SFStream* s, Str l, int lv, uint32_t off, uint64_t v) {
   return NumberItem(s, l, lv, off, v, 8, kBits64);
 }
-int EmitItem64U8(SFStream* s, const char* l, int lv, uint64_t off, uint8_t v) {
+int EmitItem64U8(SFStream* s, Str l, int lv, uint64_t off, uint8_t v) {
   return NumberItem64(s, l, lv, off, v, 1);
 }
-int EmitItem64U16(SFStream* s, const char* l, int lv, uint64_t off, uint16_t v) {
+int EmitItem64U16(SFStream* s, Str l, int lv, uint64_t off, uint16_t v) {
   return NumberItem64(s, l, lv, off, v, 2);
 }
 

@@ -177,7 +177,10 @@ int SFStream::WriteSlow(int count, const void* bytes) {
   return count;
 }
 
-int SFStream::Read(int count, void* buffer) {
+int SFStream::Read(int count, void* buffer) { return ReadOut(count, buffer, false); }
+int SFStream::Drain(int count, void* buffer) { return ReadOut(count, buffer, true); }
+
+int SFStream::ReadOut(int count, void* buffer, bool release) {
   if (direction_ != 0) {
     SetStreamError(kDirection);
     return -1;
@@ -195,11 +198,15 @@ int SFStream::Read(int count, void* buffer) {
   uint32_t copied = 0;
   const uint32_t wanted = static_cast<uint32_t>(count);
   while (copied < wanted) {
-    if (read_ >= written_) return static_cast<int>(copied);
+    if (read_ >= written_) break;
     if (position_ >= kChunkSize) {
       if (!currentNode_->next) {
         SetStreamError(kBadBuffer);
         return -1;
+      }
+      if (release) {
+        std::free(currentNode_->chunk);
+        currentNode_->chunk = nullptr;
       }
       currentNode_ = currentNode_->next;
       currentChunk_ = currentNode_->chunk;
@@ -213,7 +220,12 @@ int SFStream::Read(int count, void* buffer) {
     read_ += n;
     copied += n;
   }
-  return count;
+  if (release && read_ >= written_) {
+    std::free(currentNode_->chunk);
+    currentNode_->chunk = nullptr;
+    currentChunk_ = nullptr;
+  }
+  return copied < wanted ? static_cast<int>(copied) : count;
 }
 
 int SFStream::GetMark(StreamMark* mark) {

@@ -80,7 +80,25 @@ class SFStream {
                           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
     return Write(4, b);
   }
+  // Room for `count` bytes in the current chunk, or null when they do not
+  // fit there (or the stream cannot take them): a record composed in place
+  // is then written through Write instead. Commit adds what was composed.
+  uint8_t* Reserve(uint32_t count) {
+    if (direction_ != 0 && currentChunk_ && count <= kChunkSize - position_ &&
+        static_cast<uint64_t>(written_) + count <= UINT32_MAX)
+      return currentChunk_ + position_;
+    return nullptr;
+  }
+  void Commit(uint32_t count) {
+    position_ += count;
+    written_ += count;
+  }
   int Read(int count, void* buffer);
+  // Reads as Read does and gives each chunk back once the reading has passed
+  // it, the last one when the reading reaches the end: for the one reading
+  // that hands the stream's bytes over, so they are not held twice. The
+  // stream has nothing to read afterwards.
+  int Drain(int count, void* buffer);
   int GetMark(StreamMark* mark);
   int Rollback(const StreamMark* mark);
   int SetDirection(int direction);
@@ -93,6 +111,7 @@ class SFStream {
 
  private:
   int WriteSlow(int count, const void* bytes);
+  int ReadOut(int count, void* buffer, bool release);
   bool AddChunk();
   ChunkNode* TakeNode();
   bool PushFree(ChunkNode* node);

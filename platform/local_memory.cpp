@@ -14,6 +14,18 @@ struct Block {
 };
 constexpr uint32_t kMagic = 0x4B584D42;  // "BMXK"
 int g_failingAllocs = 0;
+int g_allocsBeforeFailing = 0;
+
+// True when the allocation at hand is to fail.
+bool AllocationFails() {
+  if (g_failingAllocs <= 0) return false;
+  if (g_allocsBeforeFailing > 0) {
+    --g_allocsBeforeFailing;
+    return false;
+  }
+  --g_failingAllocs;
+  return true;
+}
 
 Block* FromHandle(HLOCAL h) {
   Block* b = static_cast<Block*>(h);
@@ -21,13 +33,13 @@ Block* FromHandle(HLOCAL h) {
 }
 }  // namespace
 
-void platform::FailNextLocalAllocs(int count) { g_failingAllocs = count; }
+void platform::FailNextLocalAllocs(int count, int after) {
+  g_failingAllocs = count;
+  g_allocsBeforeFailing = after;
+}
 
 HLOCAL LocalAlloc(unsigned flags, size_t bytes) {
-  if (g_failingAllocs > 0) {
-    --g_failingAllocs;
-    return nullptr;
-  }
+  if (AllocationFails()) return nullptr;
   if (bytes > SIZE_MAX - sizeof(Block)) return nullptr;
   Block* b = static_cast<Block*>(std::malloc(sizeof(Block) + bytes));
   if (!b) return nullptr;
@@ -59,6 +71,18 @@ HLOCAL LocalFree(HLOCAL h) {
   b->magic = 0;
   std::free(b);
   return nullptr;
+}
+
+HLOCAL LocalReAlloc(HLOCAL h, size_t bytes, unsigned flags) {
+  Block* b = FromHandle(h);
+  if (!b || AllocationFails() || bytes > SIZE_MAX - sizeof(Block)) return nullptr;
+  if (b->locks != 0 && !(flags & LMEM_MOVEABLE)) return nullptr;  // a locked block stays where it is
+  const size_t old = b->size;
+  Block* moved = static_cast<Block*>(std::realloc(b, sizeof(Block) + bytes));
+  if (!moved) return nullptr;
+  moved->size = bytes;
+  if ((flags & LMEM_ZEROINIT) && bytes > old) std::memset(reinterpret_cast<uint8_t*>(moved + 1) + old, 0, bytes - old);
+  return moved;
 }
 
 size_t LocalSize(HLOCAL h) {

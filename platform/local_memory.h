@@ -13,14 +13,17 @@ enum : unsigned { LMEM_FIXED = 0x0000, LMEM_MOVEABLE = 0x0002, LMEM_ZEROINIT = 0
 enum : unsigned { LHND = LMEM_MOVEABLE | LMEM_ZEROINIT };
 
 HLOCAL LocalAlloc(unsigned flags, size_t bytes);
+// A block of the new size with the old bytes (as far as they reach), or null
+// with the old block left as it was. The handle may change.
+HLOCAL LocalReAlloc(HLOCAL block, size_t bytes, unsigned flags);
 void* LocalLock(HLOCAL block);
 int LocalUnlock(HLOCAL block);
 HLOCAL LocalFree(HLOCAL block);  // null on success, the handle on failure
 size_t LocalSize(HLOCAL block);
 
 namespace platform {
-// The stand-in only: the next `count` allocations fail, as they would with the
-// memory exhausted.
-void FailNextLocalAllocs(int count);
+// The stand-in only: after `after` more allocations or reallocations succeed,
+// the next `count` fail, as they would with the memory exhausted.
+void FailNextLocalAllocs(int count, int after = 0);
 }  // namespace platform
 #endif

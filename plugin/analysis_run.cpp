@@ -1,5 +1,6 @@
 #include "plugin/analysis_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -43,24 +44,42 @@ void RestoreError(const LastError& e) {
   }
 }
 
-// Copies the stream into a movable block for the host.
+// How much the hand-over block grows at a time.
+constexpr uint32_t kHandOverStep = 512 * 1024;
+
+// Copies the stream into a movable block for the host. The block grows a
+// step at a time while the stream gives back the chunks it has copied, so
+// the analyzed data is held about once, not twice, while it changes hands.
+// Every byte of the block is written from the stream, or the block is freed.
 bool HandOver(PsdAnalyzer& a, uint32_t* size, HLOCAL* data) {
   const uint32_t length = a.stream->BytesWritten();
   *size = length;
-  // Every byte of the block is written from the stream, or the block is freed.
-  HLOCAL block = LocalAlloc(LMEM_MOVEABLE, length);
-  *data = block;
+  *data = nullptr;
+  if (length > INT32_MAX) return Fail(kErrMemory);
+  uint32_t capacity = std::min(length, kHandOverStep);
+  HLOCAL block = LocalAlloc(LMEM_MOVEABLE, capacity);
   if (!block) return Fail(kErrMemory);
-  void* bytes = LocalLock(block);
   a.stream->SetDirection(0);
-  if (!bytes || length > INT32_MAX ||
-      (length > 0 && a.stream->Read(static_cast<int>(length), bytes) != static_cast<int>(length))) {
+  for (uint32_t done = 0; done < length; done = capacity) {
+    if (done == capacity) {
+      capacity = done + std::min(length - done, kHandOverStep);
+      HLOCAL grown = LocalReAlloc(block, capacity, LMEM_MOVEABLE);
+      if (!grown) {
+        LocalFree(block);
+        return Fail(kErrMemory);
+      }
+      block = grown;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(LocalLock(block));
+    const int piece = static_cast<int>(capacity - done);
+    const bool copied = bytes && a.stream->Drain(piece, bytes + done) == piece;
     if (bytes) LocalUnlock(block);
-    LocalFree(block);
-    *data = nullptr;
-    return false;
+    if (!copied) {
+      LocalFree(block);
+      return false;
+    }
   }
-  LocalUnlock(block);
+  *data = block;
   return true;
 }
 

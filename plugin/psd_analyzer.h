@@ -34,18 +34,18 @@ struct PsdAnalyzer {
   void Reset();
 
   // Emitters on the run's stream; false when the stream refused the write.
-  bool Label(const char* text, int level) { return EmitLabel(stream, text, level) >= 0; }
-  bool Node(const char* label, int level, uint32_t offset, uint32_t size) {
+  bool Label(Str text, int level) { return EmitLabel(stream, text, level) >= 0; }
+  bool Node(Str label, int level, uint32_t offset, uint32_t size) {
     return EmitItem(stream, label, level, offset, size, nullptr, kUnsigned) >= 0;
   }
-  bool Item(const char* label, uint32_t offset, uint32_t size, const void* value = nullptr,
+  bool Item(Str label, uint32_t offset, uint32_t size, const void* value = nullptr,
             int format = kUnsigned) {
     return EmitItem(stream, label, kFieldLevel, offset, size, value, format) >= 0;
   }
   // One more value for the item emitted last (a field of several values, a node with a value).
   bool Value(const void* bytes, uint32_t count, int format) { return EmitValue(stream, count, bytes, format) >= 0; }
-  bool Text(const char* text) { return EmitText(stream, text) >= 0; }
-  bool Note(const char* text) { return EmitNote(stream, text) >= 0; }
+  bool Text(Str text) { return EmitText(stream, text) >= 0; }
+  bool Note(Str text) { return EmitNote(stream, text) >= 0; }
   bool LevelEnd(int level) { return EmitLevelEnd(stream, level) >= 0; }
 
   uint32_t Position() const { return static_cast<uint32_t>(file->Tell()); }

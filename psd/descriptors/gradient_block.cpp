@@ -1,9 +1,9 @@
 // The gradient settings: a name and color stops, each followed by its
 // transparency stops. Stop counts that ask for more than the block holds
 // roll the block back like a descriptor that cannot be read.
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "psd/descriptors/descriptor_blocks.h"
 #include "psd/descriptors/descriptor_parser.h"
@@ -57,13 +57,13 @@ Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t c
   char label[32];
   for (uint32_t c = 1; c <= colorStops; ++c) {
     if (*left < kColorStopSize) return Stops::TooMany;
-    std::snprintf(label, sizeof label, "Color stop[%u]", c);
+    NumberedLabel(label, "Color stop[", c);
     if (!a.Node(label, level + 1, a.Position(), kColorStopSize)) return Stops::Failed;
     const uint16_t transparencyStops = ColorStop(f);
     if (!f) return Stops::Failed;
     if (*left < kTransparencyStopSize * transparencyStops) return Stops::TooMany;
     for (uint32_t t = 1; t <= transparencyStops; ++t) {
-      std::snprintf(label, sizeof label, "Trasparency stop[%u]", t);
+      NumberedLabel(label, "Trasparency stop[", t);
       if (!a.Node(label, level + 2, a.Position(), kTransparencyStopSize) || !TransparencyStop(f) ||
           !a.LevelEnd(level + 2))
         return Stops::Failed;

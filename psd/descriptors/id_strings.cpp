@@ -18,8 +18,7 @@ int64_t MissingCount() {
 // A field whose value holds fewer bytes than the field covers.
 bool ShortValueField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t size, const uint8_t* value,
                      uint32_t valueBytes) {
-  return a.Label(label, kFieldLevel) && EmitOffset(a.stream, offset) >= 0 && EmitSize(a.stream, size) >= 0 &&
-         EmitValue(a.stream, valueBytes, value, kChars) >= 0;
+  return EmitItemValue(a.stream, label, kFieldLevel, offset, size, value, valueBytes, kChars) >= 0;
 }
 }  // namespace
 

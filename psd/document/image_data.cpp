@@ -1,5 +1,7 @@
 #include "psd/document/image_data.h"
 
+#include <algorithm>
+
 #include "input/fields.h"
 #include "input/shared_fields.h"
 #include "plugin/last_error.h"
@@ -51,15 +53,19 @@ uint64_t ScanlineCounts(PsdAnalyzer& a, Fields& f) {
     f.fail(kErrImageData);
     return 0;
   }
+  // The table is read a block at a time as a run of bytes; a block holds whole counts.
+  uint8_t block[8192];
   uint64_t sum = 0;
-  for (uint64_t i = 0; i < lines && f; ++i) {
+  for (uint64_t left = tableSize; left > 0 && f;) {
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(left, sizeof block));
+    if (!f.readBytes(block, n)) break;
     if (width == 4) {
-      uint32_t count = 0;
-      if (f.read(count)) sum += count;
+      for (uint32_t i = 0; i < n; i += 4)
+        sum += uint32_t{block[i]} << 24 | uint32_t{block[i + 1]} << 16 | uint32_t{block[i + 2]} << 8 | block[i + 3];
     } else {
-      uint16_t count = 0;
-      if (f.read(count)) sum += count;
+      for (uint32_t i = 0; i < n; i += 2) sum += uint32_t{block[i]} << 8 | block[i + 1];
     }
+    left -= n;
   }
   return sum;
 }

@@ -3,12 +3,13 @@
 #include "psd/layers/annotations_block.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <initializer_list>
 
 #include "input/fields.h"
 #include "input/input_file.h"
-#include "plugin/error_codes.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
+#include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_colors.h"
 
@@ -115,7 +116,7 @@ void Annotation(Fields& f, int level, int32_t number) {
     return;
   }
   char label[32];
-  std::snprintf(label, sizeof label, "Annotation[%d])", number);
+  NumberedLabel(label, "Annotation[", number, "])");
   if (!f.check(a.Node(label, level, f.lastOffset(), body + kLengthFieldSize)) ||
       !f.showU32("Length(Length of this annotation)", annotationLength))
     return;

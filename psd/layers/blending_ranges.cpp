@@ -1,8 +1,7 @@
 #include "psd/layers/blending_ranges.h"
 
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "psd/layers/layer_fields.h"
 
 namespace zud {
@@ -30,9 +29,9 @@ int64_t AnalyzeBlendingRanges(PsdAnalyzer& a, int level, uint32_t* remaining, ui
   const uint32_t channels = (length - 8u) / 8;
   char label[48];
   for (uint32_t k = 1; k <= channels && ranges; ++k) {
-    std::snprintf(label, sizeof label, "channel[%u] source", k);
+    NumberedLabel(label, "channel[", k, "] source");
     ranges.u32(label);
-    std::snprintf(label, sizeof label, "channel[%u] destination", k);
+    NumberedLabel(label, "channel[", k, "] destination");
     ranges.u32(label);
   }
   return ranges ? static_cast<int64_t>(length) + 4 : -1;

@@ -1,9 +1,11 @@
 #include "psd/layers/layer_key_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zud {
 
+// In key order: the lookup halves the table.
 const LayerKeyEntry LayerKeyTable[] = {
     {LayerKey("Anno"), "Annotations"},
     {LayerKey("Clss"), "Class"},
@@ -89,10 +91,12 @@ const LayerKeyEntry LayerKeyTable[] = {
 
 const size_t kLayerKeyCount = sizeof LayerKeyTable / sizeof LayerKeyTable[0];
 
+// The table is in key order, so a key is found by halving.
 const char* LayerKeyName(uint32_t key) {
-  for (const LayerKeyEntry& e : LayerKeyTable)
-    if (e.key == key) return e.name;
-  return kUnknownKeyName;
+  const LayerKeyEntry* end = LayerKeyTable + kLayerKeyCount;
+  const LayerKeyEntry* e =
+      std::lower_bound(LayerKeyTable, end, key, [](const LayerKeyEntry& entry, uint32_t k) { return entry.key < k; });
+  return e != end && e->key == key ? e->name : kUnknownKeyName;
 }
 
 size_t LookupLayerKey(uint32_t key, char* buffer) {

@@ -1,8 +1,7 @@
 #include "psd/layers/layer_record.h"
 
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "plugin/error_codes.h"
 #include "psd/layers/blending_ranges.h"
@@ -74,7 +73,7 @@ int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* rema
   const uint32_t size = ChannelLengthInfoSize(a) * channels + kFixedPart + extraSize;  // fits: checked above
 
   char label[40];
-  std::snprintf(label, sizeof label, "Layer records[%d]", number);
+  NumberedLabel(label, "Layer records[", number);
   if (!a.Node(label, level, start, size)) return -1;
   Fields f(a, remaining, kErrLayerRecord, kErrLayerRecord);
   f.i32("Layer top");

@@ -2,9 +2,8 @@
 // pattern's image data, with the color table of an indexed pattern, is one field.
 #include "psd/layers/pattern_blocks.h"
 
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "psd/layers/block_header.h"
 
@@ -23,7 +22,7 @@ const char* Photoshop6(bool matches) { return matches ? "For Photoshop 6.0" : nu
 void SetPattern(Fields& f, int level, int32_t number) {
   char label[32];
   if (!f.need(4)) return;
-  std::snprintf(label, sizeof label, "Pattern[%d]", number);
+  NumberedLabel(label, "Pattern[", number);
   f.check(f.analyzer().Label(label, level));
   f.sig("Signature");
   f.pascal("Name", kNoPadding);
@@ -35,7 +34,7 @@ void SetPattern(Fields& f, int level, int32_t number) {
 void PatternSet(Fields& f, int level, int32_t number) {
   char label[32];
   if (!f.need(kSetHeadSize)) return;
-  std::snprintf(label, sizeof label, "Pattern set[%d]", number);
+  NumberedLabel(label, "Pattern set[", number);
   f.check(f.analyzer().Label(label, level));
   f.sig("Signature");
   f.sig("Key");
@@ -53,7 +52,7 @@ void Pattern(Fields& f, int level, uint32_t number) {
   uint32_t patternLength = 0;
   if (!f.read(patternLength) || !f.deduct(patternLength)) return;
   char label[32];
-  std::snprintf(label, sizeof label, "Pattern[%u]", number);
+  NumberedLabel(label, "Pattern[", number);
   if (!f.check(a.Node(label, level, f.lastOffset(), patternLength + 4u)) ||
       !f.showU32("Length(length of this pattern", patternLength))
     return;

@@ -1,8 +1,8 @@
 // The metadata block: a count of items, each a signature, a key, a copy flag
 // and raw data of its own length.
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/plain_blocks.h"
 
@@ -25,7 +25,7 @@ int64_t AnalyzeMetadataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint
   char label[40];
   for (int32_t i = 1; f && i <= count; ++i) {
     if (!f.need(kItemHeaderSize)) break;
-    std::snprintf(label, sizeof label, "Meta data item[%d]", i);
+    NumberedLabel(label, "Meta data item[", i);
     f.check(a.Label(label, level + 1));
     f.sig("Signature");
     f.sig("Key");

@@ -1,8 +1,8 @@
 // Blocks of layer settings: section divider, channel restrictions, sheet color
 // and reference point.
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "output/records.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_colors.h"
@@ -58,7 +58,7 @@ int64_t AnalyzeChannelRestrictionsBlock(PsdAnalyzer& a, int level, uint32_t sign
   Fields f(a, &left, kErrRestrictionsBlock, kErrRestrictionsBlock);
   char label[48];
   for (uint32_t k = 1; f && left >= 4; ++k) {
-    std::snprintf(label, sizeof label, "Restricted channel number[%u}", k);
+    NumberedLabel(label, "Restricted channel number[", k, "}");
     f.u32(label);
   }
   f.unknown("Unkown data", left);

@@ -1,7 +1,7 @@
 // The vector mask: version, flags and path records that are shown whole.
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_fields.h"
 #include "psd/layers/plain_blocks.h"
@@ -29,7 +29,7 @@ int64_t AnalyzeVectorMaskBlock(PsdAnalyzer& a, int level, uint32_t signature, ui
   } else {
     char label[32];
     for (uint32_t k = 1; f && left >= kPathRecordSize; ++k) {
-      std::snprintf(label, sizeof label, "Path[%u]", k);
+      NumberedLabel(label, "Path[", k);
       f.unknown(label, kPathRecordSize);
     }
     f.unknown("Unkown data", left);

@@ -4,9 +4,10 @@
 // of the block's data not yet consumed.
 #include "psd/layers/type_tool_block.h"
 
-#include <cstdio>
+#include <initializer_list>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
@@ -38,7 +39,7 @@ void Transform(Fields& f) {
 void Face(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kFaceHeadSize)) return;
-  std::snprintf(label, sizeof label, "Face[%u]", number);
+  NumberedLabel(label, "Face[", number);
   f.check(f.analyzer().Label(label, level));
   f.u16("Mark");
   f.u32("Font type");
@@ -51,7 +52,7 @@ void Face(Fields& f, int level, uint32_t number) {
   // Each vector is checked against the data like every other field: a count
   // that runs past the block fails with the block's code.
   for (int32_t k = 1; f && k <= axes; ++k) {
-    std::snprintf(label, sizeof label, "Design vector[%d]", k);
+    NumberedLabel(label, "Design vector[", k);
     f.u32(label);
   }
   f.check(f && f.analyzer().LevelEnd(level));
@@ -60,7 +61,7 @@ void Face(Fields& f, int level, uint32_t number) {
 void Style(Fields& f, int level, uint32_t number, uint16_t fontVersion) {
   char label[32];
   if (!f.need(kStyleSize)) return;
-  std::snprintf(label, sizeof label, "Style[%u]", number);
+  NumberedLabel(label, "Style[", number);
   f.check(f.analyzer().Label(label, level));
   f.u16("Mark");
   f.u16("Face mark");
@@ -78,7 +79,7 @@ void Style(Fields& f, int level, uint32_t number, uint16_t fontVersion) {
 void Line(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kLineHeadSize)) return;
-  std::snprintf(label, sizeof label, "Line[%u]", number);
+  NumberedLabel(label, "Line[", number);
   f.check(f.analyzer().Label(label, level));
   const uint32_t characters = f.u32("Character count");
   f.u16("Orientation");

@@ -1,6 +1,6 @@
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 
@@ -47,7 +47,7 @@ bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size) {
   for (uint32_t i = 1; f && i <= guides; ++i) {
     if (!f.need(kGuideSize)) return false;
     char label[40];
-    std::snprintf(label, sizeof label, "Guide resource block[%u]", i);
+    NumberedLabel(label, "Guide resource block[", i);
     if (!f.check(a.Node(label, level + 1, a.Position(), kGuideSize))) return false;
     f.u32("fLocation");
     f.u8("fDirection");

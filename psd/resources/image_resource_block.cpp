@@ -1,8 +1,7 @@
 #include "psd/resources/image_resource_block.h"
 
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "plugin/error_codes.h"
 #include "psd/resources/resource_dispatch.h"
@@ -48,7 +47,7 @@ bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, u
   if (paddedSize > left) return f.fail(kErrImageResources);
 
   char label[40];
-  std::snprintf(label, sizeof label, "Image resource block[%u]", index);
+  NumberedLabel(label, "Image resource block[", index);
   uint8_t sig[4];
   LittleEndian32(signature, sig);
   uint8_t id16[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};

@@ -1,7 +1,7 @@
 // Resources that are one record of a fixed size, shown as a node with its fields.
-#include <cstdio>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 
@@ -49,7 +49,7 @@ bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size) {
   f.u16("ClolorSpace");
   for (int i = 0; i < 4; ++i) {
     char label[16];
-    std::snprintf(label, sizeof label, "Color[%d]", i);
+    NumberedLabel(label, "Color[", i);
     f.u16(label);
   }
   f.u16("Opacity");

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
@@ -17,11 +16,9 @@ constexpr uint32_t kResolutionInfoSize = 16;
 void Resolution(Fields& f, const char* label, float& target) {
   const uint32_t fixed = f.bits32(label);
   if (!f) return;
-  const double value = fixed / 65536.0;
-  target = static_cast<float>(value);
-  char text[64];
-  std::snprintf(text, sizeof text, "(%f)", value);
-  f.text(text);
+  target = static_cast<float>(fixed / 65536.0);
+  char text[32];
+  f.text(FixedPointText(text, "(", fixed, ")"));
 }
 
 // A resolution unit code, stored in `target` once it has been read.

@@ -1,5 +1,8 @@
 #include "psd/resources/resource_names.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zud {
 
 namespace {
@@ -9,7 +12,7 @@ struct ResourceName {
   const char* name;
 };
 
-// Names are the same in both message languages.
+// Names are the same in both message languages. In ID order: the lookup halves the table.
 constexpr ResourceName kResourceNames[] = {
     {1000, "Channels,Rows,Columns,Depth,Mode"},
     {1001, "Macintosh print manager print info record"},
@@ -73,11 +76,19 @@ constexpr uint32_t kLastPathId = 2998;
 
 }  // namespace
 
+constexpr bool InIdOrder() {
+  for (size_t i = 1; i < sizeof kResourceNames / sizeof kResourceNames[0]; ++i)
+    if (kResourceNames[i - 1].id >= kResourceNames[i].id) return false;
+  return true;
+}
+static_assert(InIdOrder(), "the resource names must stay in ID order");
+
 const char* ImageResourceName(uint32_t id) {
   if (id >= kFirstPathId && id <= kLastPathId) return "Path information";
-  for (const ResourceName& entry : kResourceNames)
-    if (entry.id == id) return entry.name;
-  return nullptr;
+  const ResourceName* end = std::end(kResourceNames);
+  const ResourceName* e = std::lower_bound(std::begin(kResourceNames), end, id,
+                                           [](const ResourceName& entry, uint32_t i) { return entry.id < i; });
+  return e != end && e->id == id ? e->name : nullptr;
 }
 
 bool EmitImageResourceName(PsdAnalyzer& a, uint32_t id) {

@@ -4,9 +4,11 @@
 // is checked against what the resource has left before it is read; bytes
 // after the last slice are shown as unknown data. Only version 6 has this
 // layout; the rest of a resource of another version is shown as unknown data.
-#include <cstdio>
+
+#include <initializer_list>
 
 #include "input/fields.h"
+#include "input/labels.h"
 #include "input/shared_fields.h"
 #include "plugin/error_codes.h"
 #include "psd/resources/resource_analyzers.h"
@@ -56,7 +58,7 @@ bool CountedText(Fields& f, const char* label) {
 bool Slice(Fields& f, int level, uint32_t index) {
   PsdAnalyzer& a = f.analyzer();
   char label[32];
-  std::snprintf(label, sizeof label, "Slice[%u]", index);
+  NumberedLabel(label, "Slice[", index);
   if (!f.check(a.Label(label, level))) return false;
   if (!f.need(16)) return false;
   f.u32("ID");

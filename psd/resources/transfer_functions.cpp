@@ -1,8 +1,7 @@
 #include "psd/resources/transfer_functions.h"
 
-#include <cstdio>
-
 #include "input/fields.h"
+#include "input/labels.h"
 #include "plugin/error_codes.h"
 #include "plugin/last_error.h"
 #include "psd/resources/resource_analyzers.h"
@@ -52,7 +51,7 @@ bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t
   if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(a, size);
   for (uint32_t n = 1; size > 0; ++n) {
     char label[40];
-    std::snprintf(label, sizeof label, "Transfer function[%u]", n);
+    NumberedLabel(label, "Transfer function[", n);
     if (AnalyzeTransferFunctionRecord(a, level + 1, label, &size, code) < 0) return false;
   }
   return true;

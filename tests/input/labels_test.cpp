@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 namespace zud {
 namespace {
@@ -26,9 +27,29 @@ TEST(NumberedLabel, ReadsLikePrintf) {
       FormatNumberedLabel(got, size, c.prefix, c.number, c.suffix);
       EXPECT_STREQ(got, expected) << c.prefix << c.number << " in " << size;
     }
+    // The inline form, which builds labels that fit itself and leaves the cut ones to the above.
+    char small[8], large[40], expected[40];
+    std::snprintf(expected, sizeof small, "%s%" PRId64 "%s", c.prefix, c.number, c.suffix);
+    EXPECT_STREQ(NumberedLabel(small, c.prefix, c.number, c.suffix), expected) << c.prefix << c.number;
+    std::snprintf(expected, sizeof large, "%s%" PRId64 "%s", c.prefix, c.number, c.suffix);
+    EXPECT_STREQ(NumberedLabel(large, c.prefix, c.number, c.suffix), expected) << c.prefix << c.number;
   }
   char label[32];
   EXPECT_STREQ(NumberedLabel(label, "Type[", 3), "Type[3]");
+}
+
+// A 16.16 value must read as printf's "%f" of it, rounding and carries included.
+TEST(FixedPointText, ReadsLikePrintf) {
+  std::vector<uint32_t> values = {0, 0x00480000, 0x00480001, 0x0000FFFF, 0xFFFFFFFF, 0x12345678, 0x7FFF8000};
+  for (uint32_t fraction = 0; fraction <= 0xFFFF; ++fraction) {  // every fraction, with small and large whole parts
+    values.push_back(fraction);
+    values.push_back(0xFFFF0000u | fraction);
+  }
+  for (uint32_t fixed : values) {
+    char expected[64], got[32];
+    std::snprintf(expected, sizeof expected, "(%f)", fixed / 65536.0);
+    ASSERT_STREQ(FixedPointText(got, "(", fixed, ")"), expected) << fixed;
+  }
 }
 
 }  // namespace

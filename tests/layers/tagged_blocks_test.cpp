@@ -66,6 +66,7 @@ TEST(LayerKeyTable, HoldsEightyDistinctKeys) {
   for (size_t i = 0; i < kLayerKeyCount; ++i) {
     keys.insert(LayerKeyTable[i].key);
     longest = std::max(longest, std::strlen(LayerKeyTable[i].name));
+    EXPECT_STREQ(LayerKeyName(LayerKeyTable[i].key), LayerKeyTable[i].name) << i;  // found: the table is in order
   }
   EXPECT_EQ(keys.size(), 80u);
   EXPECT_EQ(longest + 1, kLayerKeyNameSize);

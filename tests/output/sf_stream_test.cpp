@@ -77,6 +77,24 @@ TEST(SFStream, ReadsInPiecesAcrossChunkEnds) {
   EXPECT_EQ(out, data);
 }
 
+TEST(SFStream, DrainReadsLikeReadAndLeavesNothingToReadAgain) {
+  for (size_t bytes : {size_t{1}, size_t{2000}, size_t{6001}}) {
+    SFStream s;
+    std::vector<uint8_t> data = Pattern(bytes);
+    s.Write(static_cast<int>(bytes), data.data());
+    s.SetDirection(0);
+    std::vector<uint8_t> out;
+    uint8_t piece[777];
+    int n;
+    while ((n = s.Drain(sizeof piece, piece)) > 0) out.insert(out.end(), piece, piece + n);
+    EXPECT_EQ(out, data) << bytes;
+    // The chunks went back as they were read: turned around again, the stream has no data.
+    s.SetDirection(0);
+    EXPECT_EQ(s.Read(1, piece), -1) << bytes;
+    EXPECT_EQ(StreamCode(), 4u) << bytes;
+  }
+}
+
 TEST(SFStream, CountsBelowOneAreReturnedUnchanged) {
   SFStream s;
   uint8_t b = 1;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/local_memory.h"
+#include "plugin/analysis_run.h"
 #include "plugin/last_error.h"
 #include "plugin/zud_api.h"
 #include "tests/support/harness.h"
@@ -62,6 +64,45 @@ TEST(AnalysisRun, WhatTheHostHandlesHoldAfterAFailure) {
     EXPECT_EQ(CurrentError().code, c.code) << c.what;
     EXPECT_EQ(data, c.data) << c.what;
     EXPECT_EQ(report, kReportUntouched) << c.what;  // no report without the data
+  }
+}
+
+// Analyzed data of some megabytes: 60,000 swatches of a version 1 section.
+std::vector<uint8_t> ManySwatches() {
+  ByteBuilder b;
+  b.u16(1).u16(60000);
+  for (int i = 0; i < 60000; ++i) b.u16(0).u16(i).u16(i * 3).u16(i * 7).u16(0);
+  return b.bytes();
+}
+
+TEST(AnalysisRun, LargeDataIsHandedOverWhole) {
+  const std::string path = testing::WriteTemp("many.aco", ManySwatches());
+  PsdAnalyzer kept;
+  KeptRun run;
+  ASSERT_EQ(AnalyzeFileKeepingData(kept, path.c_str(), false, &run), 1);
+  ASSERT_GT(run.data.size(), 4u << 20);
+
+  HLOCAL data = nullptr;
+  const uint32_t size = ZUD_GetHeadAnalyzedData(path.c_str(), &data, nullptr, 0, 0, nullptr);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(size, run.data.size());
+  EXPECT_EQ(LocalSize(data), run.data.size());
+  const uint8_t* bytes = static_cast<const uint8_t*>(LocalLock(data));
+  EXPECT_TRUE(std::equal(run.data.begin(), run.data.end(), bytes));
+  LocalUnlock(data);
+  LocalFree(data);
+}
+
+TEST(AnalysisRun, NoMemoryToGrowTheBlockFailsTheRunAndHandsOutNothing) {
+  const std::string path = testing::WriteTemp("many.aco", ManySwatches());
+  for (int after : {1, 3}) {  // the first step of growth fails, or a later one
+    HLOCAL data = reinterpret_cast<HLOCAL>(0x1234);
+    platform::FailNextLocalAllocs(1, after);
+    EXPECT_EQ(ZUD_GetHeadAnalyzedData(path.c_str(), &data, nullptr, 0, 0, nullptr), 0u) << after;
+    platform::FailNextLocalAllocs(0);
+    EXPECT_EQ(data, nullptr) << after;
+    EXPECT_EQ(CurrentError().domain, ErrorDomain::Psd);
+    EXPECT_EQ(CurrentError().code, 2u) << after;
   }
 }
 
