@@ -106,7 +106,7 @@ bool Walker::Next(ItemView& item) {
       }
       item.hasOffset = true;
       item.offset64 = kind == 0xBF;
-      item.offset = LittleEndian(r + 2, length);
+      item.offset = kind == 0x0F ? LittleEndian(r + 2, 4) : LittleEndian(r + 2, 8);
       item.partsBeforeOffset = parts;
     } else if (recordClass == kSize) {
       if (length != 4) {
