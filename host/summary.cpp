@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "host/record_decoder.h"
+#include "host/record_walker.h"
 
 namespace zud {
 namespace host {
@@ -92,15 +92,15 @@ SummaryRow RunOne(const std::string& file, const SupportedFn& supported, const A
     row.message = a.error;
     return row;
   }
-  std::vector<decode::Item> items;
-  std::string decodeError;
-  if (!decode::Decode(reinterpret_cast<const uint8_t*>(a.data.data()), a.data.size(), items, decodeError)) {
+  decode::Walker walker(a.data);
+  decode::ItemView item;
+  size_t count = 0;
+  while (walker.Next(item)) count += item.kind == decode::Item::Node || item.kind == decode::Item::Field;
+  if (walker.Failed()) {
     row.result = "failed";
-    row.message = decodeError;
+    row.message = walker.Error();
     return row;
   }
-  size_t count = 0;
-  for (const decode::Item& item : items) count += item.kind == decode::Item::Node || item.kind == decode::Item::Field;
   row.result = "ok";
   row.message = std::to_string(count) + (count == 1 ? " item" : " items");
   return row;
