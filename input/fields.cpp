@@ -72,57 +72,37 @@ void LittleEndian(T v, uint8_t* out) {
 
 uint8_t Fields::u8(Str label) {
   uint8_t v = 0;
-  if (read(v)) emit(label, 1, &v, kUnsigned);
+  if (read(v)) emitNumber<1>(label, v, kUnsigned);
   return ok_ ? v : 0;
 }
 
 uint16_t Fields::u16(Str label) {
   uint16_t v = 0;
-  uint8_t b[2];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 2, b, kUnsigned);
-  }
+  if (read(v)) emitNumber<2>(label, v, kUnsigned);
   return ok_ ? v : 0;
 }
 
 int16_t Fields::i16(Str label) {
   uint16_t v = 0;
-  uint8_t b[2];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 2, b, kSigned);
-  }
+  if (read(v)) emitNumber<2>(label, v, kSigned);
   return ok_ ? static_cast<int16_t>(v) : 0;
 }
 
 uint32_t Fields::u32(Str label) {
   uint32_t v = 0;
-  uint8_t b[4];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 4, b, kUnsigned);
-  }
+  if (read(v)) emitNumber<4>(label, v, kUnsigned);
   return ok_ ? v : 0;
 }
 
 int32_t Fields::i32(Str label) {
   uint32_t v = 0;
-  uint8_t b[4];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 4, b, kSigned);
-  }
+  if (read(v)) emitNumber<4>(label, v, kSigned);
   return ok_ ? static_cast<int32_t>(v) : 0;
 }
 
 uint32_t Fields::bits32(Str label) {
   uint32_t v = 0;
-  uint8_t b[4];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 4, b, kBits32);
-  }
+  if (read(v)) emitNumber<4>(label, v, kBits32);
   return ok_ ? v : 0;
 }
 
@@ -148,11 +128,7 @@ uint32_t Fields::chars4(Str label) {
 
 uint64_t Fields::bits64(Str label) {
   uint64_t v = 0;
-  uint8_t b[8];
-  if (read(v)) {
-    LittleEndian(v, b);
-    emit(label, 8, b, kBits64);
-  }
+  if (read(v)) emitNumber<8>(label, v, kBits64);
   return ok_ ? v : 0;
 }
 

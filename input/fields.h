@@ -125,6 +125,12 @@ class Fields {
   T part(Str text, int format);
   bool taken(int consumed);
   bool emit(Str label, uint32_t size, const void* value, int format);
+  template <int width>
+  bool emitNumber(Str label, uint64_t value, int format) {
+    if (!ok_) return false;
+    if (EmitNumberItem<width>(a_.stream, label, kFieldLevel, lastOffset_, value, format) < 0) ok_ = false;
+    return ok_;
+  }
 
   PsdAnalyzer& a_;
   uint32_t* remaining_;

@@ -5,33 +5,6 @@
 namespace zud {
 namespace {
 
-// Copies a run of at most a record's payload without a library call: fixed
-// moves that overlap where the length is not a multiple of their width.
-inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
-  const uint8_t* src = static_cast<const uint8_t*>(source);
-  if (n >= 16) {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
-    if (i < n) std::memcpy(dst + n - 16, src + n - 16, 16);
-  } else if (n >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, src, 8);
-    std::memcpy(&b, src + n - 8, 8);
-    std::memcpy(dst, &a, 8);
-    std::memcpy(dst + n - 8, &b, 8);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, src, 4);
-    std::memcpy(&b, src + n - 4, 4);
-    std::memcpy(dst, &a, 4);
-    std::memcpy(dst + n - 4, &b, 4);
-  } else if (n > 0) {
-    dst[0] = src[0];
-    dst[n / 2] = src[n / 2];
-    dst[n - 1] = src[n - 1];
-  }
-}
-
 uint32_t PayloadLength(uint32_t length) { return length > kMaxPayload ? kMaxPayload : length; }
 uint32_t TextLength(Str text) {
   return text.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(text.length);
@@ -42,7 +15,7 @@ uint32_t TextLength(Str text) {
 inline uint8_t* Put(uint8_t* p, uint8_t kind, uint32_t length, const void* payload) {
   p[0] = static_cast<uint8_t>(length);
   p[1] = kind;
-  CopyShort(p + 2, payload, length);
+  detail::CopyShort(p + 2, payload, length);
   return p + 2 + length;
 }
 
@@ -91,16 +64,6 @@ int NumberItem64(SFStream* s, Str label, int level, uint64_t offset, uint64_t va
 
 }  // namespace
 
-uint8_t ValueKindByte(int format) {
-  switch (format) {
-    case kChars: return kValueFormat1;
-    case kBits32: return kValueFormat2;
-    case kSigned: return kValueFormat3;
-    case kDouble: return kValueFormat4;
-    case kBits64: return kValueFormat5;
-    default: return kValueFormat0;
-  }
-}
 
 int EmitFileName(SFStream* s, const char* name) { return EmitLabel(s, name, kRootLevel); }
 

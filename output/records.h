@@ -52,7 +52,16 @@ constexpr int kRootLevel = 0;
 constexpr int kFieldLevel = 14;
 constexpr int kMaxPayload = 255;
 
-uint8_t ValueKindByte(int format);
+inline uint8_t ValueKindByte(int format) {
+  switch (format) {
+    case kChars: return kValueFormat1;
+    case kBits32: return kValueFormat2;
+    case kSigned: return kValueFormat3;
+    case kDouble: return kValueFormat4;
+    case kBits64: return kValueFormat5;
+    default: return kValueFormat0;
+  }
+}
 
 int EmitFileName(SFStream* s, const char* name);
 int EmitLabel(SFStream* s, Str text, int level);
@@ -71,6 +80,72 @@ int EmitItemValue(SFStream* s, Str label, int level, uint32_t offset, uint32_t s
                   uint32_t valueCount, int format);
 int EmitItem64(SFStream* s, Str label, int level, uint32_t offsetLow, uint32_t offsetHigh,
                uint32_t size, const void* value, int format);
+
+namespace detail {
+// Copies a run of at most a record's payload without a library call: fixed
+// moves that overlap where the length is not a multiple of their width.
+inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
+  const uint8_t* src = static_cast<const uint8_t*>(source);
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
+    if (i < n) std::memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+}  // namespace detail
+
+// A field whose value is a number `width` bytes wide, written little-endian:
+// laid out in the stream's chunk where it fits, through EmitItem elsewhere.
+// Inline, so that a field reader's label length and width are known where it is laid out.
+template <int width>
+inline int EmitNumberItem(SFStream* s, Str label, int level, uint32_t offset, uint64_t value, int format) {
+  const uint32_t labelLength = label.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(label.length);
+  const uint32_t total = 2 + labelLength + 6 + 6 + 2 + width;
+  uint8_t* p = s->Reserve(total);
+  if (!p) {
+    uint8_t bytes[8];
+    for (int i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    return EmitItem(s, label, level, offset, width, bytes, format);
+  }
+  p[0] = static_cast<uint8_t>(labelLength);
+  p[1] = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
+  detail::CopyShort(p + 2, label.text, labelLength);
+  p += 2 + labelLength;
+  const uint8_t head[14] = {4,
+                            kOffsetRecord,
+                            static_cast<uint8_t>(offset),
+                            static_cast<uint8_t>(offset >> 8),
+                            static_cast<uint8_t>(offset >> 16),
+                            static_cast<uint8_t>(offset >> 24),
+                            4,
+                            kSizeRecord,
+                            static_cast<uint8_t>(width),
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(width),
+                            ValueKindByte(format)};
+  std::memcpy(p, head, sizeof head);
+  for (int i = 0; i < width; ++i) p[14 + i] = static_cast<uint8_t>(value >> (8 * i));
+  s->Commit(total);
+  return static_cast<int>(total);
+}
 
 int EmitItemU8(SFStream* s, Str label, int level, uint32_t offset, uint8_t value);
 int EmitItemU16(SFStream* s, Str label, int level, uint32_t offset, uint16_t value);

@@ -56,8 +56,7 @@ bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, u
   if (!a.Node(label, level, start, headerSize + dataSize) ||
       !a.Item("Type", start, 4, sig, kBits32) || !EmitSignatureText(a, 4, sig, true) ||
       !a.Item("ID", start + 4, 2, id16, kUnsigned) || !EmitImageResourceName(a, id) ||
-      !a.Label("Name", kFieldLevel) || EmitOffset(a.stream, start + 6) < 0 ||
-      EmitSize(a.stream, 1 + nameBytes) < 0 || EmitValue(a.stream, nameLength, name, kChars) < 0 ||
+      EmitItemValue(a.stream, "Name", kFieldLevel, start + 6, 1 + nameBytes, name, nameLength, kChars) < 0 ||
       !a.Item("Size", sizeOffset, 4, size32, kUnsigned))
     return false;
 
