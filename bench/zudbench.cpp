@@ -240,7 +240,7 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   info.report = run.report;
   const double json = Median([&] {
     check();
-    zud::host::TextOut text(sink);
+    zud::host::TextBuffer text(sink);
     zud::host::PutDocumentJson(text, run.data, info);
     text.Put('\n');
     text.Finish();

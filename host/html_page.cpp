@@ -19,7 +19,7 @@ namespace {
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // `bytes` in base64, padded with '=' when their count is not a multiple of three.
-void PutBase64(TextOut& out, const unsigned char* bytes, size_t n) {
+void PutBase64(TextBuffer& out, const unsigned char* bytes, size_t n) {
   char* to = out.Room((n + 2) / 3 * 4);
   char* const start = to;
   size_t i = 0;
@@ -86,7 +86,7 @@ std::vector<Range> InlinedRanges(std::string_view data, uint64_t fileSize) {
 
 // {"size", "ranges": [[offset, base64], ...]}: the file's size and the
 // parts of it the page carries.
-void PutBytesJson(TextOut& out, std::string_view data, const std::string& path) {
+void PutBytesJson(TextBuffer& out, std::string_view data, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(0, std::ios::end);
   const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : 0;
@@ -170,7 +170,7 @@ bool WritePage(const std::string& outPath, std::string_view data, const Document
     error = "cannot write " + outPath;
     return false;
   }
-  TextOut out(file);
+  TextBuffer out(file);
   out.Put(head);
   // The data object {"doc", "bytes", "thumbnail"}; inside a script element
   // nothing may close it.

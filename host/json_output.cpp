@@ -274,7 +274,7 @@ bool IsUtf8(std::string_view s) {
 
 // UTF-8 text as a JSON string, as JsonText writes it: quotes, backslashes
 // and control characters escaped, the rest as it is.
-void PutJsonString(TextOut& out, std::string_view utf8) {
+void PutJsonString(TextBuffer& out, std::string_view utf8) {
   bool plain = true, ascii = true;
   for (unsigned char c : utf8) {
     plain = plain && c >= 0x20 && c != '"' && c != '\\';
@@ -326,7 +326,7 @@ uint64_t NotPlainJson(uint64_t w) {
 
 // Shift-JIS text as a JSON string of its UTF-8 form; `exact` (when given)
 // whether the UTF-8 converts back to the same bytes.
-void PutSjisString(TextOut& out, std::string_view sjis, bool* exact) {
+void PutSjisString(TextBuffer& out, std::string_view sjis, bool* exact) {
   out.Put('"');
   if (out.PutClean(sjis, NotPlainJson)) {
     // Plain ASCII, the same in both.
@@ -346,7 +346,7 @@ void PutSjisString(TextOut& out, std::string_view sjis, bool* exact) {
   PutJsonString(out, utf8);
 }
 
-void PutHexString(TextOut& out, std::string_view bytes) {
+void PutHexString(TextBuffer& out, std::string_view bytes) {
   out.Put('"');
   out.HexBytes(bytes);
   out.Put('"');
@@ -361,48 +361,48 @@ uint64_t LittleEndian(std::string_view b) {
 // {"type":"u16","format":0,"value": and the like: the type is the letter
 // and the width in bits.
 char* WriteTypedValue(char* to, char letter, size_t bytes, int format) {
-  to = TextOut::WriteText(to, "{\"type\":\"");
+  to = TextBuffer::WriteText(to, "{\"type\":\"");
   *to++ = letter;
-  to = TextOut::WriteDecimal(to, bytes * 8);
-  to = TextOut::WriteText(to, "\",\"format\":");
+  to = TextBuffer::WriteDecimal(to, bytes * 8);
+  to = TextBuffer::WriteText(to, "\",\"format\":");
   *to++ = static_cast<char>('0' + format);
-  return TextOut::WriteText(to, ",\"value\":");
+  return TextBuffer::WriteText(to, ",\"value\":");
 }
 
 // {"type":"chars","format":1,"value": and the like, for a type without a width.
 template <size_t N>
 char* WriteNamedValue(char* to, const char (&type)[N], int format) {
-  to = TextOut::WriteText(to, "{\"type\":\"");
-  to = TextOut::WriteText(to, type);
-  to = TextOut::WriteText(to, "\",\"format\":");
+  to = TextBuffer::WriteText(to, "{\"type\":\"");
+  to = TextBuffer::WriteText(to, type);
+  to = TextBuffer::WriteText(to, "\",\"format\":");
   *to++ = static_cast<char>('0' + format);
-  return TextOut::WriteText(to, ",\"value\":");
+  return TextBuffer::WriteText(to, ",\"value\":");
 }
 
 // {"type", "format", "value", ["chars",] "bytes"}: the value by its format,
 // and its bytes as they stand in the record, in hex; see ValueJson.
-void PutValue(TextOut& out, int format, std::string_view b) {
+void PutValue(TextBuffer& out, int format, std::string_view b) {
   const size_t n = b.size();
   const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
   const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
   char* to = out.Room(2 * n + 128);
   if (format == 0 && integer) {
     to = WriteTypedValue(to, 'u', n, format);
-    to = TextOut::WriteDecimal(to, u);
+    to = TextBuffer::WriteDecimal(to, u);
   } else if (format == 3 && integer) {
     to = WriteTypedValue(to, 'i', n, format);
     const unsigned width = static_cast<unsigned>(n * 8);
     int64_t v = static_cast<int64_t>(u);
     if (width < 64 && (u >> (width - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << width));
     if (v < 0) *to++ = '-';
-    to = TextOut::WriteDecimal(to, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    to = TextBuffer::WriteDecimal(to, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
   } else if ((format == 2 && n == 4) || (format == 5 && n == 8)) {
     // A bit pattern, and its characters in file order, most significant
     // byte first ('.' for unprintable ones).
     to = WriteTypedValue(to, 'x', n, format);
-    to = TextOut::WriteText(to, "\"0x");
-    to = TextOut::WriteHex(to, u, n * 2);
-    to = TextOut::WriteText(to, "\",\"chars\":\"");
+    to = TextBuffer::WriteText(to, "\"0x");
+    to = TextBuffer::WriteHex(to, u, n * 2);
+    to = TextBuffer::WriteText(to, "\",\"chars\":\"");
     for (size_t i = n; i-- > 0;) {
       const char c = b[i];
       if (c == '"' || c == '\\') *to++ = '\\';
@@ -414,22 +414,22 @@ void PutValue(TextOut& out, int format, std::string_view b) {
     double d;
     std::memcpy(&d, &u, sizeof d);
     if (std::isfinite(d)) to = nlohmann::detail::to_chars(to, to + 64, d);
-    else to = TextOut::WriteText(to, "null");
+    else to = TextBuffer::WriteText(to, "null");
   } else if (format == 1) {
     out.EndAt(WriteNamedValue(to, "chars", format));
     PutSjisString(out, b, nullptr);
     to = out.Room(2 * n + 16);
   } else {
     to = WriteNamedValue(to, "bytes", format);
-    to = TextOut::WriteText(to, "null");
+    to = TextBuffer::WriteText(to, "null");
   }
-  to = TextOut::WriteText(to, ",\"bytes\":\"");
+  to = TextBuffer::WriteText(to, ",\"bytes\":\"");
   out.EndAt(to);
   out.HexBytes(b);
   out.Put('"');
 }
 
-void PutPart(TextOut& out, const PartView& p) {
+void PutPart(TextBuffer& out, const PartView& p) {
   if (p.kind == Part::Value) {
     PutValue(out, p.format, p.bytes);
   } else {
@@ -443,38 +443,38 @@ void PutPart(TextOut& out, const PartView& p) {
   out.Put('}');
 }
 
-void PutLevelEnd(TextOut& out, int level) {
+void PutLevelEnd(TextBuffer& out, int level) {
   char* to = out.Room(32);
-  to = TextOut::WriteText(to, "{\"kind\":\"end\",\"level\":");
-  to = TextOut::WriteDecimal(to, static_cast<uint64_t>(level));
+  to = TextBuffer::WriteText(to, "{\"kind\":\"end\",\"level\":");
+  to = TextBuffer::WriteDecimal(to, static_cast<uint64_t>(level));
   *to++ = '}';
   out.EndAt(to);
 }
 
 // An item up to its children: the whole of a field, the opening of a root
 // or node (whose children and closing follow).
-void PutItemHead(TextOut& out, const ItemView& item) {
+void PutItemHead(TextBuffer& out, const ItemView& item) {
   char* to = out.Room(40);
   switch (item.kind) {
-    case Item::Root: to = TextOut::WriteText(to, "{\"kind\":\"root\",\"level\":"); break;
-    case Item::Node: to = TextOut::WriteText(to, "{\"kind\":\"node\",\"level\":"); break;
-    default: to = TextOut::WriteText(to, "{\"kind\":\"field\",\"level\":"); break;
+    case Item::Root: to = TextBuffer::WriteText(to, "{\"kind\":\"root\",\"level\":"); break;
+    case Item::Node: to = TextBuffer::WriteText(to, "{\"kind\":\"node\",\"level\":"); break;
+    default: to = TextBuffer::WriteText(to, "{\"kind\":\"field\",\"level\":"); break;
   }
-  to = TextOut::WriteDecimal(to, static_cast<uint64_t>(item.level));
-  to = TextOut::WriteText(to, ",\"label\":");
+  to = TextBuffer::WriteDecimal(to, static_cast<uint64_t>(item.level));
+  to = TextBuffer::WriteText(to, ",\"label\":");
   out.EndAt(to);
   bool exact = true;
   PutSjisString(out, item.label, &exact);
   if (!exact) out.Put(",\"labelBytes\":"), PutHexString(out, item.label);
   to = out.Room(80);
   if (item.hasOffset) {
-    to = TextOut::WriteText(to, ",\"offset\":");
-    to = TextOut::WriteDecimal(to, item.offset);
-    if (item.offset64) to = TextOut::WriteText(to, ",\"offset64\":true");
+    to = TextBuffer::WriteText(to, ",\"offset\":");
+    to = TextBuffer::WriteDecimal(to, item.offset);
+    if (item.offset64) to = TextBuffer::WriteText(to, ",\"offset64\":true");
   }
   if (item.hasSize) {
-    to = TextOut::WriteText(to, ",\"size\":");
-    to = TextOut::WriteDecimal(to, item.size);
+    to = TextBuffer::WriteText(to, ",\"size\":");
+    to = TextBuffer::WriteDecimal(to, item.size);
   }
   out.EndAt(to);
   if (item.partCount) {
@@ -494,7 +494,7 @@ void PutItemHead(TextOut& out, const ItemView& item) {
 // The tree of TreeJson, item by item as the walker gives them: a node's
 // children follow its head, and the level end (or the sibling, or the end of
 // the data) that closes it closes its children's list.
-void PutTreeJson(TextOut& out, std::string_view data) {
+void PutTreeJson(TextBuffer& out, std::string_view data) {
   decode::Walker walker(data);
   ItemView item;
   if (!walker.Next(item)) return out.Put("null");
@@ -544,7 +544,7 @@ void PutTreeJson(TextOut& out, std::string_view data) {
 
 }  // namespace
 
-void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& info) {
+void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info) {
   // Everything but the tree is small: made as DocumentJson makes it, with
   // the tree written in its place.
   json d = DocumentJson(std::vector<Item>(), info);
@@ -558,7 +558,7 @@ void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& in
 }
 
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info) {
-  TextOut out;
+  TextBuffer out;
   PutDocumentJson(out, data, info);
   return out.Take();
 }

@@ -36,7 +36,7 @@ nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, cons
 
 // JsonText(DocumentJson(items, info)) for the items of the analyzed data
 // `data`, written straight from the data (a malformed record ends it).
-void PutDocumentJson(TextOut& out, std::string_view data, const DocumentInfo& info);
+void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info);
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
 
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`

@@ -4,11 +4,11 @@
 
 namespace zud {
 namespace host {
-const char TextOut::kDigitPairs[201] =
+const char TextBuffer::kDigitPairs[201] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-const char TextOut::kHexPairs[513] =
+const char TextBuffer::kHexPairs[513] =
     "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
     "202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F"
     "404142434445464748494A4B4C4D4E4F505152535455565758595A5B5C5D5E5F"
@@ -17,7 +17,7 @@ const char TextOut::kHexPairs[513] =
     "A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF"
     "C0C1C2C3C4C5C6C7C8C9CACBCCCDCECFD0D1D2D3D4D5D6D7D8D9DADBDCDDDEDF"
     "E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEFF0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF";
-const uint64_t TextOut::kPowersOfTen[20] = {1u,
+const uint64_t TextBuffer::kPowersOfTen[20] = {1u,
                                              10u,
                                              100u,
                                              1000u,
@@ -38,7 +38,7 @@ const uint64_t TextOut::kPowersOfTen[20] = {1u,
                                              1000000000000000000u,
                                              10000000000000000000u};
 
-void TextOut::HexBytes(std::string_view bytes) {
+void TextBuffer::HexBytes(std::string_view bytes) {
   char* out = Room(bytes.size() * 2);
   for (unsigned char c : bytes) {
     std::memcpy(out, kHexPairs + 2 * c, 2);
@@ -47,7 +47,7 @@ void TextOut::HexBytes(std::string_view bytes) {
   size_ += bytes.size() * 2;
 }
 
-void TextOut::Grow(size_t n) {
+void TextBuffer::Grow(size_t n) {
   const size_t capacity = std::max(2 * capacity_, std::max(size_ + n, kBlock + 4096));
   std::unique_ptr<char[]> bytes(new char[capacity]);
   if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
@@ -55,26 +55,26 @@ void TextOut::Grow(size_t n) {
   capacity_ = capacity;
 }
 
-void TextOut::Write(const char* text, size_t n) {
+void TextBuffer::Write(const char* text, size_t n) {
   if (n == 0) return;
   if (file_) ok_ = std::fwrite(text, 1, n, file_) == n && ok_;
   else kept_->append(text, n);
 }
 
-void TextOut::Flush(bool last) {
+void TextBuffer::Flush(bool last) {
   if (scriptSafe_) return WriteScriptSafe(last);
   Write(bytes_.get(), size_);
   size_ = 0;
 }
 
-void TextOut::ScriptSafe(bool on) {
+void TextBuffer::ScriptSafe(bool on) {
   Flush(true);
   scriptSafe_ = on;
 }
 
 // "</" and "<!--" can only start at a '<', which is rare in the views' text.
 // A '<' too close to the end of the block to tell waits for the next one.
-void TextOut::WriteScriptSafe(bool last) {
+void TextBuffer::WriteScriptSafe(bool last) {
   char* const text = bytes_.get();
   const char* const end = text + size_;
   const char* run = text;   // the start of what is still to be written

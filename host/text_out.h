@@ -14,16 +14,16 @@
 namespace zud {
 namespace host {
 
-class TextOut {
+class TextBuffer {
  public:
   static constexpr size_t kBlock = 256 * 1024;
 
   // Keeps the whole text; Take() hands it over.
-  TextOut() : kept_(new std::string) {}
+  TextBuffer() : kept_(new std::string) {}
   // Writes the text to `file` once a block is full (see Block) and at Finish.
-  explicit TextOut(std::FILE* file) : file_(file) {}
-  TextOut(const TextOut&) = delete;
-  TextOut& operator=(const TextOut&) = delete;
+  explicit TextBuffer(std::FILE* file) : file_(file) {}
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
 
   // Room for `n` more bytes at the end: write them there, then Advance.
   char* Room(size_t n) {

@@ -27,12 +27,12 @@ uint64_t LittleEndian(std::string_view b) {
 
 // "<prefix>1234 (0x4D2)"
 template <size_t N>
-void PutPosition(TextOut& out, const char (&prefix)[N], uint64_t n) {
+void PutPosition(TextBuffer& out, const char (&prefix)[N], uint64_t n) {
   char* to = out.Room(N + 44);
-  to = TextOut::WriteText(to, prefix);
-  to = TextOut::WriteDecimal(to, n);
-  to = TextOut::WriteText(to, " (0x");
-  to = TextOut::WriteHex(to, n);
+  to = TextBuffer::WriteText(to, prefix);
+  to = TextBuffer::WriteDecimal(to, n);
+  to = TextBuffer::WriteText(to, " (0x");
+  to = TextBuffer::WriteHex(to, n);
   *to++ = ')';
   out.EndAt(to);
 }
@@ -44,13 +44,13 @@ uint64_t NotPlainText(uint64_t w) {
 }
 
 // Printable ASCII is the same in Shift-JIS and UTF-8 and needs no \xNN.
-void PutTerminalText(TextOut& out, std::string_view sjis) {
+void PutTerminalText(TextBuffer& out, std::string_view sjis) {
   if (!out.PutClean(sjis, NotPlainText)) out.Put(TerminalText(std::string(sjis)));
 }
 
 // 0x38425053 '8BPS': the value bytes are little-endian, the characters are
 // shown in file order, most significant byte first.
-void PutBitPattern(TextOut& out, std::string_view b) {
+void PutBitPattern(TextBuffer& out, std::string_view b) {
   out.Put("0x", 2);
   out.Hex(LittleEndian(b), b.size() * 2);
   out.Put(" '", 2);
@@ -83,7 +83,7 @@ size_t FormatDouble(double d, char* buf, size_t room) {
   return static_cast<size_t>(end - buf);
 }
 
-void PutValue(TextOut& out, int format, std::string_view b) {
+void PutValue(TextBuffer& out, int format, std::string_view b) {
   const size_t n = b.size();
   switch (format) {
     case 0:
@@ -121,7 +121,7 @@ void PutValue(TextOut& out, int format, std::string_view b) {
 }
 
 // One line of the tree, without its line end.
-void PutLine(TextOut& line, const ItemView& item, int indentLevel) {
+void PutLine(TextBuffer& line, const ItemView& item, int indentLevel) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
@@ -202,14 +202,14 @@ std::string TerminalText(const std::string& sjis) {
 }
 
 std::string ValueText(const Part& part) {
-  TextOut out;
+  TextBuffer out;
   PutValue(out, part.format, part.bytes);
   return out.Take();
 }
 
 std::vector<std::string> TreeLines(std::string_view data) {
   std::vector<std::string> lines;
-  TextOut line;
+  TextBuffer line;
   ForEachLine(data, [&](const ItemView& item, int indent) {
     PutLine(line, item, indent);
     lines.push_back(line.Take());
@@ -217,7 +217,7 @@ std::vector<std::string> TreeLines(std::string_view data) {
   return lines;
 }
 
-void PutTree(TextOut& out, std::string_view data) {
+void PutTree(TextBuffer& out, std::string_view data) {
   ForEachLine(data, [&out](const ItemView& item, int indent) {
     PutLine(out, item, indent);
     out.Put('\n');
@@ -226,7 +226,7 @@ void PutTree(TextOut& out, std::string_view data) {
 }
 
 bool WriteTree(std::FILE* file, std::string_view data) {
-  TextOut out(file);
+  TextBuffer out(file);
   PutTree(out, data);
   return out.Finish();
 }
@@ -242,7 +242,7 @@ std::string StopLine(std::string_view data, int64_t offset, const std::string& m
   std::string line(static_cast<size_t>(open.Innermost() + 1) * 2, ' ');
   line += "-- stopped";
   if (offset >= 0) {
-    TextOut position;
+    TextBuffer position;
     PutPosition(position, " at @", static_cast<uint64_t>(offset));
     line += position.Take();
   }

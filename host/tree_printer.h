@@ -27,7 +27,7 @@ namespace host {
 // make no line. A malformed record ends the data (see decode::Walker).
 std::vector<std::string> TreeLines(std::string_view data);
 // The same lines, each ended by a line feed.
-void PutTree(TextOut& out, std::string_view data);
+void PutTree(TextBuffer& out, std::string_view data);
 // PutTree written to `out` in large blocks; false when a write failed.
 bool WriteTree(std::FILE* out, std::string_view data);
 

@@ -372,7 +372,7 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
 
 int RunJson(const Plugin& p, const Options& o) {
   int status = kExitOk;
-  zud::host::TextOut out(stdout);
+  zud::host::TextBuffer out(stdout);
   for (const std::string& file : o.files) {
     Analysis a;
     zud::host::DocumentInfo info;

@@ -11,7 +11,7 @@
 namespace zud {
 namespace {
 
-using host::TextOut;
+using host::TextBuffer;
 
 // The values where digit counts change: powers of ten and of two, and their
 // neighbours, up to the largest 64-bit value.
@@ -34,10 +34,10 @@ std::string Printed(const char* format, uint64_t value) {
   return buf;
 }
 
-TEST(TextOut, NumbersAreWrittenAsPrintfWritesThem) {
+TEST(TextBuffer, NumbersAreWrittenAsPrintfWritesThem) {
   for (uint64_t v : BoundaryValues()) {
     SCOPED_TRACE(v);
-    TextOut out;
+    TextBuffer out;
     out.Decimal(v);
     out.Put(' ');
     out.Hex(v);
@@ -69,7 +69,7 @@ std::string WrittenThroughAFile(const std::vector<std::string>& safePieces, cons
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
   if (!file) return "";
-  TextOut out(file);
+  TextBuffer out(file);
   out.Put(before);
   out.ScriptSafe(true);
   for (const std::string& piece : safePieces) {
@@ -86,13 +86,13 @@ std::string WrittenThroughAFile(const std::vector<std::string>& safePieces, cons
   return text;
 }
 
-TEST(TextOut, ScriptSafeTextIsEscapedAcrossBlockEnds) {
+TEST(TextBuffer, ScriptSafeTextIsEscapedAcrossBlockEnds) {
   const std::string kMarks[] = {"</", "<!--", "<", "<!", "<!-", "<!-x", "<</", "<!<!--", "</<!--"};
   for (const std::string& mark : kMarks) {
     // The first block ends after each byte of the mark in turn.
     for (size_t cut = 0; cut <= mark.size(); ++cut) {
       SCOPED_TRACE(mark + " cut after " + std::to_string(cut) + " bytes");
-      const std::vector<std::string> pieces = {std::string(TextOut::kBlock - cut, 'a') + mark.substr(0, cut),
+      const std::vector<std::string> pieces = {std::string(TextBuffer::kBlock - cut, 'a') + mark.substr(0, cut),
                                                mark.substr(cut) + "tail</script><!-- x", mark};
       std::string safe;
       for (const std::string& piece : pieces) safe += piece;
@@ -103,8 +103,8 @@ TEST(TextOut, ScriptSafeTextIsEscapedAcrossBlockEnds) {
   }
 }
 
-TEST(TextOut, KeptTextComesOutWhole) {
-  TextOut out;
+TEST(TextBuffer, KeptTextComesOutWhole) {
+  TextBuffer out;
   std::string expected;
   for (int i = 0; i < 100000; ++i) {
     out.Put("line ");
