@@ -56,7 +56,8 @@ class InputFile {
  private:
   static constexpr uint32_t kBufferSize = 64 * 1024;
   bool Fill();
-  uint32_t ReadThroughBuffer(uint32_t count, void* buffer, bool* failed);
+  // Kept out of line, so that the callers of ReadSome stay small.
+  [[gnu::noinline]] uint32_t ReadThroughBuffer(uint32_t count, void* buffer, bool* failed);
 
   int fd_ = -1;
   int64_t pos_ = 0;
