@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #endif
 
@@ -97,11 +98,45 @@ std::string SjisToUtf8(const std::string& sjis) {
 #else
 
 namespace {
+// The converters of the few directions used, opened once each and kept: opening
+// one costs far more than converting a name. Each use starts from the
+// converter's initial state.
+iconv_t Converter(const char* to, const char* from) {
+  struct Open {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  struct Cache {
+    Open open[4] = {};
+    int count = 0;
+    ~Cache() {
+      for (int i = 0; i < count; ++i)
+        if (open[i].cd != reinterpret_cast<iconv_t>(-1)) iconv_close(open[i].cd);
+    }
+  };
+  static Cache cache;
+  for (int i = 0; i < cache.count; ++i) {
+    Open& o = cache.open[i];
+    if (std::strcmp(o.to, to) == 0 && std::strcmp(o.from, from) == 0) {
+      if (o.cd != reinterpret_cast<iconv_t>(-1)) iconv(o.cd, nullptr, nullptr, nullptr, nullptr);
+      return o.cd;
+    }
+  }
+  if (cache.count == 4) {  // full: the last one makes room
+    --cache.count;
+    if (cache.open[cache.count].cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cache.open[cache.count].cd);
+  }
+  iconv_t cd = iconv_open(to, from);
+  cache.open[cache.count++] = Open{to, from, cd};
+  return cd;
+}
+
 // Runs iconv over the whole input; false on any invalid or unconvertible sequence.
 bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string& out,
              bool replaceInvalid) {
   out.clear();
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = Converter(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::vector<char> buf(inBytes * 4 + 16);
   char* src = const_cast<char*>(in);
@@ -123,7 +158,6 @@ bool Convert(const char* to, const char* from, const char* in, size_t inBytes, s
       break;
     }
   }
-  iconv_close(cd);
   return ok;
 }
 
