@@ -168,14 +168,11 @@ uint16_t Fields::partU16(Str text) { return part<uint16_t>(text, kUnsigned); }
 uint32_t Fields::partU32(Str text) { return part<uint32_t>(text, kUnsigned); }
 double Fields::partF64(Str text) { return part<double>(text, kDouble); }
 
-// The characters of the key as they stand in the file, up to a zero byte.
 bool Fields::keyText(uint32_t key) {
   if (!ok_) return false;
-  const char chars[4] = {static_cast<char>(key >> 24), static_cast<char>(key >> 16), static_cast<char>(key >> 8),
-                         static_cast<char>(key)};
-  size_t n = 0;
-  while (n < 4 && chars[n] != 0) ++n;
-  if (!a_.Text(Str(chars, n))) ok_ = false;
+  uint8_t b[4];
+  LittleEndian(key, b);
+  if (!EmitSignatureText(a_, 4, b, true)) ok_ = false;
   return ok_;
 }
 

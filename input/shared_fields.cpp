@@ -139,10 +139,15 @@ bool EmitSignatureText(PsdAnalyzer& a, uint32_t count, const uint8_t* bytes, boo
     SetPsdError(kErrSignature);
     return false;
   }
-  char text[21];
-  for (uint32_t i = 0; i < count; ++i) text[i] = static_cast<char>(reverse ? bytes[count - 1 - i] : bytes[i]);
-  text[count] = '\0';
-  return a.Text(text);
+  // The text ends at the first zero byte, as a C string of the characters would.
+  char text[20];
+  uint32_t length = 0;
+  for (; length < count; ++length) {
+    const uint8_t c = reverse ? bytes[count - 1 - length] : bytes[length];
+    if (c == 0) break;
+    text[length] = static_cast<char>(c);
+  }
+  return a.Text(Str(text, length));
 }
 
 const char* ColorModeName(uint32_t mode) {

@@ -10,33 +10,13 @@ uint32_t TextLength(Str text) {
   return text.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(text.length);
 }
 
-// Lays out one record at `p` (its length already cut to a payload's) and
-// returns the byte after it.
-inline uint8_t* Put(uint8_t* p, uint8_t kind, uint32_t length, const void* payload) {
-  p[0] = static_cast<uint8_t>(length);
-  p[1] = kind;
-  detail::CopyShort(p + 2, payload, length);
-  return p + 2 + length;
-}
-
-inline uint8_t* PutLE(uint8_t* out, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-  return out + width;
-}
-
-inline uint8_t* PutNumber(uint8_t* p, uint8_t kind, uint64_t value, int width) {
-  p[0] = static_cast<uint8_t>(width);
-  p[1] = kind;
-  return PutLE(p + 2, value, width);
-}
-
 // One record: the tag word, then the payload (cut to 255 bytes). It is laid
 // out in the stream's chunk when it fits there, and written through Write
 // otherwise.
 int Record(SFStream* s, uint8_t kind, uint32_t length, const void* payload) {
   length = PayloadLength(length);
   if (uint8_t* p = s->Reserve(length + 2)) {
-    Put(p, kind, length, payload);
+    detail::Put(p, kind, length, payload);
     s->Commit(length + 2);
     return static_cast<int>(length) + 2;
   }
@@ -47,23 +27,14 @@ int Record(SFStream* s, uint8_t kind, uint32_t length, const void* payload) {
 
 int TextLike(SFStream* s, uint8_t kind, Str text) { return Record(s, kind, TextLength(text), text.text); }
 
-// A field whose value is a number of the given width, written little-endian.
-int NumberItem(SFStream* s, Str label, int level, uint32_t offset, uint64_t value, int width,
-               int format) {
-  uint8_t bytes[8];
-  PutLE(bytes, value, width);
-  return EmitItem(s, label, level, offset, static_cast<uint32_t>(width), bytes, format);
-}
-
 int NumberItem64(SFStream* s, Str label, int level, uint64_t offset, uint64_t value, int width) {
   uint8_t bytes[8];
-  PutLE(bytes, value, width);
+  detail::PutLE(bytes, value, width);
   return EmitItem64(s, label, level, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
                     static_cast<uint32_t>(width), bytes, kUnsigned);
 }
 
 }  // namespace
-
 
 int EmitFileName(SFStream* s, const char* name) { return EmitLabel(s, name, kRootLevel); }
 
@@ -77,20 +48,20 @@ int EmitLevelEnd(SFStream* s, int level) {
 
 int EmitOffset(SFStream* s, uint32_t offset) {
   uint8_t b[4];
-  PutLE(b, offset, 4);
+  detail::PutLE(b, offset, 4);
   return Record(s, kOffsetRecord, 4, b);
 }
 
 int EmitOffset64(SFStream* s, uint32_t low, uint32_t high) {
   uint8_t b[8];
-  PutLE(b, low, 4);
-  PutLE(b + 4, high, 4);
+  detail::PutLE(b, low, 4);
+  detail::PutLE(b + 4, high, 4);
   return Record(s, kOffset64Record, 8, b);
 }
 
 int EmitSize(SFStream* s, uint32_t size) {
   uint8_t b[4];
-  PutLE(b, size, 4);
+  detail::PutLE(b, size, 4);
   return Record(s, kSizeRecord, 4, b);
 }
 
@@ -117,10 +88,10 @@ inline int Item(SFStream* s, Str label, int level, uint64_t offset, uint32_t siz
   const uint32_t valueLength = PayloadLength(valueCount);
   const uint32_t total = 2 + labelLength + (wide ? 10 : 6) + 6 + (value ? 2 + valueLength : 0);
   auto layOut = [&](uint8_t* p) {
-    p = Put(p, labelKind, labelLength, label.text);
-    p = wide ? PutNumber(p, kOffset64Record, offset, 8) : PutNumber(p, kOffsetRecord, offset, 4);
-    p = PutNumber(p, kSizeRecord, size, 4);
-    if (value) Put(p, ValueKindByte(format), valueLength, value);
+    p = detail::Put(p, labelKind, labelLength, label.text);
+    p = wide ? detail::PutNumber(p, kOffset64Record, offset, 8) : detail::PutNumber(p, kOffsetRecord, offset, 4);
+    p = detail::PutNumber(p, kSizeRecord, size, 4);
+    if (value) detail::Put(p, ValueKindByte(format), valueLength, value);
   };
   if (uint8_t* p = s->Reserve(total)) {
     layOut(p);
@@ -162,27 +133,27 @@ int EmitItem64(SFStream* s, Str label, int level, uint32_t offsetLow, uint32_t o
 }
 
 int EmitItemU8(SFStream* s, Str l, int lv, uint32_t off, uint8_t v) {
-  return NumberItem(s, l, lv, off, v, 1, kUnsigned);
+  return EmitNumberItem<1>(s, l, lv, off, v, kUnsigned);
 }
 int EmitItemU16(SFStream* s, Str l, int lv, uint32_t off, uint16_t v) {
-  return NumberItem(s, l, lv, off, v, 2, kUnsigned);
+  return EmitNumberItem<2>(s, l, lv, off, v, kUnsigned);
 }
 int EmitItemI16(SFStream* s, Str l, int lv, uint32_t off, int16_t v) {
-  return NumberItem(s, l, lv, off, static_cast<uint16_t>(v), 2, kSigned);
+  return EmitNumberItem<2>(s, l, lv, off, static_cast<uint16_t>(v), kSigned);
 }
 int EmitItemU32(SFStream* s, Str l, int lv, uint32_t off, uint32_t v) {
-  return NumberItem(s, l, lv, off, v, 4, kUnsigned);
+  return EmitNumberItem<4>(s, l, lv, off, v, kUnsigned);
 }
 int EmitItemI32(SFStream* s, Str l, int lv, uint32_t off, int32_t v) {
-  return NumberItem(s, l, lv, off, static_cast<uint32_t>(v), 4, kSigned);
+  return EmitNumberItem<4>(s, l, lv, off, static_cast<uint32_t>(v), kSigned);
 }
 int EmitItemDouble(SFStream* s, Str l, int lv, uint32_t off, double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);
-  return NumberItem(s, l, lv, off, bits, 8, kDouble);
+  return EmitNumberItem<8>(s, l, lv, off, bits, kDouble);
 }
 int EmitItemWord64(SFStream* s, Str l, int lv, uint32_t off, uint64_t v) {
-  return NumberItem(s, l, lv, off, v, 8, kBits64);
+  return EmitNumberItem<8>(s, l, lv, off, v, kBits64);
 }
 int EmitItem64U8(SFStream* s, Str l, int lv, uint64_t off, uint8_t v) {
   return NumberItem64(s, l, lv, off, v, 1);

@@ -108,6 +108,27 @@ inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
     dst[n - 1] = src[n - 1];
   }
 }
+
+// Lays out one record at `p` (its length already cut to a payload's) and
+// returns the byte after it.
+inline uint8_t* Put(uint8_t* p, uint8_t kind, uint32_t length, const void* payload) {
+  p[0] = static_cast<uint8_t>(length);
+  p[1] = kind;
+  CopyShort(p + 2, payload, length);
+  return p + 2 + length;
+}
+
+inline uint8_t* PutLE(uint8_t* out, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+  return out + width;
+}
+
+// Lays out a record holding a number `width` bytes wide; returns the byte after it.
+inline uint8_t* PutNumber(uint8_t* p, uint8_t kind, uint64_t value, int width) {
+  p[0] = static_cast<uint8_t>(width);
+  p[1] = kind;
+  return PutLE(p + 2, value, width);
+}
 }  // namespace detail
 
 // A field whose value is a number `width` bytes wide, written little-endian:
@@ -120,29 +141,13 @@ inline int EmitNumberItem(SFStream* s, Str label, int level, uint32_t offset, ui
   uint8_t* p = s->Reserve(total);
   if (!p) {
     uint8_t bytes[8];
-    for (int i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    detail::PutLE(bytes, value, width);
     return EmitItem(s, label, level, offset, width, bytes, format);
   }
-  p[0] = static_cast<uint8_t>(labelLength);
-  p[1] = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
-  detail::CopyShort(p + 2, label.text, labelLength);
-  p += 2 + labelLength;
-  const uint8_t head[14] = {4,
-                            kOffsetRecord,
-                            static_cast<uint8_t>(offset),
-                            static_cast<uint8_t>(offset >> 8),
-                            static_cast<uint8_t>(offset >> 16),
-                            static_cast<uint8_t>(offset >> 24),
-                            4,
-                            kSizeRecord,
-                            static_cast<uint8_t>(width),
-                            0,
-                            0,
-                            0,
-                            static_cast<uint8_t>(width),
-                            ValueKindByte(format)};
-  std::memcpy(p, head, sizeof head);
-  for (int i = 0; i < width; ++i) p[14 + i] = static_cast<uint8_t>(value >> (8 * i));
+  p = detail::Put(p, static_cast<uint8_t>(kLabelRecord + (level & 0x0F)), labelLength, label.text);
+  p = detail::PutNumber(p, kOffsetRecord, offset, 4);
+  p = detail::PutNumber(p, kSizeRecord, width, 4);
+  detail::PutNumber(p, ValueKindByte(format), value, width);
   s->Commit(total);
   return static_cast<int>(total);
 }

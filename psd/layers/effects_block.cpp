@@ -61,6 +61,20 @@ int64_t CloseEffect(Fields& f, uint32_t left, uint32_t size) {
   return f ? static_cast<int64_t>(size) + 4 : -1;
 }
 
+// An effect record of a fixed part: its opening, then `fields` reading that
+// part (an empty record has none), then whatever follows it.
+template <typename ReadFields>
+int64_t FixedEffect(PsdAnalyzer& a, int level, uint32_t effect, uint32_t* data, uint32_t containerCode,
+                    uint32_t code, uint32_t fixed, ReadFields fields) {
+  uint32_t size = 0;
+  if (!OpenEffect(a, level, effect, data, containerCode, code, fixed, &size)) return -1;
+  if (size == 0) return 4;
+  uint32_t left = size;
+  Fields f(a, &left, code, code);
+  fields(f);
+  return CloseEffect(f, left, size);
+}
+
 // A color with its color space, which is read but not shown.
 void Color(Fields& f, const char* label, uint32_t code) {
   if (f.need(kColorSize) && f.check(AnalyzeColorWithSpace(f.analyzer(), label, "Color", code) >= 0))
@@ -80,79 +94,63 @@ void BlendMode(Fields& f, const char* label) {
 int64_t AnalyzeCommonStateEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                                  uint32_t containerCode) {
   constexpr uint32_t code = kErrCommonStateEffect;
-  uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, kCommonStateSize, &size)) return -1;
-  if (size == 0) return 4;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  f.u32("Version");
-  f.u8("Visible");
-  f.u16("Unused");
-  return CloseEffect(f, left, size);
+  return FixedEffect(a, level, effect, data, containerCode, code, kCommonStateSize, [&](Fields& f) {
+    f.u32("Version");
+    f.u8("Visible");
+    f.u16("Unused");
+  });
 }
 
 int64_t AnalyzeShadowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                             uint32_t containerCode) {
   const uint32_t code = effect == LayerKey("isdw") ? kErrInnerShadowEffect : kErrDropShadowEffect;
-  uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, kShadowSize, &size)) return -1;
-  if (size == 0) return 4;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  f.u32("Version");
-  f.u32("Blur(Blur value in pixels)");
-  f.u32("Intensity(Intensity as a percent)");
-  f.u32("Angle(Angle in degrees)");
-  f.u32("Distance(Distance in pixels)");
-  Color(f, "Color", code);
-  BlendMode(f, "Blend mode");
-  f.u8("Enabled");
-  f.u8("Use global angle");
-  f.u8("Opacity");
-  return CloseEffect(f, left, size);
+  return FixedEffect(a, level, effect, data, containerCode, code, kShadowSize, [&](Fields& f) {
+    f.u32("Version");
+    f.u32("Blur(Blur value in pixels)");
+    f.u32("Intensity(Intensity as a percent)");
+    f.u32("Angle(Angle in degrees)");
+    f.u32("Distance(Distance in pixels)");
+    Color(f, "Color", code);
+    BlendMode(f, "Blend mode");
+    f.u8("Enabled");
+    f.u8("Use global angle");
+    f.u8("Opacity");
+  });
 }
 
 int64_t AnalyzeGlowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                           uint32_t containerCode) {
   const uint32_t code = effect == LayerKey("iglw") ? kErrInnerGlowEffect : kErrOuterGlowEffect;
-  uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, kGlowSize, &size)) return -1;
-  if (size == 0) return 4;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  f.u32("Version");
-  f.u32("Blur(Blur value in pixels)");
-  f.u32("Intensity(Intensity as a percent)");
-  Color(f, "Color", code);
-  BlendMode(f, "Blend mode");
-  f.u8("Enabled");
-  f.u8("Opacity");
-  return CloseEffect(f, left, size);
+  return FixedEffect(a, level, effect, data, containerCode, code, kGlowSize, [&](Fields& f) {
+    f.u32("Version");
+    f.u32("Blur(Blur value in pixels)");
+    f.u32("Intensity(Intensity as a percent)");
+    Color(f, "Color", code);
+    BlendMode(f, "Blend mode");
+    f.u8("Enabled");
+    f.u8("Opacity");
+  });
 }
 
 int64_t AnalyzeBevelEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                            uint32_t containerCode) {
   constexpr uint32_t code = kErrBevelEffect;
-  uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, kBevelSize, &size)) return -1;
-  if (size == 0) return 4;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  f.u32("Version");
-  f.u32("Angle(Angle in degrees)");
-  f.u32("strength(Depth in pixels)");
-  f.u32("Blur(Blur value in pixels)");
-  BlendMode(f, "Highlight blend mode");
-  BlendMode(f, "Shadow blend mode");
-  Color(f, "Highlight color", code);
-  Color(f, "Shadow color", code);
-  f.u8("Bevel style");
-  f.u8("Highlight opacity");
-  f.u8("Shadow opacity");
-  f.u8("Enabled");
-  f.u8("Use global angle");
-  f.u8("Inverted");
-  return CloseEffect(f, left, size);
+  return FixedEffect(a, level, effect, data, containerCode, code, kBevelSize, [&](Fields& f) {
+    f.u32("Version");
+    f.u32("Angle(Angle in degrees)");
+    f.u32("strength(Depth in pixels)");
+    f.u32("Blur(Blur value in pixels)");
+    BlendMode(f, "Highlight blend mode");
+    BlendMode(f, "Shadow blend mode");
+    Color(f, "Highlight color", code);
+    Color(f, "Shadow color", code);
+    f.u8("Bevel style");
+    f.u8("Highlight opacity");
+    f.u8("Shadow opacity");
+    f.u8("Enabled");
+    f.u8("Use global angle");
+    f.u8("Inverted");
+  });
 }
 
 int64_t AnalyzeOtherEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
