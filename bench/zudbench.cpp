@@ -223,14 +223,17 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
 
   // Each view as zudhost shows it, from the analyzed data to the bytes written.
   FILE* sink = std::fopen("/dev/null", "w");
-  // The data is checked whole first, as zudhost does before it shows any of it.
+  // The page's data is checked whole first, as zudhost does before it shows
+  // any of it; the tree and JSON check it as they are made.
   auto check = [&run] {
     std::string error;
     zud::decode::Check(run.data, error);
   };
   const double tree = Median([&] {
-    check();
-    zud::host::WriteTree(sink, run.data);
+    zud::host::TextBuffer text(sink);
+    std::string error;
+    zud::host::PutCheckedTree(text, run.data, error);
+    text.Finish();
     std::fflush(sink);
   });
   zud::host::DocumentInfo info;
@@ -239,9 +242,9 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   info.hasReport = !run.report.empty();
   info.report = run.report;
   const double json = Median([&] {
-    check();
     zud::host::TextBuffer text(sink);
-    zud::host::PutDocumentJson(text, run.data, info);
+    std::string error;
+    zud::host::PutCheckedDocumentJson(text, run.data, info, error);
     text.Put('\n');
     text.Finish();
     std::fflush(sink);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/checked_walk.h"
 #include "host/record_walker.h"
 #include "platform/codepage.h"
 
@@ -494,8 +495,8 @@ void PutItemHead(TextBuffer& out, const ItemView& item) {
 // The tree of TreeJson, item by item as the walker gives them: a node's
 // children follow its head, and the level end (or the sibling, or the end of
 // the data) that closes it closes its children's list.
-void PutTreeJson(TextBuffer& out, std::string_view data) {
-  decode::Walker walker(data);
+template <typename Walk>
+void PutTreeJson(TextBuffer& out, Walk& walker) {
   ItemView item;
   if (!walker.Next(item)) return out.Put("null");
   if (item.kind == Item::LevelEnd) return PutLevelEnd(out, item.level);  // only a root starts a tree
@@ -542,19 +543,32 @@ void PutTreeJson(TextBuffer& out, std::string_view data) {
   for (; count > 0; --count) out.Put("]}");
 }
 
-}  // namespace
-
-void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info) {
-  // Everything but the tree is small: made as DocumentJson makes it, with
-  // the tree written in its place.
+// Everything but the tree is small: made as DocumentJson makes it, with the
+// tree written in its place.
+void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
   json d = DocumentJson(std::vector<Item>(), info);
   d.erase("tree");
   std::string head = JsonText(d);
   head.back() = ',';  // for the closing brace
   out.Put(head);
   out.Put("\"tree\":");
-  PutTreeJson(out, data);
+}
+
+}  // namespace
+
+void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info) {
+  PutDocumentHead(out, info);
+  decode::Walker walker(data);
+  PutTreeJson(out, walker);
   out.Put('}');
+}
+
+bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error) {
+  CheckedWalk walker(out, data);
+  PutDocumentHead(out, info);
+  PutTreeJson(out, walker);
+  out.Put('}');
+  return walker.Finish(error);
 }
 
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info) {

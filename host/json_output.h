@@ -37,6 +37,9 @@ nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, cons
 // JsonText(DocumentJson(items, info)) for the items of the analyzed data
 // `data`, written straight from the data (a malformed record ends it).
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info);
+// PutDocumentJson of data that must be well-formed whole; when it is not,
+// false with `error` saying why, and nothing of the document in `out`.
+bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error);
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
 
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`

@@ -29,6 +29,29 @@ struct RecordClasses {
 };
 constexpr RecordClasses kRecordClasses;
 
+// What a record is to a check that only tells well-formed data from the
+// rest: the usual records, with the lengths they need. Whatever is not among
+// them (a file name, a level end with a payload, a record of the wrong
+// length) is left to the walker, which says why it breaks the format.
+enum QuickClass : uint8_t { kQuickOther, kQuickPart, kQuickLabel, kQuickLevelEnd, kQuickOffset, kQuickSize };
+
+struct QuickClasses {
+  QuickClass of[256];
+  uint8_t length[256];  // the payload length an offset or size record needs
+  constexpr QuickClasses() : of(), length() {
+    for (int kind = 0; kind < 256; ++kind) {
+      const int high = kind >> 4, low = kind & 0x0F;
+      of[kind] = kQuickOther;
+      if (high == 0x5 && low != 0 && low != 15) of[kind] = kQuickLabel;
+      else if (high == 0xE && low != 0 && low < 14) of[kind] = kQuickLevelEnd;
+      else if (kRecordClasses.of[kind] == kPartRecord) of[kind] = kQuickPart;
+      else if (kRecordClasses.of[kind] == kOffset) of[kind] = kQuickOffset, length[kind] = kind == 0x0F ? 4 : 8;
+      else if (kRecordClasses.of[kind] == kSize) of[kind] = kQuickSize, length[kind] = 4;
+    }
+  }
+};
+constexpr QuickClasses kQuickClasses;
+
 }  // namespace
 
 // A record is a length byte, a kind byte and the payload. The item starts
@@ -139,14 +162,73 @@ std::string Walker::Error() const {
   return "malformed analyzed data at byte " + std::to_string(pos_) + ": " + why_;
 }
 
-bool Check(std::string_view data, std::string& error, size_t* items) {
-  Walker walker(data);
+namespace {
+
+// Whether the records from `r` to `end`, which start at an item, are all of
+// the usual kinds in their usual places; `items` counts the items they start.
+// False at anything else, which may still be well-formed (a walk tells).
+bool QuickCheck(const uint8_t* r, const uint8_t* const end, size_t& items) {
+  bool takesParts = false;  // the item is a node or field
+  bool placed = true;       // an offset or size came, so no offset may follow
+  bool sized = true;        // a size came
+  while (r != end) {
+    const size_t left = static_cast<size_t>(end - r);
+    if (left < 2 || left - 2 < r[0]) return false;
+    const size_t length = r[0];
+    const uint8_t kind = r[1];
+    switch (kQuickClasses.of[kind]) {
+      case kQuickPart:
+        if (!takesParts) return false;
+        break;
+      case kQuickLabel:
+        ++items, takesParts = true, placed = sized = false;
+        break;
+      case kQuickLevelEnd:
+        if (length != 0) return false;
+        ++items, takesParts = false;
+        break;
+      case kQuickOffset:
+        if (!takesParts || placed || length != kQuickClasses.length[kind]) return false;
+        placed = true;
+        break;
+      case kQuickSize:
+        if (!takesParts || sized || length != 4) return false;
+        placed = sized = true;
+        break;
+      default:
+        return false;
+    }
+    r += 2 + length;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The first item (the file name) is walked, the rest checked in one pass
+// over its records; only data the pass cannot vouch for is walked item by
+// item, to say where and why it breaks the format.
+bool Walker::RestIsWellFormed(std::string& error, size_t* items) const {
+  Walker walker = *this;
   ItemView item;
-  size_t count = 0;
+  size_t count = items_;
+  if (count == 0 && walker.Next(item)) ++count;
+  if (count > 0 && !walker.why_) {
+    size_t more = 0;
+    if (QuickCheck(data_ + walker.pos_, data_ + size_, more)) {
+      if (items) *items = count + more;
+      error.clear();
+      return true;
+    }
+  }
   while (walker.Next(item)) ++count;
   if (items) *items = count;
   error = walker.Error();
   return !walker.Failed();
+}
+
+bool Check(std::string_view data, std::string& error, size_t* items) {
+  return Walker(data).RestIsWellFormed(error, items);
 }
 
 }  // namespace decode

@@ -57,6 +57,11 @@ class Walker {
   // "malformed analyzed data at byte N: why", or empty.
   std::string Error() const;
 
+  // Whether the data from here to its end is well-formed, without walking
+  // it: `error` gets what Error would say where a walk fails, `items` (when
+  // given) the number of items a walk from the start gives in all.
+  bool RestIsWellFormed(std::string& error, size_t* items = nullptr) const;
+
  private:
   bool Fail(const char* why) {
     why_ = why;

@@ -145,9 +145,24 @@ class TextBuffer {
   // Each byte as two upper-case hex digits, without separators.
   void HexBytes(std::string_view bytes);
 
-  // Hands on what was made once it fills a block.
+  // Hands on what was made once it fills a block (unless held).
   void Block() {
-    if (size_ >= kBlock) Flush(false);
+    if (size_ >= kBlock && !held_) Flush(false);
+  }
+  bool Full() const { return size_ >= kBlock; }
+
+  // From Hold on, what is made is kept until Release hands it on (at the
+  // next Block or Finish) or Discard drops it. Holding again while held
+  // changes nothing.
+  void Hold() {
+    if (!held_) heldFrom_ = size_;
+    held_ = true;
+  }
+  bool Held() const { return held_; }
+  void Release() { held_ = false; }
+  void Discard() {
+    size_ = heldFrom_;
+    held_ = false;
   }
   // Hands on what is left; false when a write to the file failed.
   bool Finish() {
@@ -185,6 +200,8 @@ class TextBuffer {
   std::unique_ptr<std::string> kept_;  // the text, when there is no file
   bool scriptSafe_ = false;
   bool ok_ = true;
+  bool held_ = false;
+  size_t heldFrom_ = 0;  // where the text held starts
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/checked_walk.h"
 #include "host/record_walker.h"
 #include "platform/codepage.h"
 
@@ -156,11 +157,11 @@ class OpenNodes {
   int count_ = 0;
 };
 
-// Calls `line(item, indent level)` for each item that makes a line.
-template <typename LineFn>
-void ForEachLine(std::string_view data, LineFn line) {
+// Calls `line(item, indent level)` for each item of the walk (a Walker or a
+// CheckedWalk) that makes a line.
+template <typename Walk, typename LineFn>
+void ForEachLine(Walk& walker, LineFn line) {
   OpenNodes open;
-  Walker walker(data);
   ItemView item;
   while (walker.Next(item)) {
     switch (item.kind) {
@@ -210,19 +211,36 @@ std::string ValueText(const Part& part) {
 std::vector<std::string> TreeLines(std::string_view data) {
   std::vector<std::string> lines;
   TextBuffer line;
-  ForEachLine(data, [&](const ItemView& item, int indent) {
+  Walker walker(data);
+  ForEachLine(walker, [&](const ItemView& item, int indent) {
     PutLine(line, item, indent);
     lines.push_back(line.Take());
   });
   return lines;
 }
 
-void PutTree(TextBuffer& out, std::string_view data) {
-  ForEachLine(data, [&out](const ItemView& item, int indent) {
+namespace {
+
+template <typename Walk>
+void PutLines(TextBuffer& out, Walk& walker) {
+  ForEachLine(walker, [&out](const ItemView& item, int indent) {
     PutLine(out, item, indent);
     out.Put('\n');
     out.Block();
   });
+}
+
+}  // namespace
+
+void PutTree(TextBuffer& out, std::string_view data) {
+  Walker walker(data);
+  PutLines(out, walker);
+}
+
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error) {
+  CheckedWalk walker(out, data);
+  PutLines(out, walker);
+  return walker.Finish(error);
 }
 
 bool WriteTree(std::FILE* file, std::string_view data) {

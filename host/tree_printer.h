@@ -28,6 +28,9 @@ namespace host {
 std::vector<std::string> TreeLines(std::string_view data);
 // The same lines, each ended by a line feed.
 void PutTree(TextBuffer& out, std::string_view data);
+// PutTree of data that must be well-formed whole; when it is not, false with
+// `error` saying why, and nothing of the tree in `out`.
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error);
 // PutTree written to `out` in large blocks; false when a write failed.
 bool WriteTree(std::FILE* out, std::string_view data);
 

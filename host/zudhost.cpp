@@ -322,7 +322,19 @@ int RunTree(const Plugin& p, const Options& o) {
   for (const std::string& file : o.files) {
     const Analysis a = AnalyzeFile(p, o, file, o.report);
     std::string error;
-    const bool shown = Shows(a, error);
+    zud::host::TextBuffer out(stdout);
+    bool shown;
+    if (a.ok) {
+      // A successful run's tree is checked as it is made: when the data is
+      // malformed, nothing of it is written, nor the line before it.
+      out.Hold();
+      if (!first) out.Put('\n');
+      shown = zud::host::PutCheckedTree(out, a.data, error);
+    } else {
+      shown = Shows(a, error);
+      if (shown && !first) out.Put('\n');
+      if (shown) zud::host::PutTree(out, a.data);
+    }
     if (!shown || !a.ok) {
       status = kExitFailure;
       if (!shown) {
@@ -330,9 +342,8 @@ int RunTree(const Plugin& p, const Options& o) {
         continue;
       }
     }
-    if (!first) std::printf("\n");
     first = false;
-    zud::host::WriteTree(stdout, a.data);
+    out.Finish();
     if (!a.ok) {
       std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error).c_str());
       ReportFailure(file, error);
@@ -349,12 +360,13 @@ int64_t SizeOfFile(const std::string& file) {
 
 // The analysis and what the document says beside its items; false (with the
 // failure reported) when there is none to give, `shown` false when nothing
-// can be shown.
+// can be shown. With `checkLater` the data of a successful run is left for
+// the writer to check as it writes.
 bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
-                        zud::host::DocumentInfo& info, bool& shown) {
+                        zud::host::DocumentInfo& info, bool& shown, bool checkLater = false) {
   a = AnalyzeFile(p, o, file, true);
   std::string error;
-  shown = Shows(a, error);
+  shown = (a.ok && checkLater) || Shows(a, error);
   if (!shown) {
     ReportFailure(file, error);
     return false;
@@ -377,9 +389,15 @@ int RunJson(const Plugin& p, const Options& o) {
     Analysis a;
     zud::host::DocumentInfo info;
     bool shown = false;
-    if (!AnalyzeForDocument(p, o, file, a, info, shown)) status = kExitFailure;
+    if (!AnalyzeForDocument(p, o, file, a, info, shown, true)) status = kExitFailure;
     if (!shown) continue;
-    zud::host::PutDocumentJson(out, a.data, info);
+    if (!a.ok) {
+      zud::host::PutDocumentJson(out, a.data, info);
+    } else if (std::string error; !zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
+      ReportFailure(file, error);
+      status = kExitFailure;
+      continue;
+    }
     out.Put('\n');
     // Each document is out before the next file's messages.
     out.Finish();
