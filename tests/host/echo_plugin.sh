@@ -30,6 +30,14 @@ expect_bytes err "malformed streams" '%s\n' \
   'kind.bin: malformed analyzed data at byte 7: an unknown kind byte' \
   'empty.bin: [ECHO] Nothing to hand over!'
 head -n 1 out | grep -qx 'r.bin' || fail "the good file between bad ones: $(cat out)"
+# Nothing of a malformed stream is shown, not even the blank line before it.
+expect_bytes out "the good file alone" '%s\n' 'r.bin' \
+  '  Header  @0 (0x0) size 4 (0x4)' \
+  "    Sig  @0 (0x0) size 4 (0x4)  0x38425053 '8BPS' = 8BPS" \
+  '  Tail  @4 (0x4) size 1 (0x1)  7 = 表'
+run --plugin "$ECHO" --json good.bin kind.bin cut.bin
+expect_rc 1 "malformed streams as JSON"
+[ "$(wc -l <out)" = 1 ] && head -c 12 out | grep -q '^{"zudhost":1' || fail "malformed streams as JSON: $(cat out)"
 
 # --raw does not decode: a malformed stream comes out as it is.
 run --plugin "$ECHO" --raw cut.bin

@@ -95,6 +95,18 @@ TEST(RecordWalker, MalformedStreamsAreRejectedWithWhereAndWhy) {
     EXPECT_FALSE(decode::Check(c.data, checkError, &checked));
     EXPECT_EQ(checkError, error);
     EXPECT_EQ(checked, items.size());
+
+    // From any item on, the rest is found malformed in the same place, and
+    // the items counted are those of the whole walk.
+    for (size_t walked = 0; walked <= items.size(); ++walked) {
+      decode::Walker part(c.data);
+      for (size_t i = 0; i < walked; ++i) part.Next(item);
+      std::string restError;
+      size_t total = 0;
+      EXPECT_FALSE(part.RestIsWellFormed(restError, &total)) << "after " << walked << " items";
+      EXPECT_EQ(restError, error) << "after " << walked << " items";
+      EXPECT_EQ(total, items.size()) << "after " << walked << " items";
+    }
   }
 }
 
@@ -131,6 +143,15 @@ TEST(RecordWalker, ItemsAndPartsAreSeenWhereTheyStand) {
   EXPECT_TRUE(decode::Check(data, error, &count));
   EXPECT_EQ(error, "");
   EXPECT_EQ(count, 4u);
+  for (size_t walked = 0; walked <= 4; ++walked) {
+    decode::Walker part(data);
+    for (size_t i = 0; i < walked; ++i) part.Next(item);
+    error = "unchanged?";
+    count = 0;
+    EXPECT_TRUE(part.RestIsWellFormed(error, &count)) << "after " << walked << " items";
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(count, 4u);
+  }
 }
 
 }  // namespace
