@@ -1,5 +1,7 @@
 #include "host/record_walker.h"
 
+#include <cstring>
+
 namespace zud {
 namespace decode {
 namespace {
@@ -9,6 +11,9 @@ uint64_t LittleEndian(const uint8_t* b, size_t n) {
   for (size_t i = n; i-- > 0;) v = (v << 8) | b[i];
   return v;
 }
+
+// The length and kind bytes of a 32-bit offset record and of a size record.
+const uint8_t kOffsetAndSizeTags[4] = {4, 0x0F, 4, 0x1F};
 
 // What a record after an item's label is, by its kind byte.
 enum RecordClass : uint8_t { kPartRecord, kNextItem, kOffset, kSize, kUnknownKind, kUnknownPart };
@@ -98,6 +103,15 @@ bool Walker::Next(ItemView& item) {
   const uint8_t* const start = r;
   const bool takesParts = itemKind == Item::Node || itemKind == Item::Field;
   uint32_t parts = 0;
+  // Most items have an offset and a size straight after the label: taken at
+  // once, without waiting for the offset record's length.
+  if (takesParts && end - r >= 12 && std::memcmp(r, kOffsetAndSizeTags, 2) == 0 &&
+      std::memcmp(r + 6, kOffsetAndSizeTags + 2, 2) == 0) {
+    item.hasOffset = item.hasSize = true;
+    item.offset = LittleEndian(r + 2, 4);
+    item.size = static_cast<uint32_t>(LittleEndian(r + 8, 4));
+    r += 12;
+  }
   const char* why = nullptr;
   while (r < end) {
     const size_t left = static_cast<size_t>(end - r);
@@ -182,7 +196,15 @@ bool QuickCheck(const uint8_t* r, const uint8_t* const end, size_t& items) {
         break;
       case kQuickLabel:
         ++items, takesParts = true, placed = sized = false;
-        break;
+        r += 2 + length;
+        // Most items have an offset and a size straight after the label:
+        // tested at once, without waiting for the offset record's length.
+        if (end - r >= 12 && std::memcmp(r, kOffsetAndSizeTags, 2) == 0 &&
+            std::memcmp(r + 6, kOffsetAndSizeTags + 2, 2) == 0) {
+          placed = sized = true;
+          r += 12;
+        }
+        continue;
       case kQuickLevelEnd:
         if (length != 0) return false;
         ++items, takesParts = false;
