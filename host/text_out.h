@@ -24,6 +24,7 @@ class TextBuffer {
   explicit TextBuffer(std::FILE* file) : file_(file) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
+  ~TextBuffer();
 
   // Room for `n` more bytes at the end: write them there, then Advance.
   char* Room(size_t n) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
@@ -116,6 +117,42 @@ TEST(TextBuffer, KeptTextComesOutWhole) {
   EXPECT_EQ(out.Take(), expected);
   out.Put("again");
   EXPECT_EQ(out.Take(), "again") << "taking the text starts a new one";
+}
+
+// Buffers one after another, to a file and kept, of sizes below a block, past
+// one and past several (the memory of one may serve the next): each holds
+// only its own text.
+TEST(TextBuffer, EachBufferHoldsOnlyItsOwnText) {
+  const size_t kSizes[] = {10, TextBuffer::kBlock + 100, 3 * TextBuffer::kBlock, 6 * TextBuffer::kBlock, 1};
+  char fill = 'a';
+  for (size_t size : kSizes) {
+    for (bool toFile : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (toFile ? " to a file" : " kept"));
+      const std::string text(size, fill++);
+      std::FILE* file = toFile ? std::tmpfile() : nullptr;
+      std::string got;
+      {
+        TextBuffer out;
+        TextBuffer toIt(file ? file : stdout);
+        TextBuffer& buffer = toFile ? toIt : out;
+        for (size_t i = 0; i < size; i += 1000) {
+          buffer.Put(text.data() + i, std::min<size_t>(1000, size - i));
+          buffer.Block();
+        }
+        if (toFile) {
+          ASSERT_TRUE(buffer.Finish());
+          std::rewind(file);
+          char chunk[4096];
+          for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) got.append(chunk, n);
+          std::fclose(file);
+        } else {
+          got = buffer.Take();
+        }
+      }
+      EXPECT_EQ(got.size(), text.size());
+      EXPECT_TRUE(got == text);
+    }
+  }
 }
 
 }  // namespace
