@@ -1,5 +1,6 @@
 #include "host/json_output.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -543,15 +544,38 @@ void PutTreeJson(TextBuffer& out, Walk& walker) {
   for (; count > 0; --count) out.Put("]}");
 }
 
-// Everything but the tree is small: made as DocumentJson makes it, with the
-// tree written in its place.
+// A number, or null when negative (unknown).
+void PutKnown(TextBuffer& out, int64_t n) {
+  if (n < 0) return out.Put("null", 4);
+  out.Decimal(static_cast<uint64_t>(n));
+}
+
+// The document up to its tree, as DocumentJson has it.
 void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
-  json d = DocumentJson(std::vector<Item>(), info);
-  d.erase("tree");
-  std::string head = JsonText(d);
-  head.back() = ',';  // for the closing brace
-  out.Put(head);
-  out.Put("\"tree\":");
+  out.Put("{\"zudhost\":1,\"file\":");
+  PutJsonString(out, info.file);
+  out.Put(",\"fileSize\":");
+  PutKnown(out, info.fileSize);
+  out.Put(info.complete ? ",\"complete\":true" : ",\"complete\":false");
+  if (!info.complete) {
+    out.Put(",\"stop\":{\"offset\":");
+    PutKnown(out, info.stopOffset);
+    out.Put(",\"message\":");
+    PutJsonString(out, info.stopMessage);
+    out.Put('}');
+  }
+  out.Put(",\"report\":");
+  if (info.hasReport) {
+    // The report as plain lines.
+    bool ascii = true;
+    for (unsigned char c : info.report) ascii = ascii && c < 0x80;
+    std::string text = ascii ? info.report : platform::SjisToUtf8(info.report);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    PutJsonString(out, text);
+  } else {
+    out.Put("null", 4);
+  }
+  out.Put(",\"tree\":");
 }
 
 }  // namespace

@@ -284,14 +284,24 @@ TEST(HostJson, TheDirectTextIsTheDocumentsText) {
   host::DocumentInfo stopped;
   stopped.complete = false;
   stopped.stopMessage = "cut\nshort";
+  // A path that is not UTF-8, a stop with its offset, a plain report.
+  host::DocumentInfo stoppedAt;
+  stoppedAt.file = "d\xE9j\xE0/\"x\".psd";
+  stoppedAt.fileSize = 0;
+  stoppedAt.complete = false;
+  stoppedAt.stopOffset = 1234;
+  stoppedAt.stopMessage = "\x01 bad \\ \xFF";
+  stoppedAt.hasReport = true;
+  stoppedAt.report = "plain\r\n";
   for (const std::string& data : streams) {
     std::vector<decode::Item> items;
     std::string error;
     ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error));
-    for (const host::DocumentInfo& info : {complete, stopped})
+    for (const host::DocumentInfo& info : {complete, stopped, stoppedAt})
       EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(host::DocumentJson(items, info))) << items[0].label;
   }
-  EXPECT_EQ(host::DocumentJsonText("", complete), host::JsonText(host::DocumentJson({}, complete)));
+  for (const host::DocumentInfo& info : {complete, stopped, stoppedAt})
+    EXPECT_EQ(host::DocumentJsonText("", info), host::JsonText(host::DocumentJson({}, info)));
 }
 
 // Strings with a character that needs escaping or converting anywhere in
