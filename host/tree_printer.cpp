@@ -1,6 +1,8 @@
 #include "host/tree_printer.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 
@@ -71,9 +73,59 @@ int64_t SignExtended(std::string_view b) {
   return static_cast<int64_t>(u);
 }
 
+// %.15g written from the fewest digits that read back as `d` (at most 15
+// of them, with no trailing zeros): those are the digits %.15g rounds to,
+// since a double is closer to them than half a unit in the 15th digit.
+// 0 when `d` needs more digits, is subnormal (too coarse for that) or is not
+// finite.
+size_t FormatShortDouble(double d, char* buf) {
+  if (d != 0 && !(std::fabs(d) >= std::numeric_limits<double>::min())) return 0;
+  char sci[40];  // "-d.ddddde-308" at most
+  const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+  const char* e = static_cast<const char*>(std::memchr(sci, 'e', static_cast<size_t>(sciEnd - sci)));
+  if (!e) return 0;  // inf or nan
+  const bool negative = sci[0] == '-';
+  char digits[17];
+  size_t count = 0;
+  for (const char* p = sci + negative; p < e; ++p)
+    if (*p != '.') digits[count++] = *p;
+  if (count > 15) return 0;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exponent);
+  char* to = buf;
+  if (negative) *to++ = '-';
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent < 0) {
+      *to++ = '0', *to++ = '.';
+      for (int i = -1; i > exponent; --i) *to++ = '0';
+      for (size_t i = 0; i < count; ++i) *to++ = digits[i];
+    } else {
+      for (size_t i = 0; i <= static_cast<size_t>(exponent); ++i) *to++ = i < count ? digits[i] : '0';
+      if (count > static_cast<size_t>(exponent) + 1) {
+        *to++ = '.';
+        for (size_t i = static_cast<size_t>(exponent) + 1; i < count; ++i) *to++ = digits[i];
+      }
+    }
+  } else {
+    *to++ = digits[0];
+    if (count > 1) {
+      *to++ = '.';
+      for (size_t i = 1; i < count; ++i) *to++ = digits[i];
+    }
+    *to++ = 'e';
+    *to++ = exponent < 0 ? '-' : '+';
+    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    if (magnitude >= 100) *to++ = static_cast<char>('0' + magnitude / 100);
+    *to++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *to++ = static_cast<char>('0' + magnitude % 10);
+  }
+  return static_cast<size_t>(to - buf);
+}
+
 // The shortest of 15 to 17 significant digits that reads back as the same
 // double, as printf's %.*g writes them.
 size_t FormatDouble(double d, char* buf, size_t room) {
+  if (const size_t n = FormatShortDouble(d, buf)) return n;
   char* end = buf;
   for (int digits = 15; digits <= 17; ++digits) {
     end = std::to_chars(buf, buf + room, d, std::chars_format::general, digits).ptr;

@@ -212,7 +212,20 @@ TEST(HostTreePrinter, DoublesReadBackWithTheFewestOf15To17Digits) {
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
-                                std::nan("")};
+                                std::nan(""),
+                                // where fixed and scientific notation meet, with few digits
+                                1e-4,
+                                -1e-5,
+                                0.000123,
+                                1e14,
+                                123456789012345.0,
+                                999999999999999.0,
+                                -1234.5,
+                                100.0,
+                                1.5e300,
+                                -2.5e-300,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::min() / 2};
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 20000; ++i) {
     const uint64_t bits = random();
