@@ -193,6 +193,14 @@ bool QuickCheck(const uint8_t* r, const uint8_t* const end, size_t& items) {
     switch (kQuickClasses.of[kind]) {
       case kQuickPart:
         if (!takesParts) return false;
+        // The usual widths of a value as constant steps, which the next
+        // record's reads need not wait for when they are foreseen.
+        switch (length) {
+          case 1: r += 3; continue;
+          case 2: r += 4; continue;
+          case 4: r += 6; continue;
+          case 8: r += 10; continue;
+        }
         break;
       case kQuickLabel:
         ++items, takesParts = true, placed = sized = false;

@@ -73,6 +73,13 @@ TEST(RecordWalker, MalformedStreamsAreRejectedWithWhereAndWhy) {
        "R \"a.psd\"\n"},
       {"an offset and size of a level end", kRoot + R(0x51, "N") + R(0xE1) + kOffset + kSize,
        "byte 12: a record that belongs to no item", "R \"a.psd\"\nN1 \"N\"\nE1\n"},
+      // after values of each usual width, which the check steps over at once
+      {"an unknown kind after a u8", kRoot + R(0x5E, "F") + kOffset + kSize + R(0x2F, "\x05") + R(0x21, "x"),
+       "byte 25: an unknown kind byte", "R \"a.psd\"\nF \"F\" @12 +2 u8:5\n"},
+      {"a cut record after a u32", kRoot + R(0x5E, "F") + kOffset + kSize + R(0x2F, std::string("\x01\0\0\0", 4)) +
+       "\x02\x2F\x01", "byte 28: a record is cut short in its payload", "R \"a.psd\"\nF \"F\" @12 +2 u32:1\n"},
+      {"a label at level 15 after an f64", kRoot + R(0x5E, "F") + kOffset + kSize + R(0x9F, std::string(8, '\0')) +
+       R(0x5F, "x"), "byte 32: a label at level 15", "R \"a.psd\"\nF \"F\" @12 +2 f64:0\n"},
       {"a long size", kRoot + R(0x5E, "F") + R(0x1F, "abcde"), "byte 10: a size record of the wrong length",
        "R \"a.psd\"\nF \"F\"\n"},
       {"a second size", kRoot + R(0x5E, "F") + kSize + kSize, "byte 16: a size out of place", "R \"a.psd\"\nF \"F\" +2\n"},
