@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 // A block is a header followed by its bytes; the handle is the header.
 struct Block {
@@ -42,22 +38,7 @@ void platform::FailNextLocalAllocs(int count, int after) {
   g_allocsBeforeFailing = after;
 }
 
-#ifdef __GLIBC__
-// Large blocks are kept in mappings of their own, which the C library grows by
-// remapping them: a block that grows step by step (the hand-over of the
-// analyzed data) is then never copied. By default the library raises this
-// threshold after the first large block is freed, and later large blocks land
-// in the heap, where each step of growth copies the whole block.
-static void KeepLargeBlocksMapped() {
-  static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
-  (void)once;
-}
-#else
-static void KeepLargeBlocksMapped() {}
-#endif
-
 HLOCAL LocalAlloc(unsigned flags, size_t bytes) {
-  KeepLargeBlocksMapped();
   if (AllocationFails()) return nullptr;
   if (bytes > SIZE_MAX - sizeof(Block)) return nullptr;
   Block* b = static_cast<Block*>(std::malloc(sizeof(Block) + bytes));
