@@ -7,7 +7,7 @@
 //
 // Every time is the median of several runs in this process, after a first
 // run that warms the page cache. Built with ZUD_BENCH_HEAP, the same program
-// also counts the live heap through its own malloc and reports the peak
+// also counts the live heap through its own malloc (and the mappings the hand-over block takes) and reports the peak
 // reached during one analysis (`peak_heap`); that build's times are not used.
 #include <fcntl.h>
 #include <malloc.h>
@@ -46,6 +46,11 @@ void Add(void* p) {
 }
 void Sub(void* p) {
   if (p) g_live -= malloc_usable_size(p);
+}
+// Large blocks of the hand-over live in mappings of their own, beside the heap.
+void MappedBlocks(std::ptrdiff_t change) {
+  g_live += static_cast<size_t>(change);
+  if (g_live > g_peak) g_peak = g_live;
 }
 }  // namespace
 extern "C" {
@@ -198,6 +203,7 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
 
   const uint64_t readsBefore = platform::ReadRawCalls();
 #ifdef ZUD_BENCH_HEAP
+  platform::ObserveMappedLocalBlocks(MappedBlocks);
   const size_t liveBefore = g_live;
   g_peak = g_live;
 #endif

@@ -145,8 +145,29 @@ namespace {
 // Reads up to `width` bytes and stores them from the most significant byte
 // down, as a byte-by-byte reader would: a read error fails the number even
 // after some of its bytes arrived.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "numbers are delivered in a little-endian host's order");
+inline uint16_t FromBigEndian(uint16_t v) { return __builtin_bswap16(v); }
+inline uint32_t FromBigEndian(uint32_t v) { return __builtin_bswap32(v); }
+inline uint64_t FromBigEndian(uint64_t v) { return __builtin_bswap64(v); }
+
+template <typename T, int width>
+[[gnu::noinline]] int ReadBigEndianSlow(InputFile& f, T* target);
+
+// The usual case, a number whole in the read-ahead buffer, is one load and a
+// byte swap; the rest goes the byte-by-byte way below.
 template <typename T, int width>
 int ReadBigEndian(InputFile& f, T* target) {
+  static_assert(sizeof(T) == width, "the number fills its type");
+  T raw;
+  if (f.TakeBuffered(width, &raw)) {
+    *target = FromBigEndian(raw);
+    return width;
+  }
+  return ReadBigEndianSlow<T, width>(f, target);
+}
+
+template <typename T, int width>
+int ReadBigEndianSlow(InputFile& f, T* target) {
   uint8_t bytes[8];
   bool failed = false;
   const int n = static_cast<int>(f.ReadSome(static_cast<uint32_t>(width), bytes, &failed));

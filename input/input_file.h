@@ -25,14 +25,21 @@ class InputFile {
   // a read error apart from the end even when some bytes arrived first.
   uint32_t ReadSome(uint32_t count, void* buffer, bool* failed) {
     // Bytes already in the read-ahead buffer are copied here, the rest by ReadThroughBuffer.
-    const int64_t inBuffer = pos_ - bufferStart_;
-    if (fd_ >= 0 && inBuffer >= 0 && inBuffer + count <= static_cast<int64_t>(bufferLength_)) {
-      std::memcpy(buffer, buffer_.get() + inBuffer, count);
-      pos_ += count;
+    if (fd_ >= 0 && TakeBuffered(count, buffer)) {
       *failed = false;
       return count;
     }
     return ReadThroughBuffer(count, buffer, failed);
+  }
+  // Copies `count` (at least 1) bytes and moves past them when the read-ahead
+  // buffer holds them all; false, with nothing read, when it does not. A
+  // closed file holds none.
+  bool TakeBuffered(uint32_t count, void* buffer) {
+    const int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer < 0 || inBuffer + count > static_cast<int64_t>(bufferLength_)) return false;
+    std::memcpy(buffer, buffer_.get() + inBuffer, count);
+    pos_ += count;
+    return true;
   }
   // 1, 0 at the end of the file, or -1.
   int ReadByte(uint8_t* buffer);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/records.h"
+
 namespace zud {
 
 // Writes prefix, `number` in decimal and suffix into `out`, cut to `size` - 1
@@ -25,18 +27,18 @@ inline char* DecimalBefore(char* end, int64_t number) {
 // Inline, so that the lengths of literal prefixes and suffixes are known
 // where it is called; a label that does not fit is cut by FormatNumberedLabel.
 template <size_t N>
-const char* NumberedLabel(char (&out)[N], const char* prefix, int64_t number, const char* suffix = "]") {
+Str NumberedLabel(char (&out)[N], const char* prefix, int64_t number, const char* suffix = "]") {
   const size_t prefixLength = prefix ? std::strlen(prefix) : 0;
   const size_t suffixLength = suffix ? std::strlen(suffix) : 0;
   char digits[24];
   const char* first = DecimalBefore(digits + sizeof digits, number);
   const size_t digitCount = static_cast<size_t>(digits + sizeof digits - first);
-  if (prefixLength + digitCount + suffixLength >= N) return FormatNumberedLabel(out, N, prefix, number, suffix);
+  if (prefixLength + digitCount + suffixLength >= N) return Str(FormatNumberedLabel(out, N, prefix, number, suffix));
   if (prefix) std::memcpy(out, prefix, prefixLength);
   std::memcpy(out + prefixLength, first, digitCount);
   if (suffix) std::memcpy(out + prefixLength + digitCount, suffix, suffixLength);
   out[prefixLength + digitCount + suffixLength] = '\0';
-  return out;
+  return Str(out, prefixLength + digitCount + suffixLength);
 }
 
 // Writes a 16.16 fixed-point value as printf's "%f" shows it (six decimals,

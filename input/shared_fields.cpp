@@ -1,5 +1,6 @@
 #include "input/shared_fields.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,24 @@ bool EmitSignatureText(PsdAnalyzer& a, uint32_t count, const uint8_t* bytes, boo
     return false;
   }
   // The text ends at the first zero byte, as a C string of the characters would.
-  char text[20];
+  char text[24];
   uint32_t length = 0;
-  for (; length < count; ++length) {
-    const uint8_t c = reverse ? bytes[count - 1 - length] : bytes[length];
-    if (c == 0) break;
-    text[length] = static_cast<char>(c);
+  if (count <= 8) {
+    // Gathered in a register and stored at once: the record's copy reads the
+    // text back in wide loads right after, which byte stores would stall.
+    uint64_t word = 0;
+    for (; length < count; ++length) {
+      const uint8_t c = reverse ? bytes[count - 1 - length] : bytes[length];
+      if (c == 0) break;
+      word |= uint64_t{c} << (8 * length);
+    }
+    std::memcpy(text, &word, 8);
+  } else {
+    for (; length < count; ++length) {
+      const uint8_t c = reverse ? bytes[count - 1 - length] : bytes[length];
+      if (c == 0) break;
+      text[length] = static_cast<char>(c);
+    }
   }
   return a.Text(Str(text, length));
 }

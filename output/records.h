@@ -18,6 +18,7 @@ namespace zud {
 struct Str {
   Str(const char* t) : text(t), length(t ? std::strlen(t) : 0) {}  // implicit: every label is a Str
   Str(const char* t, size_t n) : text(t), length(n) {}
+  explicit operator bool() const { return text != nullptr; }  // false for none, true for an empty text
   const char* text;
   size_t length;
 };

@@ -48,7 +48,7 @@ void FreeSlotBlocks(SlotBlock<T>* block) {
 }  // namespace
 
 SFStream::SFStream() {
-  uint8_t* chunk = static_cast<uint8_t*>(std::malloc(kChunkSize));
+  uint8_t* chunk = slabs_.Take();
   if (chunk) {
     ChunkNode* node = TakeNode();
     if (node) {
@@ -56,7 +56,7 @@ SFStream::SFStream() {
       Append(node);
       currentChunk_ = chunk;
     } else {
-      std::free(chunk);
+      slabs_.Give(chunk);
     }
   }
   SetStreamError(kNoError);
@@ -121,7 +121,7 @@ ChunkNode* SFStream::UnlinkTail() {
   tail_ = node->prev;
   if (tail_) tail_->next = nullptr; else head_ = nullptr;
   --nodeCount_;
-  std::free(node->chunk);
+  slabs_.Give(node->chunk);
   node->chunk = nullptr;
   node->prev = nullptr;
   return node;
@@ -132,10 +132,10 @@ bool SFStream::AddChunk() {
     SetStreamError(kBadBuffer);
     return false;
   }
-  uint8_t* chunk = static_cast<uint8_t*>(std::malloc(kChunkSize));
+  uint8_t* chunk = slabs_.Take();
   ChunkNode* node = chunk ? TakeNode() : nullptr;
   if (!node) {
-    std::free(chunk);
+    slabs_.Give(chunk);
     currentChunk_ = nullptr;
     SetStreamError(kAllocation);
     return false;
@@ -205,7 +205,7 @@ int SFStream::ReadOut(int count, void* buffer, bool release) {
         return -1;
       }
       if (release) {
-        std::free(currentNode_->chunk);
+        slabs_.Give(currentNode_->chunk);
         currentNode_->chunk = nullptr;
       }
       currentNode_ = currentNode_->next;
@@ -221,7 +221,7 @@ int SFStream::ReadOut(int count, void* buffer, bool release) {
     copied += n;
   }
   if (release && read_ >= written_) {
-    std::free(currentNode_->chunk);
+    slabs_.Give(currentNode_->chunk);
     currentNode_->chunk = nullptr;
     currentChunk_ = nullptr;
   }
@@ -291,7 +291,7 @@ int SFStream::SetDirection(int direction) {
 }
 
 void SFStream::Clear() {
-  for (ChunkNode* n = head_; n; n = n->next) std::free(n->chunk);
+  for (ChunkNode* n = head_; n; n = n->next) slabs_.Give(n->chunk);
   FreeSlotBlocks(free_.first);
   FreeSlotBlocks(pool_.first);
   free_ = FreeNodeStack();

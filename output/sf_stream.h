@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/chunk_slabs.h"
+
 namespace zud {
 
 constexpr int kChunkSize = 2000;
@@ -119,6 +121,7 @@ class SFStream {
   ChunkNode* UnlinkTail();
   void Clear();
 
+  ChunkSlabs slabs_;
   ChunkNode* head_ = nullptr;
   ChunkNode* tail_ = nullptr;
   int nodeCount_ = 0;

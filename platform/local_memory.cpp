@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -15,7 +15,10 @@ struct Block {
   uint32_t magic;
   uint32_t locks;
   size_t size;
+  size_t mapped;  // the length of the block's own mapping, 0 for a block on the heap
+  size_t reserved;  // keeps the bytes 16-byte aligned
 };
+static_assert(sizeof(Block) % 16 == 0, "the bytes after the header stay aligned");
 constexpr uint32_t kMagic = 0x4B584D42;  // "BMXK"
 int g_failingAllocs = 0;
 int g_allocsBeforeFailing = 0;
@@ -35,6 +38,73 @@ Block* FromHandle(HLOCAL h) {
   Block* b = static_cast<Block*>(h);
   return (b && b->magic == kMagic) ? b : nullptr;
 }
+
+void (*g_observer)(std::ptrdiff_t) = nullptr;
+void Observe(std::ptrdiff_t change) {
+  if (g_observer) g_observer(change);
+}
+
+#ifdef __linux__
+// Large blocks (the hand-over of the analyzed data, which grows step by step)
+// live in mappings of their own: growing one remaps it, which never copies.
+// The mapping of the last large block freed is kept for the next one, so a
+// process that analyses file after file writes into pages it already has
+// instead of faulting in fresh ones for every file.
+constexpr size_t kMapFrom = 256 * 1024;
+constexpr size_t kMappingStep = 64 * 1024;
+constexpr size_t kKeepAtMost = 256u * 1024 * 1024;
+Block* g_kept = nullptr;
+
+size_t MappingLength(size_t total) { return (total + kMappingStep - 1) / kMappingStep * kMappingStep; }
+
+void Unmap(Block* b) { munmap(b, b->mapped); }
+
+// A mapped block for `total` bytes with its header: the kept mapping when it
+// is long enough, else a fresh one; `zeroed` tells whether its bytes are zero.
+Block* MapBlock(size_t total, bool* zeroed) {
+  if (g_kept && g_kept->mapped >= total) {
+    Block* b = g_kept;
+    g_kept = nullptr;
+    *zeroed = false;
+    return b;
+  }
+  const size_t length = MappingLength(total);
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  Block* b = static_cast<Block*>(p);
+  b->mapped = length;
+  *zeroed = true;
+  return b;
+}
+
+// Grows a mapped block to hold `total` bytes; null when that cannot be done (the block stays).
+Block* GrowMapping(Block* b, size_t total) {
+  if (total <= b->mapped) return b;
+  const size_t length = MappingLength(total);
+  void* p = mremap(b, b->mapped, length, MREMAP_MAYMOVE);
+  if (p == MAP_FAILED) return nullptr;
+  Block* grown = static_cast<Block*>(p);
+  grown->mapped = length;
+  return grown;
+}
+
+void ReleaseMapping(Block* b) {
+  if (b->mapped > kKeepAtMost) return Unmap(b);
+  if (!g_kept) {
+    g_kept = b;
+  } else if (b->mapped > g_kept->mapped) {
+    Unmap(g_kept);
+    g_kept = b;
+  } else {
+    Unmap(b);
+  }
+}
+#else
+constexpr size_t kMapFrom = SIZE_MAX;
+Block* MapBlock(size_t, bool*) { return nullptr; }
+Block* GrowMapping(Block*, size_t) { return nullptr; }
+void ReleaseMapping(Block*) {}
+#endif
 }  // namespace
 
 void platform::FailNextLocalAllocs(int count, int after) {
@@ -42,30 +112,27 @@ void platform::FailNextLocalAllocs(int count, int after) {
   g_allocsBeforeFailing = after;
 }
 
-#ifdef __GLIBC__
-// Large blocks are kept in mappings of their own, which the C library grows by
-// remapping them: a block that grows step by step (the hand-over of the
-// analyzed data) is then never copied. By default the library raises this
-// threshold after the first large block is freed, and later large blocks land
-// in the heap, where each step of growth copies the whole block.
-static void KeepLargeBlocksMapped() {
-  static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
-  (void)once;
-}
-#else
-static void KeepLargeBlocksMapped() {}
-#endif
+void platform::ObserveMappedLocalBlocks(void (*observer)(std::ptrdiff_t change)) { g_observer = observer; }
 
 HLOCAL LocalAlloc(unsigned flags, size_t bytes) {
-  KeepLargeBlocksMapped();
   if (AllocationFails()) return nullptr;
   if (bytes > SIZE_MAX - sizeof(Block)) return nullptr;
-  Block* b = static_cast<Block*>(std::malloc(sizeof(Block) + bytes));
-  if (!b) return nullptr;
+  const size_t total = sizeof(Block) + bytes;
+  Block* b = nullptr;
+  bool zeroed = false;
+  if (total >= kMapFrom) {
+    b = MapBlock(total, &zeroed);
+    if (!b) return nullptr;
+    Observe(static_cast<std::ptrdiff_t>(total));
+  } else {
+    b = static_cast<Block*>(std::malloc(total));
+    if (!b) return nullptr;
+    b->mapped = 0;
+  }
   b->magic = kMagic;
   b->locks = 0;
   b->size = bytes;
-  if (flags & LMEM_ZEROINIT) std::memset(b + 1, 0, bytes);
+  if ((flags & LMEM_ZEROINIT) && !zeroed) std::memset(b + 1, 0, bytes);
   return b;
 }
 
@@ -88,7 +155,12 @@ HLOCAL LocalFree(HLOCAL h) {
   Block* b = FromHandle(h);
   if (!b) return h;
   b->magic = 0;
-  std::free(b);
+  if (b->mapped) {
+    Observe(-static_cast<std::ptrdiff_t>(sizeof(Block) + b->size));
+    ReleaseMapping(b);
+  } else {
+    std::free(b);
+  }
   return nullptr;
 }
 
@@ -97,8 +169,25 @@ HLOCAL LocalReAlloc(HLOCAL h, size_t bytes, unsigned flags) {
   if (!b || AllocationFails() || bytes > SIZE_MAX - sizeof(Block)) return nullptr;
   if (b->locks != 0 && !(flags & LMEM_MOVEABLE)) return nullptr;  // a locked block stays where it is
   const size_t old = b->size;
-  Block* moved = static_cast<Block*>(std::realloc(b, sizeof(Block) + bytes));
-  if (!moved) return nullptr;
+  const size_t total = sizeof(Block) + bytes;
+  Block* moved = nullptr;
+  if (b->mapped) {
+    moved = GrowMapping(b, total);
+    if (!moved) return nullptr;
+    Observe(static_cast<std::ptrdiff_t>(bytes) - static_cast<std::ptrdiff_t>(old));
+  } else if (total >= kMapFrom) {
+    bool zeroed = false;
+    moved = MapBlock(total, &zeroed);
+    if (!moved) return nullptr;
+    const size_t mapped = moved->mapped;
+    Observe(static_cast<std::ptrdiff_t>(total));
+    std::memcpy(moved, b, sizeof(Block) + (old < bytes ? old : bytes));
+    moved->mapped = mapped;
+    std::free(b);
+  } else {
+    moved = static_cast<Block*>(std::realloc(b, total));
+    if (!moved) return nullptr;
+  }
   moved->size = bytes;
   if ((flags & LMEM_ZEROINIT) && bytes > old) std::memset(reinterpret_cast<uint8_t*>(moved + 1) + old, 0, bytes - old);
   return moved;

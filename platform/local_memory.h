@@ -25,5 +25,10 @@ namespace platform {
 // The stand-in only: after `after` more allocations or reallocations succeed,
 // the next `count` fail, as they would with the memory exhausted.
 void FailNextLocalAllocs(int count, int after = 0);
+// The stand-in only: `observer` (or none) is told of every change to the
+// bytes of large blocks in use (with their headers); those live in mappings
+// of their own, not on the C library's heap, so a count of the heap alone
+// would miss them.
+void ObserveMappedLocalBlocks(void (*observer)(std::ptrdiff_t change));
 }  // namespace platform
 #endif

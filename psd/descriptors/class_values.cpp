@@ -7,7 +7,7 @@
 
 namespace zud {
 
-int64_t AnalyzeClassValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeClassValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                           int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kFullForm) {
@@ -19,7 +19,7 @@ int64_t AnalyzeClassValue(PsdAnalyzer& a, int level, const char* label, uint32_t
   });
 }
 
-int64_t AnalyzeEnumeratedValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeEnumeratedValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kFullForm) {
@@ -33,7 +33,7 @@ int64_t AnalyzeEnumeratedValue(PsdAnalyzer& a, int level, const char* label, uin
   });
 }
 
-int64_t AnalyzeTypeValue(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeTypeValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                          int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kFullForm) {

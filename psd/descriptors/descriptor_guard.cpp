@@ -12,13 +12,14 @@ const char kDescriptorSkippedNote[] =
     "The analysis was skipped from this descriptor block to file end,since undefined OSType data was detected "
     "in this descriptor block.";
 
-bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, const char* label, uint32_t size) {
-  if (!mark || !label) return false;
+bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, Str label, uint32_t size) {
+  if (!mark || !label.text) return false;
   if (!a.stream->GetMark(&mark->streamMark)) return false;
   mark->offset = a.Position();
   mark->size = size;
-  std::strncpy(mark->label, label, sizeof mark->label - 1);
-  mark->label[sizeof mark->label - 1] = '\0';
+  const size_t kept = label.length < sizeof mark->label - 1 ? label.length : sizeof mark->label - 1;
+  std::memcpy(mark->label, label.text, kept);
+  mark->label[kept] = '\0';
   return true;
 }
 

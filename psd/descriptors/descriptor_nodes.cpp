@@ -6,7 +6,7 @@
 
 namespace zud {
 
-bool OpenDescriptorNode(PsdAnalyzer& a, const char* label, int level, int deepest, const uint32_t* count) {
+bool OpenDescriptorNode(PsdAnalyzer& a, Str label, int level, int deepest, const uint32_t* count) {
   if (!count) {
     SetPsdError(kErrArgument);
     return false;
@@ -15,17 +15,17 @@ bool OpenDescriptorNode(PsdAnalyzer& a, const char* label, int level, int deepes
   return LevelFits(level, deepest) && a.Label(label, level);
 }
 
-int64_t CloseDescriptorNode(Fields& f, const char* label, int level, uint32_t before, const uint32_t* count) {
+int64_t CloseDescriptorNode(Fields& f, Str label, int level, uint32_t before, const uint32_t* count) {
   if (!f) return -1;
   if (label && !f.analyzer().LevelEnd(level)) return -1;
   return static_cast<int64_t>(before) - *count;
 }
 
-bool IdStringField(Fields& f, const char* label, uint32_t* count, uint32_t code) {
+bool IdStringField(Fields& f, Str label, uint32_t* count, uint32_t code) {
   return f && f.check(AnalyzeIdString(f.analyzer(), label, count, code) >= 0);
 }
 
-bool ClassNameField(Fields& f, const char* label, uint32_t* count, uint32_t code) {
+bool ClassNameField(Fields& f, Str label, uint32_t* count, uint32_t code) {
   return f && f.check(AnalyzeClassName(f.analyzer(), label, count, code) >= 0);
 }
 

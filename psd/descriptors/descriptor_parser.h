@@ -26,18 +26,18 @@
 namespace zud {
 
 // Form 3: a Unicode name, an ID string class ID, items keyed by ID strings.
-int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code);
+int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
 // Form 2: a four-character class ID (unless `skipClassId`), items keyed by four characters.
-int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                  bool skipClassId);
 // Form 1: items with a key and a flag word until `count` is used up.
-int64_t AnalyzeFlaggedDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code);
+int64_t AnalyzeFlaggedDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
 // "ObAr": a leading word, then a form 3 descriptor.
-int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code);
+int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
 // "VlLs": a count and that many typed values.
-int64_t AnalyzeList(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form);
+int64_t AnalyzeList(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form);
 // "obj ": typed elements; one after a class ID and a key in form 1, a counted run in forms 2 and 3.
-int64_t AnalyzeReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                          int form);
 
 // The saved state of a guarded parse.
@@ -50,7 +50,7 @@ struct DescriptorMark {
 
 // Marks the output and the file position; the label is cut to 259
 // characters. False without a mark or a label, or when the stream refuses.
-bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, const char* label, uint32_t size);
+bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, Str label, uint32_t size);
 // Drops every record written since the mark, moves the file past the guarded
 // data and shows that data as one field with a note. The mark's size, or -1.
 int64_t RollBackDescriptor(PsdAnalyzer& a, const DescriptorMark* mark);

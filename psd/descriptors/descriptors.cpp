@@ -14,13 +14,13 @@ namespace zud {
 namespace {
 
 // The item count and the items of forms 2 and 3: key, type code and value.
-void ReadItems(Fields& f, const char* countLabel, int level, uint32_t* count, uint32_t code, int form) {
+void ReadItems(Fields& f, Str countLabel, int level, uint32_t* count, uint32_t code, int form) {
   const int32_t items = static_cast<int32_t>(f.u32(countLabel));
-  char keyLabel[32], typeLabel[32], valueLabel[32];
+  char keyText[32], typeText[32], valueText[32];
   for (int32_t i = 1; f && i <= items; ++i) {
-    NumberedLabel(keyLabel, "Key[", i);
-    NumberedLabel(typeLabel, "Type[", i);
-    NumberedLabel(valueLabel, "item Type[", i);
+    const Str keyLabel = NumberedLabel(keyText, "Key[", i);
+    const Str typeLabel = NumberedLabel(typeText, "Type[", i);
+    const Str valueLabel = NumberedLabel(valueText, "item Type[", i);
     if (form == kFullForm) {
       IdStringField(f, keyLabel, count, code);
     } else {
@@ -64,7 +64,7 @@ const FlagRow* FlagRowOf(uint32_t flag) {
 
 }  // namespace
 
-int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
+int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;
   Fields f(a, count, code, code);
@@ -74,7 +74,7 @@ int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t
   return CloseDescriptorNode(f, label, level, before, count);
 }
 
-int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                  bool skipClassId) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;
@@ -84,7 +84,7 @@ int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, const char* label, u
   return CloseDescriptorNode(f, label, level, before, count);
 }
 
-int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
+int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;
   Fields f(a, count, code, code);
@@ -95,7 +95,7 @@ int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, const char* label, uint32_
   return CloseDescriptorNode(f, label, level, before, count);
 }
 
-int64_t AnalyzeFlaggedDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code) {
+int64_t AnalyzeFlaggedDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;
   Fields f(a, count, code, code);

@@ -17,7 +17,7 @@ constexpr uint32_t kCode = kErrGradientSettingsBlock;
 constexpr uint32_t kColorStopSize = 20;
 constexpr uint32_t kTransparencyStopSize = 50;
 
-bool Colors(Fields& f, const char* label) {
+bool Colors(Fields& f, Str label) {
   return f && f.check(AnalyzeColorComponents(f.analyzer(), label, "Color component", kCode) >= 0) && f.deduct(8);
 }
 
@@ -57,14 +57,13 @@ Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t c
   char label[32];
   for (uint32_t c = 1; c <= colorStops; ++c) {
     if (*left < kColorStopSize) return Stops::TooMany;
-    NumberedLabel(label, "Color stop[", c);
-    if (!a.Node(label, level + 1, a.Position(), kColorStopSize)) return Stops::Failed;
+    if (!a.Node(NumberedLabel(label, "Color stop[", c), level + 1, a.Position(), kColorStopSize)) return Stops::Failed;
     const uint16_t transparencyStops = ColorStop(f);
     if (!f) return Stops::Failed;
     if (*left < kTransparencyStopSize * transparencyStops) return Stops::TooMany;
     for (uint32_t t = 1; t <= transparencyStops; ++t) {
-      NumberedLabel(label, "Trasparency stop[", t);
-      if (!a.Node(label, level + 2, a.Position(), kTransparencyStopSize) || !TransparencyStop(f) ||
+      if (!a.Node(NumberedLabel(label, "Trasparency stop[", t), level + 2, a.Position(), kTransparencyStopSize) ||
+          !TransparencyStop(f) ||
           !a.LevelEnd(level + 2))
         return Stops::Failed;
     }

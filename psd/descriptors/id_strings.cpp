@@ -16,13 +16,13 @@ int64_t MissingCount() {
 }
 
 // A field whose value holds fewer bytes than the field covers.
-bool ShortValueField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t size, const uint8_t* value,
+bool ShortValueField(PsdAnalyzer& a, Str label, uint32_t offset, uint32_t size, const uint8_t* value,
                      uint32_t valueBytes) {
   return EmitItemValue(a.stream, label, kFieldLevel, offset, size, value, valueBytes, kChars) >= 0;
 }
 }  // namespace
 
-int64_t AnalyzeIdString(PsdAnalyzer& a, const char* label, uint32_t* count, uint32_t code) {
+int64_t AnalyzeIdString(PsdAnalyzer& a, Str label, uint32_t* count, uint32_t code) {
   if (!count) return MissingCount();
   Fields f(a, count, code, code);
   uint32_t length = 0;
@@ -38,7 +38,7 @@ int64_t AnalyzeIdString(PsdAnalyzer& a, const char* label, uint32_t* count, uint
   return size;
 }
 
-int64_t AnalyzeClassName(PsdAnalyzer& a, const char* label, uint32_t* count, uint32_t code) {
+int64_t AnalyzeClassName(PsdAnalyzer& a, Str label, uint32_t* count, uint32_t code) {
   if (!count) return MissingCount();
   Fields f(a, count, code, code);
   uint32_t length = 0;

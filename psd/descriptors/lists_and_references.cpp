@@ -7,7 +7,7 @@
 
 namespace zud {
 
-int64_t AnalyzeList(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form) {
+int64_t AnalyzeList(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;
   Fields f(a, count, code, code);
@@ -19,7 +19,7 @@ int64_t AnalyzeList(PsdAnalyzer& a, int level, const char* label, uint32_t* coun
   return CloseDescriptorNode(f, label, level, before, count);
 }
 
-int64_t AnalyzeReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                          int form) {
   if (!OpenDescriptorNode(a, label, level, kDeepestContainer, count)) return -1;
   const uint32_t before = *count;

@@ -7,7 +7,7 @@
 
 namespace zud {
 
-int64_t AnalyzeEnumeratedReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeEnumeratedReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                    int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     switch (form) {
@@ -31,7 +31,7 @@ int64_t AnalyzeEnumeratedReference(PsdAnalyzer& a, int level, const char* label,
   });
 }
 
-int64_t AnalyzeIndexReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeIndexReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                               int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kCompactForm) {
@@ -45,7 +45,7 @@ int64_t AnalyzeIndexReference(PsdAnalyzer& a, int level, const char* label, uint
   });
 }
 
-int64_t AnalyzeNameReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeNameReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                              int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kFlaggedForm) {
@@ -68,7 +68,7 @@ int64_t AnalyzeNameReference(PsdAnalyzer& a, int level, const char* label, uint3
   });
 }
 
-int64_t AnalyzePropertyReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzePropertyReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                  int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     switch (form) {
@@ -88,7 +88,7 @@ int64_t AnalyzePropertyReference(PsdAnalyzer& a, int level, const char* label, u
   });
 }
 
-int64_t AnalyzeOffsetReference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeOffsetReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                int form) {
   return ValueNode(a, label, level, count, code, [&](Fields& f) {
     if (form == kCompactForm) {

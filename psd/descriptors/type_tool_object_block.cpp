@@ -15,7 +15,7 @@ const char* const kRectangleParts[] = {"Left", "Top", "Right", "Bottom"};
 
 // One field of `N` doubles, each value followed by the name of its part.
 template <int N>
-bool DoublesField(Fields& f, const char* label, const char* const (&parts)[N]) {
+bool DoublesField(Fields& f, Str label, const char* const (&parts)[N]) {
   double values[N] = {};
   uint32_t offset = 0;
   for (int k = 0; k < N; ++k) {

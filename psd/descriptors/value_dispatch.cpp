@@ -8,11 +8,11 @@
 namespace zud {
 namespace {
 
-using ValueAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code,
+using ValueAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
                                   int form, ValueHolder holder);
 
 // A nested descriptor takes the form of its container, its class ID read.
-int64_t NestedDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form,
+int64_t NestedDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
                          ValueHolder) {
   switch (form) {
     case kFlaggedForm: return AnalyzeFlaggedDescriptor(a, level, label, count, code);
@@ -21,23 +21,23 @@ int64_t NestedDescriptor(PsdAnalyzer& a, int level, const char* label, uint32_t*
   }
 }
 
-int64_t ObjectArray(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int,
+int64_t ObjectArray(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int,
                     ValueHolder) {
   return AnalyzeObjectArray(a, level, label, count, code);
 }
 
-int64_t List(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form,
+int64_t List(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
              ValueHolder) {
   return AnalyzeList(a, level, label, count, code, form);
 }
 
-int64_t Reference(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form,
+int64_t Reference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
                   ValueHolder) {
   return AnalyzeReference(a, level, label, count, code, form);
 }
 
 // Descriptors of forms 1 and 2 call the string "String"; the others "Unicode string".
-int64_t Text(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form,
+int64_t Text(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
              ValueHolder holder) {
   const bool plain = holder == ValueHolder::Descriptor && form != kFullForm;
   return AnalyzeTextValue(a, level, label, "String length", plain ? "String" : "Unicode string", count, code,
@@ -45,14 +45,14 @@ int64_t Text(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint
 }
 
 // Analyzers that do not depend on the form.
-template <int64_t (*F)(PsdAnalyzer&, int, const char*, uint32_t*, uint32_t)>
-int64_t AnyForm(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int, ValueHolder) {
+template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t)>
+int64_t AnyForm(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int, ValueHolder) {
   return F(a, level, label, count, code);
 }
 
 // Analyzers laid out by the form.
-template <int64_t (*F)(PsdAnalyzer&, int, const char*, uint32_t*, uint32_t, int)>
-int64_t ByForm(PsdAnalyzer& a, int level, const char* label, uint32_t* count, uint32_t code, int form,
+template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int)>
+int64_t ByForm(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
                ValueHolder) {
   return F(a, level, label, count, code, form);
 }
@@ -83,7 +83,7 @@ const ValueRow kValueTable[] = {
     {TypeCode("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
 };
 
-using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, const char*, uint32_t*, uint32_t, int);
+using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int);
 
 struct ElementRow {
   uint32_t type;
@@ -107,7 +107,7 @@ int64_t Refuse(uint32_t code) {
 
 }  // namespace
 
-int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count, uint32_t code,
                      int form, ValueHolder holder) {
   for (const ValueRow& row : kValueTable) {
     if (row.type != type) continue;
@@ -117,7 +117,7 @@ int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, const char* label
   return Refuse(code);
 }
 
-int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, const char* label, uint32_t* count,
+int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count,
                                 uint32_t code, int form) {
   for (const ElementRow& row : kElementTable)
     if (row.type == type) return row.analyze(a, level, label, count, code, form);

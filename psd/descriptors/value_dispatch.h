@@ -15,11 +15,11 @@ enum class ValueHolder {
 
 // Analyzes the value of type code `type` with the analyzer the holder and the
 // form call for. A type code the holder does not accept sets `code`.
-int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, const char* label, uint32_t* count, uint32_t code,
+int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count, uint32_t code,
                      int form, ValueHolder holder);
 
 // The same for an element of a reference ("Idnt" and unknown codes are refused).
-int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, const char* label, uint32_t* count,
+int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count,
                                 uint32_t code, int form);
 
 }  // namespace zud

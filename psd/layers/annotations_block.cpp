@@ -116,8 +116,8 @@ void Annotation(Fields& f, int level, int32_t number) {
     return;
   }
   char label[32];
-  NumberedLabel(label, "Annotation[", number, "])");
-  if (!f.check(a.Node(label, level, f.lastOffset(), body + kLengthFieldSize)) ||
+  if (!f.check(a.Node(NumberedLabel(label, "Annotation[", number, "])"), level, f.lastOffset(),
+                      body + kLengthFieldSize)) ||
       !f.showU32("Length(Length of this annotation)", annotationLength))
     return;
   uint32_t left = body;

@@ -29,10 +29,8 @@ int64_t AnalyzeBlendingRanges(PsdAnalyzer& a, int level, uint32_t* remaining, ui
   const uint32_t channels = (length - 8u) / 8;
   char label[48];
   for (uint32_t k = 1; k <= channels && ranges; ++k) {
-    NumberedLabel(label, "channel[", k, "] source");
-    ranges.u32(label);
-    NumberedLabel(label, "channel[", k, "] destination");
-    ranges.u32(label);
+    ranges.u32(NumberedLabel(label, "channel[", k, "] source"));
+    ranges.u32(NumberedLabel(label, "channel[", k, "] destination"));
   }
   return ranges ? static_cast<int64_t>(length) + 4 : -1;
 }

@@ -38,8 +38,7 @@ int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t
   const uint32_t size = ChannelLengthInfoSize(a);
   if (!f.need(size)) return -1;
   char label[40];
-  NumberedLabel(label, "Channel length Info[", number);
-  if (!a.Node(label, level, a.Position(), size)) return -1;
+  if (!a.Node(NumberedLabel(label, "Channel length Info[", number), level, a.Position(), size)) return -1;
   const int16_t id = f.i16("Channel ID");
   f.text(ChannelIdName(id));
   f.length("Length(Length of following channel data))");

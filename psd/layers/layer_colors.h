@@ -10,9 +10,9 @@
 namespace zud {
 
 // Four components: 8, or -1 (`code` when the file ends inside them).
-int AnalyzeColorComponents(PsdAnalyzer& a, const char* label, const char* componentLabel, uint32_t code);
+int AnalyzeColorComponents(PsdAnalyzer& a, Str label, const char* componentLabel, uint32_t code);
 
 // A color space, which is read but not shown, and four components: 10, or -1.
-int AnalyzeColorWithSpace(PsdAnalyzer& a, const char* label, const char* componentLabel, uint32_t code);
+int AnalyzeColorWithSpace(PsdAnalyzer& a, Str label, const char* componentLabel, uint32_t code);
 
 }  // namespace zud

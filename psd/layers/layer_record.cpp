@@ -73,8 +73,7 @@ int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* rema
   const uint32_t size = ChannelLengthInfoSize(a) * channels + kFixedPart + extraSize;  // fits: checked above
 
   char label[40];
-  NumberedLabel(label, "Layer records[", number);
-  if (!a.Node(label, level, start, size)) return -1;
+  if (!a.Node(NumberedLabel(label, "Layer records[", number), level, start, size)) return -1;
   Fields f(a, remaining, kErrLayerRecord, kErrLayerRecord);
   f.i32("Layer top");
   f.i32("Layer left");

@@ -34,8 +34,7 @@ void SetPattern(Fields& f, int level, int32_t number) {
 void PatternSet(Fields& f, int level, int32_t number) {
   char label[32];
   if (!f.need(kSetHeadSize)) return;
-  NumberedLabel(label, "Pattern set[", number);
-  f.check(f.analyzer().Label(label, level));
+  f.check(f.analyzer().Label(NumberedLabel(label, "Pattern set[", number), level));
   f.sig("Signature");
   f.sig("Key");
   // A count with the top bit set stands for no patterns.
@@ -52,8 +51,7 @@ void Pattern(Fields& f, int level, uint32_t number) {
   uint32_t patternLength = 0;
   if (!f.read(patternLength) || !f.deduct(patternLength)) return;
   char label[32];
-  NumberedLabel(label, "Pattern[", number);
-  if (!f.check(a.Node(label, level, f.lastOffset(), patternLength + 4u)) ||
+  if (!f.check(a.Node(NumberedLabel(label, "Pattern[", number), level, f.lastOffset(), patternLength + 4u)) ||
       !f.showU32("Length(length of this pattern", patternLength))
     return;
   if (patternLength < kPatternHeadSize) {

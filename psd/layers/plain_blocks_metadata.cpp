@@ -25,8 +25,7 @@ int64_t AnalyzeMetadataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint
   char label[40];
   for (int32_t i = 1; f && i <= count; ++i) {
     if (!f.need(kItemHeaderSize)) break;
-    NumberedLabel(label, "Meta data item[", i);
-    f.check(a.Label(label, level + 1));
+    f.check(a.Label(NumberedLabel(label, "Meta data item[", i), level + 1));
     f.sig("Signature");
     f.sig("Key");
     f.u8("Copy on sheet duplication");

@@ -58,8 +58,7 @@ int64_t AnalyzeChannelRestrictionsBlock(PsdAnalyzer& a, int level, uint32_t sign
   Fields f(a, &left, kErrRestrictionsBlock, kErrRestrictionsBlock);
   char label[48];
   for (uint32_t k = 1; f && left >= 4; ++k) {
-    NumberedLabel(label, "Restricted channel number[", k, "}");
-    f.u32(label);
+    f.u32(NumberedLabel(label, "Restricted channel number[", k, "}"));
   }
   f.unknown("Unkown data", left);
   return f ? BlockResult(length) : -1;

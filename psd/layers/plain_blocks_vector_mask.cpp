@@ -29,8 +29,7 @@ int64_t AnalyzeVectorMaskBlock(PsdAnalyzer& a, int level, uint32_t signature, ui
   } else {
     char label[32];
     for (uint32_t k = 1; f && left >= kPathRecordSize; ++k) {
-      NumberedLabel(label, "Path[", k);
-      f.unknown(label, kPathRecordSize);
+      f.unknown(NumberedLabel(label, "Path[", k), kPathRecordSize);
     }
     f.unknown("Unkown data", left);
   }

@@ -39,8 +39,7 @@ void Transform(Fields& f) {
 void Face(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kFaceHeadSize)) return;
-  NumberedLabel(label, "Face[", number);
-  f.check(f.analyzer().Label(label, level));
+  f.check(f.analyzer().Label(NumberedLabel(label, "Face[", number), level));
   f.u16("Mark");
   f.u32("Font type");
   f.pascal("Name", kNoPadding);
@@ -79,8 +78,7 @@ void Style(Fields& f, int level, uint32_t number, uint16_t fontVersion) {
 void Line(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kLineHeadSize)) return;
-  NumberedLabel(label, "Line[", number);
-  f.check(f.analyzer().Label(label, level));
+  f.check(f.analyzer().Label(NumberedLabel(label, "Line[", number), level));
   const uint32_t characters = f.u32("Character count");
   f.u16("Orientation");
   f.u16("Alignment");

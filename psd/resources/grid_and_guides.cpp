@@ -47,8 +47,8 @@ bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size) {
   for (uint32_t i = 1; f && i <= guides; ++i) {
     if (!f.need(kGuideSize)) return false;
     char label[40];
-    NumberedLabel(label, "Guide resource block[", i);
-    if (!f.check(a.Node(label, level + 1, a.Position(), kGuideSize))) return false;
+    if (!f.check(a.Node(NumberedLabel(label, "Guide resource block[", i), level + 1, a.Position(), kGuideSize)))
+      return false;
     f.u32("fLocation");
     f.u8("fDirection");
   }

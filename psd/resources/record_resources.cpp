@@ -49,8 +49,7 @@ bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size) {
   f.u16("ClolorSpace");
   for (int i = 0; i < 4; ++i) {
     char label[16];
-    NumberedLabel(label, "Color[", i);
-    f.u16(label);
+    f.u16(NumberedLabel(label, "Color[", i));
   }
   f.u16("Opacity");
   f.text(DisplayKindName(f.u8("Kind")));

@@ -58,8 +58,7 @@ bool CountedText(Fields& f, const char* label) {
 bool Slice(Fields& f, int level, uint32_t index) {
   PsdAnalyzer& a = f.analyzer();
   char label[32];
-  NumberedLabel(label, "Slice[", index);
-  if (!f.check(a.Label(label, level))) return false;
+  if (!f.check(a.Label(NumberedLabel(label, "Slice[", index), level))) return false;
   if (!f.need(16)) return false;
   f.u32("ID");
   f.u32("GroupID");

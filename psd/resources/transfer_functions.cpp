@@ -25,7 +25,7 @@ const char* OverrideName(uint16_t override) {
 
 }  // namespace
 
-int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, const char* label, uint32_t* remaining,
+int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, Str label, uint32_t* remaining,
                                   uint32_t code) {
   if (label && !LevelFits(level, 13)) return -1;
   if (!remaining) {
@@ -51,8 +51,8 @@ bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t
   if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(a, size);
   for (uint32_t n = 1; size > 0; ++n) {
     char label[40];
-    NumberedLabel(label, "Transfer function[", n);
-    if (AnalyzeTransferFunctionRecord(a, level + 1, label, &size, code) < 0) return false;
+    if (AnalyzeTransferFunctionRecord(a, level + 1, NumberedLabel(label, "Transfer function[", n), &size, code) < 0)
+      return false;
   }
   return true;
 }

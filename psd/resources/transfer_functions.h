@@ -13,7 +13,7 @@ constexpr uint32_t kTransferFunctionRecordSize = 28;
 // One record: deducts 28 from `remaining` (`code` when fewer remain) and
 // returns 28, or -1. With a label the record is a group at `level` (a label
 // alone, closed by a level end); without one its fields stand in the caller's node.
-int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, const char* label, uint32_t* remaining,
+int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, Str label, uint32_t* remaining,
                                   uint32_t code);
 
 // Groups "Transfer function[n]" at level + 1 for a resource of `size` bytes, a

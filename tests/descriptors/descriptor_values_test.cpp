@@ -53,11 +53,11 @@ CountedAnalyzer Text(int form, const char* stringLabel = "Unicode string") {
     return AnalyzeTextValue(a, 3, "item Type", "String length", stringLabel, n, kCode, form);
   };
 }
-template <int64_t (*F)(PsdAnalyzer&, int, const char*, uint32_t*, uint32_t)>
+template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t)>
 CountedAnalyzer At(int level) {
   return [level](PsdAnalyzer& a, uint32_t* n) { return F(a, level, "item Type", n, kCode); };
 }
-template <int64_t (*F)(PsdAnalyzer&, int, const char*, uint32_t*, uint32_t, int)>
+template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int)>
 CountedAnalyzer InForm(int form, int level = 3) {
   return [form, level](PsdAnalyzer& a, uint32_t* n) { return F(a, level, "item Type", n, kCode, form); };
 }

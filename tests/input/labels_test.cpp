@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace zud {
@@ -28,14 +29,20 @@ TEST(NumberedLabel, ReadsLikePrintf) {
       EXPECT_STREQ(got, expected) << c.prefix << c.number << " in " << size;
     }
     // The inline form, which builds labels that fit itself and leaves the cut ones to the above.
+    // What it returns is the label and its length; the label stays terminated.
     char small[8], large[40], expected[40];
     std::snprintf(expected, sizeof small, "%s%" PRId64 "%s", c.prefix, c.number, c.suffix);
-    EXPECT_STREQ(NumberedLabel(small, c.prefix, c.number, c.suffix), expected) << c.prefix << c.number;
+    const Str cut = NumberedLabel(small, c.prefix, c.number, c.suffix);
+    EXPECT_EQ(std::string(cut.text, cut.length), expected) << c.prefix << c.number;
+    EXPECT_STREQ(small, expected);
     std::snprintf(expected, sizeof large, "%s%" PRId64 "%s", c.prefix, c.number, c.suffix);
-    EXPECT_STREQ(NumberedLabel(large, c.prefix, c.number, c.suffix), expected) << c.prefix << c.number;
+    const Str whole = NumberedLabel(large, c.prefix, c.number, c.suffix);
+    EXPECT_EQ(std::string(whole.text, whole.length), expected) << c.prefix << c.number;
+    EXPECT_STREQ(large, expected);
   }
   char label[32];
-  EXPECT_STREQ(NumberedLabel(label, "Type[", 3), "Type[3]");
+  const Str type = NumberedLabel(label, "Type[", 3);
+  EXPECT_EQ(std::string(type.text, type.length), "Type[3]");
 }
 
 // A 16.16 value must read as printf's "%f" of it, rounding and carries included.

@@ -125,6 +125,51 @@ class MemoryFile {
   uint8_t* base_ = nullptr;
 };
 
+// The read-ahead buffer starts where a read first needed it. Numbers that
+// start just before it (reached by seeking back), straddle its end or end
+// exactly at it read what lies in the file.
+TEST(Readers, NumbersReadTheSameWhereverTheBufferStands) {
+  std::vector<uint8_t> bytes(3 * 65536);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+  OpenFile f(bytes);
+  auto expected = [&](int64_t at, int width) {
+    uint64_t v = 0;
+    for (int i = 0; i < width; ++i) v = v << 8 | bytes[static_cast<size_t>(at) + i];
+    return v;
+  };
+  // Leaves the buffer starting at `start`: a byte read far away first, then one at `start`.
+  auto bufferFrom = [&](int64_t start) {
+    uint8_t b = 0;
+    ASSERT_TRUE(f.file.SeekTo(start < 100000 ? 150000 : 0));
+    ASSERT_EQ(ReadByte(f.file, &b), 1);
+    ASSERT_TRUE(f.file.SeekTo(start));
+    ASSERT_EQ(ReadByte(f.file, &b), 1);
+  };
+  auto read = [&](int64_t at, int width) -> uint64_t {
+    EXPECT_TRUE(f.file.SeekTo(at));
+    uint16_t u16 = 0;
+    uint32_t u32 = 0;
+    uint64_t u64 = 0;
+    const int n = width == 2 ? ReadU16(f.file, &u16) : width == 4 ? ReadU32(f.file, &u32) : ReadU64(f.file, &u64);
+    EXPECT_EQ(n, width);
+    EXPECT_EQ(f.file.Tell(), at + width);
+    return width == 2 ? u16 : width == 4 ? u32 : u64;
+  };
+  for (const int64_t start : {int64_t{1000}, int64_t{70001}}) {
+    for (const int width : {2, 4, 8}) {
+      for (int64_t at = start - 9; at <= start + 2; ++at) {  // before the buffer, reaching into it
+        bufferFrom(start);
+        EXPECT_EQ(read(at, width), expected(at, width)) << width << " bytes at " << at << ", buffer from " << start;
+      }
+      const int64_t end = start + 65536;
+      for (int64_t at = end - 9; at <= end + 1; ++at) {  // inside, across and just after its end
+        bufferFrom(start);
+        EXPECT_EQ(read(at, width), expected(at, width)) << width << " bytes at " << at << ", buffer from " << start;
+      }
+    }
+  }
+}
+
 TEST(Readers, AReadErrorInsideANumberFailsIt) {
   MemoryFile memory;
   if (!memory.Usable()) GTEST_SKIP() << "/proc/self/mem does not end in a read error here";

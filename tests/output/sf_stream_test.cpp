@@ -201,6 +201,44 @@ TEST(SFStream, RepeatedCutAndRewriteAllocatesNoNewNodes) {
   EXPECT_EQ(s.BytesWritten(), 10u);
 }
 
+// Chunks come from slabs of several and go back as rollbacks and the drain
+// release them. Writes, cuts back to a round's start and rewrites over a few hundred chunks,
+// drained in odd pieces, must give back exactly the bytes a plain model of
+// the stream holds (and, under the sanitizers, touch no chunk given back).
+TEST(SFStream, CutsAndRewritesOverManyChunksDrainToTheWrittenBytes) {
+  SFStream s;
+  std::vector<uint8_t> model;
+  const std::vector<uint8_t> data = Pattern(70001);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const size_t keep = model.size();
+    StreamMark mark;
+    ASSERT_EQ(s.GetMark(&mark), 1);
+    const size_t grow = 1 + next(70000);
+    ASSERT_EQ(s.Write(static_cast<int>(grow), data.data()), static_cast<int>(grow));
+    if (next(3) == 0) {  // cut back what this round wrote, then write a little
+      ASSERT_EQ(s.Rollback(&mark), 1);
+      const size_t small = 1 + next(3000);
+      ASSERT_EQ(s.Write(static_cast<int>(small), data.data() + 7), static_cast<int>(small));
+      model.insert(model.end(), data.begin() + 7, data.begin() + 7 + static_cast<long>(small));
+    } else {
+      model.insert(model.end(), data.begin(), data.begin() + static_cast<long>(grow));
+    }
+    ASSERT_EQ(s.BytesWritten(), model.size()) << "round " << round << " from " << keep;
+  }
+  ASSERT_EQ(s.SetDirection(0), 1);
+  std::vector<uint8_t> out;
+  uint8_t piece[4099];
+  int n;
+  while ((n = s.Drain(1 + static_cast<int>(next(sizeof piece)), piece)) > 0) out.insert(out.end(), piece, piece + n);
+  EXPECT_EQ(out.size(), model.size());
+  EXPECT_TRUE(out == model);
+}
+
 TEST(SFStream, SetDirectionOneEmptiesTheStreamToOneChunk) {
   SFStream s;
   std::vector<uint8_t> data = Pattern(9000);
