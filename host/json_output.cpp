@@ -360,15 +360,49 @@ uint64_t LittleEndian(std::string_view b) {
   return v;
 }
 
-// {"type":"u16","format":0,"value": and the like: the type is the letter
-// and the width in bits.
-char* WriteTypedValue(char* to, char letter, size_t bytes, int format) {
-  to = TextBuffer::WriteText(to, "{\"type\":\"");
-  *to++ = letter;
-  to = TextBuffer::WriteDecimal(to, bytes * 8);
-  to = TextBuffer::WriteText(to, "\",\"format\":");
-  *to++ = static_cast<char>('0' + format);
-  return TextBuffer::WriteText(to, ",\"value\":");
+// Fixed openings made once: a constant string of up to 40 characters and its
+// length, written with one copy.
+struct Opening {
+  char text[40] = {};
+  uint8_t length = 0;
+};
+
+constexpr void Append(Opening& o, const char* text) {
+  while (*text) o.text[o.length++] = *text++;
+}
+constexpr void AppendNumber(Opening& o, unsigned n) {
+  if (n >= 10) AppendNumber(o, n / 10);
+  o.text[o.length++] = static_cast<char>('0' + n % 10);
+}
+
+inline char* WriteOpening(char* to, const Opening& o) {
+  std::memcpy(to, o.text, sizeof o.text);
+  return to + o.length;
+}
+
+// {"type":"u16","format":0,"value": and the like, by format (0 u, 2 and 5 x,
+// 3 i) and width of 1, 2, 4 or 8 bytes (by its log2).
+struct TypedValueOpenings {
+  Opening of[6][4];
+  constexpr TypedValueOpenings() : of() {
+    for (unsigned format = 0; format < 6; ++format) {
+      for (unsigned width = 0; width < 4; ++width) {
+        Opening& o = of[format][width];
+        Append(o, "{\"type\":\"");
+        Append(o, format == 0 ? "u" : format == 3 ? "i" : "x");
+        AppendNumber(o, 8u << width);
+        Append(o, "\",\"format\":");
+        AppendNumber(o, format);
+        Append(o, ",\"value\":");
+      }
+    }
+  }
+};
+constexpr TypedValueOpenings kTypedValueOpenings;
+
+char* WriteTypedValue(char* to, size_t bytes, int format) {
+  const unsigned width = bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+  return WriteOpening(to, kTypedValueOpenings.of[format][width]);
 }
 
 // {"type":"chars","format":1,"value": and the like, for a type without a width.
@@ -389,10 +423,10 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
   const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
   char* to = out.Room(2 * n + 128);
   if (format == 0 && integer) {
-    to = WriteTypedValue(to, 'u', n, format);
+    to = WriteTypedValue(to, n, format);
     to = TextBuffer::WriteDecimal(to, u);
   } else if (format == 3 && integer) {
-    to = WriteTypedValue(to, 'i', n, format);
+    to = WriteTypedValue(to, n, format);
     const unsigned width = static_cast<unsigned>(n * 8);
     int64_t v = static_cast<int64_t>(u);
     if (width < 64 && (u >> (width - 1)) != 0) v = static_cast<int64_t>(u | (~uint64_t{0} << width));
@@ -401,7 +435,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
   } else if ((format == 2 && n == 4) || (format == 5 && n == 8)) {
     // A bit pattern, and its characters in file order, most significant
     // byte first ('.' for unprintable ones).
-    to = WriteTypedValue(to, 'x', n, format);
+    to = WriteTypedValue(to, n, format);
     to = TextBuffer::WriteText(to, "\"0x");
     to = TextBuffer::WriteHex(to, u, n * 2);
     to = TextBuffer::WriteText(to, "\",\"chars\":\"");
@@ -455,15 +489,28 @@ void PutLevelEnd(TextBuffer& out, int level) {
 
 // An item up to its children: the whole of a field, the opening of a root
 // or node (whose children and closing follow).
-void PutItemHead(TextBuffer& out, const ItemView& item) {
-  char* to = out.Room(40);
-  switch (item.kind) {
-    case Item::Root: to = TextBuffer::WriteText(to, "{\"kind\":\"root\",\"level\":"); break;
-    case Item::Node: to = TextBuffer::WriteText(to, "{\"kind\":\"node\",\"level\":"); break;
-    default: to = TextBuffer::WriteText(to, "{\"kind\":\"field\",\"level\":"); break;
+// {"kind":"node","level":3,"label": and the like, by kind (root, node,
+// field) and level.
+struct ItemOpenings {
+  Opening of[3][16];
+  constexpr ItemOpenings() : of() {
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      for (unsigned level = 0; level < 16; ++level) {
+        Opening& o = of[kind][level];
+        Append(o, kind == Item::Root ? "{\"kind\":\"root\",\"level\":"
+                  : kind == Item::Node ? "{\"kind\":\"node\",\"level\":"
+                                       : "{\"kind\":\"field\",\"level\":");
+        AppendNumber(o, level);
+        Append(o, ",\"label\":");
+      }
+    }
   }
-  to = TextBuffer::WriteDecimal(to, static_cast<uint64_t>(item.level));
-  to = TextBuffer::WriteText(to, ",\"label\":");
+};
+constexpr ItemOpenings kItemOpenings;
+
+void PutItemHead(TextBuffer& out, const ItemView& item) {
+  const unsigned kind = item.kind == Item::Root ? 0 : item.kind == Item::Node ? 1 : 2;
+  char* to = WriteOpening(out.Room(sizeof(Opening::text)), kItemOpenings.of[kind][item.level & 15]);
   out.EndAt(to);
   bool exact = true;
   PutSjisString(out, item.label, &exact);
