@@ -26,7 +26,7 @@ const char* FormatNumberedLabel(char* out, size_t size, const char* prefix, int6
   return out;
 }
 
-const char* FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, const char* suffix) {
+Str FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, const char* suffix) {
   // The fraction in millionths: fraction / 65536 * 10^6, rounded.
   const uint64_t scaled = uint64_t{fixed & 0xFFFF} * 1000000;
   uint64_t millionths = scaled >> 16;
@@ -51,7 +51,7 @@ const char* FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, 
   while (at < last && first < end) *at++ = *first++;
   at = Put(at, last, suffix);
   *at = '\0';
-  return out;
+  return Str(out, static_cast<size_t>(at - out));
 }
 
 }  // namespace zud

@@ -43,7 +43,7 @@ Str NumberedLabel(char (&out)[N], const char* prefix, int64_t number, const char
 
 // Writes a 16.16 fixed-point value as printf's "%f" shows it (six decimals,
 // rounded to nearest, a tie to even; the value is exact in binary), between
-// `prefix` and `suffix`; returns `out`. Its 31 bytes hold any value.
-const char* FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, const char* suffix);
+// `prefix` and `suffix`; returns the text with its length. Its 31 bytes hold any value.
+Str FixedPointText(char (&out)[32], const char* prefix, uint32_t fixed, const char* suffix);
 
 }  // namespace zud

@@ -46,8 +46,8 @@ bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, u
   const uint64_t paddedSize = static_cast<uint64_t>(dataSize) + (dataSize & 1);
   if (paddedSize > left) return f.fail(kErrImageResources);
 
-  char label[40];
-  NumberedLabel(label, "Image resource block[", index);
+  char text[40];
+  const Str label = NumberedLabel(text, "Image resource block[", index);
   uint8_t sig[4];
   LittleEndian32(signature, sig);
   uint8_t id16[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace zud {
 
@@ -9,7 +10,7 @@ namespace {
 
 struct ResourceName {
   uint16_t id;
-  const char* name;
+  std::string_view name;  // a literal: its length is known at compile time, and it ends in a zero
 };
 
 // Names are the same in both message languages. In ID order: the lookup halves the table.
@@ -83,17 +84,22 @@ constexpr bool InIdOrder() {
 }
 static_assert(InIdOrder(), "the resource names must stay in ID order");
 
-const char* ImageResourceName(uint32_t id) {
+namespace {
+// The name of a resource ID; no text (a null data pointer) when it has none.
+std::string_view NameOf(uint32_t id) {
   if (id >= kFirstPathId && id <= kLastPathId) return "Path information";
   const ResourceName* end = std::end(kResourceNames);
   const ResourceName* e = std::lower_bound(std::begin(kResourceNames), end, id,
                                            [](const ResourceName& entry, uint32_t i) { return entry.id < i; });
-  return e != end && e->id == id ? e->name : nullptr;
+  return e != end && e->id == id ? e->name : std::string_view();
 }
+}  // namespace
+
+const char* ImageResourceName(uint32_t id) { return NameOf(id).data(); }
 
 bool EmitImageResourceName(PsdAnalyzer& a, uint32_t id) {
-  const char* name = ImageResourceName(id);
-  return !name || a.Text(name);
+  const std::string_view name = NameOf(id);
+  return !name.data() || a.Text(Str(name.data(), name.size()));
 }
 
 }  // namespace zud

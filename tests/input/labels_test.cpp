@@ -55,7 +55,9 @@ TEST(FixedPointText, ReadsLikePrintf) {
   for (uint32_t fixed : values) {
     char expected[64], got[32];
     std::snprintf(expected, sizeof expected, "(%f)", fixed / 65536.0);
-    ASSERT_STREQ(FixedPointText(got, "(", fixed, ")"), expected) << fixed;
+    const Str text = FixedPointText(got, "(", fixed, ")");
+    ASSERT_EQ(std::string(text.text, text.length), expected) << fixed;
+    ASSERT_STREQ(got, expected) << fixed;
   }
 }
 
