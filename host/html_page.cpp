@@ -1,7 +1,9 @@
 #include "host/html_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -18,17 +20,36 @@ namespace {
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The two base64 characters of every 12-bit group: three bytes are two lookups.
+struct Base64Pairs {
+  char of[4096][2];
+  constexpr Base64Pairs() : of() {
+    for (int v = 0; v < 4096; ++v) {
+      of[v][0] = kBase64[v >> 6];
+      of[v][1] = kBase64[v & 63];
+    }
+  }
+};
+constexpr Base64Pairs kBase64Pairs;
+
 // `bytes` in base64, padded with '=' when their count is not a multiple of three.
 void PutBase64(TextBuffer& out, const unsigned char* bytes, size_t n) {
   char* to = out.Room((n + 2) / 3 * 4);
   char* const start = to;
   size_t i = 0;
+  // Three bytes at a time, read as four while a fourth is there to read.
+  for (; i + 3 < n; i += 3) {
+    uint32_t w;
+    std::memcpy(&w, bytes + i, 4);
+    const uint32_t v = __builtin_bswap32(w) >> 8;
+    std::memcpy(to, kBase64Pairs.of[v >> 12], 2);
+    std::memcpy(to + 2, kBase64Pairs.of[v & 0xFFF], 2);
+    to += 4;
+  }
   for (; i + 2 < n; i += 3) {
     const uint32_t v = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-    to[0] = kBase64[v >> 18];
-    to[1] = kBase64[(v >> 12) & 63];
-    to[2] = kBase64[(v >> 6) & 63];
-    to[3] = kBase64[v & 63];
+    std::memcpy(to, kBase64Pairs.of[v >> 12], 2);
+    std::memcpy(to + 2, kBase64Pairs.of[v & 0xFFF], 2);
     to += 4;
   }
   if (i < n) {
