@@ -14,7 +14,11 @@ struct ChunkSlabs::Slab {
 };
 
 namespace {
-constexpr int kChunksPerSlab = 32;
+// Eight chunks a slab: with 32 (a 64 KiB slab) the C library handed the
+// freed slabs' pages back to the system at the end of every analysis, and the
+// next one faulted them in again (a fifth of a 1.4 MB analysis); with eight it
+// keeps them, as it kept single chunks, and is asked an eighth as often.
+constexpr int kChunksPerSlab = 8;
 // Each chunk is preceded by the address of its slab; the stride keeps chunks 16-byte aligned.
 constexpr size_t kSlabHeader = 16;
 constexpr size_t kChunkHeader = 16;
