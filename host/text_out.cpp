@@ -47,35 +47,8 @@ void TextBuffer::HexBytes(std::string_view bytes) {
   size_ += bytes.size() * 2;
 }
 
-namespace {
-
-// The memory of a finished buffer, kept for the next one: a host that makes
-// view after view then writes into memory it has used before instead of
-// mapping a fresh block (a block is too large for the heap) and faulting in
-// its pages each time.
-struct SpareBlock {
-  std::unique_ptr<char[]> bytes;
-  size_t capacity = 0;
-};
-thread_local SpareBlock t_spare;
-
-}  // namespace
-
-TextBuffer::~TextBuffer() {
-  if (capacity_ > t_spare.capacity && capacity_ <= 4 * kBlock) {
-    t_spare.bytes = std::move(bytes_);
-    t_spare.capacity = capacity_;
-  }
-}
-
 void TextBuffer::Grow(size_t n) {
   const size_t capacity = std::max(2 * capacity_, std::max(size_ + n, kBlock + 4096));
-  if (!bytes_ && t_spare.capacity >= capacity) {
-    bytes_ = std::move(t_spare.bytes);
-    capacity_ = t_spare.capacity;
-    t_spare.capacity = 0;
-    return;
-  }
   std::unique_ptr<char[]> bytes(new char[capacity]);
   if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
   bytes_ = std::move(bytes);

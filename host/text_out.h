@@ -24,7 +24,6 @@ class TextBuffer {
   explicit TextBuffer(std::FILE* file) : file_(file) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
-  ~TextBuffer();
 
   // Room for `n` more bytes at the end: write them there, then Advance.
   char* Room(size_t n) {

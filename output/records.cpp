@@ -5,10 +5,7 @@
 namespace zud {
 namespace {
 
-uint32_t PayloadLength(uint32_t length) { return length > kMaxPayload ? kMaxPayload : length; }
-uint32_t TextLength(Str text) {
-  return text.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(text.length);
-}
+using detail::PayloadLength;
 
 // One record: the tag word, then the payload (cut to 255 bytes). It is laid
 // out in the stream's chunk when it fits there, and written through Write
@@ -25,7 +22,7 @@ int Record(SFStream* s, uint8_t kind, uint32_t length, const void* payload) {
   return static_cast<int>(length) + 2;
 }
 
-int TextLike(SFStream* s, uint8_t kind, Str text) { return Record(s, kind, TextLength(text), text.text); }
+int TextLike(SFStream* s, uint8_t kind, Str text) { return Record(s, kind, PayloadLength(text.length), text.text); }
 
 int NumberItem64(SFStream* s, Str label, int level, uint64_t offset, uint64_t value, int width) {
   uint8_t bytes[8];
@@ -84,7 +81,7 @@ template <bool wide>
 inline int Item(SFStream* s, Str label, int level, uint64_t offset, uint32_t size, const void* value,
                 uint32_t valueCount, int format) {
   const uint8_t labelKind = static_cast<uint8_t>(kLabelRecord + (level & 0x0F));
-  const uint32_t labelLength = TextLength(label);
+  const uint32_t labelLength = PayloadLength(label.length);
   const uint32_t valueLength = PayloadLength(valueCount);
   const uint32_t total = 2 + labelLength + (wide ? 10 : 6) + 6 + (value ? 2 + valueLength : 0);
   auto layOut = [&](uint8_t* p) {

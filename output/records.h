@@ -110,6 +110,11 @@ inline void CopyShort(uint8_t* dst, const void* source, size_t n) {
   }
 }
 
+// A payload's length: what a record holds is cut to 255 bytes.
+inline uint32_t PayloadLength(size_t length) {
+  return length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(length);
+}
+
 // Lays out one record at `p` (its length already cut to a payload's) and
 // returns the byte after it.
 inline uint8_t* Put(uint8_t* p, uint8_t kind, uint32_t length, const void* payload) {
@@ -137,7 +142,7 @@ inline uint8_t* PutNumber(uint8_t* p, uint8_t kind, uint64_t value, int width) {
 // Inline, so that a field reader's label length and width are known where it is laid out.
 template <int width>
 inline int EmitNumberItem(SFStream* s, Str label, int level, uint32_t offset, uint64_t value, int format) {
-  const uint32_t labelLength = label.length > kMaxPayload ? kMaxPayload : static_cast<uint32_t>(label.length);
+  const uint32_t labelLength = detail::PayloadLength(label.length);
   const uint32_t total = 2 + labelLength + 6 + 6 + 2 + width;
   uint8_t* p = s->Reserve(total);
   if (!p) {

@@ -120,8 +120,8 @@ TEST(TextBuffer, KeptTextComesOutWhole) {
 }
 
 // Buffers one after another, to a file and kept, of sizes below a block, past
-// one and past several (the memory of one may serve the next): each holds
-// only its own text.
+// one and past several (the heap may hand the memory of one to the next):
+// each holds only its own text.
 TEST(TextBuffer, EachBufferHoldsOnlyItsOwnText) {
   const size_t kSizes[] = {10, TextBuffer::kBlock + 100, 3 * TextBuffer::kBlock, 6 * TextBuffer::kBlock, 1};
   char fill = 'a';
