@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "bench/bench_documents.h"
-#include "host/html_page.h"
-#include "host/json_output.h"
-#include "host/record_decoder.h"
-#include "host/record_walker.h"
-#include "host/tree_printer.h"
+#include "host/views/html_page.h"
+#include "host/views/json_output.h"
+#include "record_reader/record_decoder.h"
+#include "record_reader/record_walker.h"
+#include "host/views/tree_printer.h"
 #include "platform/local_memory.h"
 #include "platform/raw_file.h"
 #include "platform/user_interface.h"

@@ -10,8 +10,8 @@
 #include <vector>
 #include <unistd.h>
 
-#include "host/record_decoder.h"
-#include "host/record_shape.h"
+#include "record_reader/record_decoder.h"
+#include "record_reader/record_shape.h"
 #include "platform/local_memory.h"
 #include "platform/user_interface.h"
 #include "plugin/zud_api.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/record_kinds.h"
 #include "output/sf_stream.h"
 
 namespace zud {
@@ -22,36 +23,6 @@ struct Str {
   const char* text;
   size_t length;
 };
-
-enum RecordKind : uint8_t {
-  kOffsetRecord = 0x0F,
-  kSizeRecord = 0x1F,
-  kValueFormat0 = 0x2F,
-  kValueFormat1 = 0x3F,
-  kValueFormat2 = 0x4F,
-  kLabelRecord = 0x50,  // + level
-  kTextRecord = 0x6F,
-  kNoteRecord = 0x7F,
-  kValueFormat3 = 0x8F,
-  kValueFormat4 = 0x9F,
-  kValueFormat5 = 0xAF,
-  kOffset64Record = 0xBF,
-  kLevelEndRecord = 0xE0,  // + level
-};
-
-// Value formats: how the host shows a value's bytes.
-enum ValueFormat : int {
-  kUnsigned = 0,   // unsigned integer of 1, 2 or 4 bytes
-  kChars = 1,      // character string
-  kBits32 = 2,     // 32-bit pattern (signatures, keys, fixed-point numbers)
-  kSigned = 3,     // signed integer of 2 or 4 bytes
-  kDouble = 4,     // IEEE 754 double
-  kBits64 = 5,     // 64-bit pattern
-};
-
-constexpr int kRootLevel = 0;
-constexpr int kFieldLevel = 14;
-constexpr int kMaxPayload = 255;
 
 inline uint8_t ValueKindByte(int format) {
   switch (format) {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "bench/bench_documents.h"
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 #include "platform/raw_file.h"
 #include "tests/support/harness.h"
 

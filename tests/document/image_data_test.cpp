@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 #include "platform/local_memory.h"
 #include "plugin/zud_api.h"
 #include "psd/document/image_data.h"

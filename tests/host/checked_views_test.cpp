@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "host/json_output.h"
-#include "host/record_walker.h"
-#include "host/text_out.h"
-#include "host/tree_printer.h"
+#include "host/views/json_output.h"
+#include "record_reader/record_walker.h"
+#include "host/views/text_out.h"
+#include "host/views/tree_printer.h"
 
 namespace zud {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/json_output.h"
+#include "host/views/json_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "host/record_walker.h"
+#include "record_reader/record_walker.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/tree_printer.h"
+#include "host/views/tree_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/record_decoder.h"
-#include "host/record_shape.h"
+#include "record_reader/record_decoder.h"
+#include "record_reader/record_shape.h"
 #include "plugin/zud_api.h"
 #include "tests/support/harness.h"
 

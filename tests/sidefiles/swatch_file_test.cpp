@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "sidefiles/side_files.h"
 #include "sidefiles/swatch_color.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 #include "output/records.h"
 #include "platform/local_memory.h"
 #include "platform/user_interface.h"

@@ -1,4 +1,4 @@
-#include "host/tree_printer.h"
+#include "host/views/tree_printer.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/checked_walk.h"
-#include "host/record_walker.h"
+#include "host/views/checked_walk.h"
+#include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
 namespace zud {

@@ -1,4 +1,4 @@
-#include "host/summary.h"
+#include "host/views/summary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "host/record_walker.h"
+#include "record_reader/record_walker.h"
 
 namespace zud {
 namespace host {

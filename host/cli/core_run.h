@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "host/analysis.h"
+#include "host/views/analysis.h"
 
 namespace zud {
 namespace host {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/analysis.h"
+#include "host/views/analysis.h"
 
 namespace zud {
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/thumbnail.h"
+#include "host/views/thumbnail.h"
 
 #include <fstream>
 

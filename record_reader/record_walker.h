@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/record_decoder.h"
+#include "output/record_kinds.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace decode {
@@ -84,17 +85,31 @@ namespace detail {
 // By the high nibble of a kind byte ending in 0xF: the value format, or
 // kText, kNote; -1 for the offset and size records.
 constexpr int kText = 6, kNote = 7;
-constexpr int8_t kPartOfKind[16] = {-1, -1, 0, 1, 2, -1, kText, kNote, 3, 4, 5, -1, -1, -1, -1, -1};
+struct PartsOfKinds {
+  int8_t of[16];
+  constexpr PartsOfKinds() : of() {
+    for (int8_t& part : of) part = -1;
+    of[kValueFormat0 >> 4] = kUnsigned;
+    of[kValueFormat1 >> 4] = kChars;
+    of[kValueFormat2 >> 4] = kBits32;
+    of[kValueFormat3 >> 4] = kSigned;
+    of[kValueFormat4 >> 4] = kDouble;
+    of[kValueFormat5 >> 4] = kBits64;
+    of[kTextRecord >> 4] = kText;
+    of[kNoteRecord >> 4] = kNote;
+  }
+};
+constexpr PartsOfKinds kPartOfKind;
 }  // namespace detail
 
 template <typename Fn>
 void ItemView::ForEachPart(Fn fn) const {
   bool offsetSeen = false, sizeSeen = false;
   for (const uint8_t* r = records; r < recordsEnd; r += 2u + r[0]) {
-    const int part = detail::kPartOfKind[r[1] >> 4];
+    const int part = detail::kPartOfKind.of[r[1] >> 4];
     if (part < 0) {
-      offsetSeen = offsetSeen || r[1] != 0x1F;
-      sizeSeen = sizeSeen || r[1] == 0x1F;
+      offsetSeen = offsetSeen || r[1] != kSizeRecord;
+      sizeSeen = sizeSeen || r[1] == kSizeRecord;
       continue;
     }
     PartView p;

@@ -1,4 +1,4 @@
-#include "host/text_out.h"
+#include "host/views/text_out.h"
 
 #include <algorithm>
 

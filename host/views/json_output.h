@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/record_decoder.h"
-#include "host/text_out.h"
+#include "record_reader/record_decoder.h"
+#include "host/views/text_out.h"
 
 namespace zud {
 namespace host {

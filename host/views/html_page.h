@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/json_output.h"
-#include "host/record_decoder.h"
+#include "host/views/json_output.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/html_page.h"
+#include "host/views/html_page.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/json_output.h"
-#include "host/page_template.h"  // generated: kPageTemplate
-#include "host/record_walker.h"
-#include "host/text_out.h"
-#include "host/thumbnail.h"
+#include "host/views/json_output.h"
+#include "host/views/page_template.h"  // generated: kPageTemplate
+#include "record_reader/record_walker.h"
+#include "host/views/text_out.h"
+#include "host/views/thumbnail.h"
 
 namespace zud {
 namespace host {

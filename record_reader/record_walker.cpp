@@ -1,4 +1,4 @@
-#include "host/record_walker.h"
+#include "record_reader/record_walker.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@ uint64_t LittleEndian(const uint8_t* b, size_t n) {
 }
 
 // The length and kind bytes of a 32-bit offset record and of a size record.
-const uint8_t kOffsetAndSizeTags[4] = {4, 0x0F, 4, 0x1F};
+const uint8_t kOffsetAndSizeTags[4] = {4, kOffsetRecord, 4, kSizeRecord};
 
 // What a record after an item's label is, by its kind byte.
 enum RecordClass : uint8_t { kPartRecord, kNextItem, kOffset, kSize, kUnknownKind, kUnknownPart };
@@ -23,11 +23,11 @@ struct RecordClasses {
   constexpr RecordClasses() : of() {
     for (int kind = 0; kind < 256; ++kind) {
       const int high = kind >> 4;
-      if (high == 0x5 || high == 0xE) of[kind] = kNextItem;
+      if (high == kLabelKinds || high == kLevelEndKinds) of[kind] = kNextItem;
       else if ((kind & 0x0F) != 0x0F) of[kind] = kUnknownKind;
-      else if (kind == 0x0F || kind == 0xBF) of[kind] = kOffset;
-      else if (kind == 0x1F) of[kind] = kSize;
-      else if (detail::kPartOfKind[high] >= 0) of[kind] = kPartRecord;
+      else if (kind == kOffsetRecord || kind == kOffset64Record) of[kind] = kOffset;
+      else if (kind == kSizeRecord) of[kind] = kSize;
+      else if (detail::kPartOfKind.of[high] >= 0) of[kind] = kPartRecord;
       else of[kind] = kUnknownPart;
     }
   }
@@ -47,10 +47,10 @@ struct QuickClasses {
     for (int kind = 0; kind < 256; ++kind) {
       const int high = kind >> 4, low = kind & 0x0F;
       of[kind] = kQuickOther;
-      if (high == 0x5 && low != 0 && low != 15) of[kind] = kQuickLabel;
-      else if (high == 0xE && low != 0 && low < 14) of[kind] = kQuickLevelEnd;
+      if (high == kLabelKinds && low != kRootLevel && low != 15) of[kind] = kQuickLabel;
+      else if (high == kLevelEndKinds && low != 0 && low < kFieldLevel) of[kind] = kQuickLevelEnd;
       else if (kRecordClasses.of[kind] == kPartRecord) of[kind] = kQuickPart;
-      else if (kRecordClasses.of[kind] == kOffset) of[kind] = kQuickOffset, length[kind] = kind == 0x0F ? 4 : 8;
+      else if (kRecordClasses.of[kind] == kOffset) of[kind] = kQuickOffset, length[kind] = kind == kOffsetRecord ? 4 : 8;
       else if (kRecordClasses.of[kind] == kSize) of[kind] = kQuickSize, length[kind] = 4;
     }
   }
@@ -74,14 +74,14 @@ bool Walker::Next(ItemView& item) {
   const uint8_t high = kind >> 4, low = kind & 0x0F;
   std::string_view label;
   Item::Kind itemKind;
-  if (high == 0x5) {
+  if (high == kLabelKinds) {
     if (low == 15) return Fail("a label at level 15");
     if ((items_ == 0) != (low == 0)) return Fail("the file name must be the first record and the only one at level 0");
-    itemKind = low == 0 ? Item::Root : low == 14 ? Item::Field : Item::Node;
+    itemKind = low == kRootLevel ? Item::Root : low == kFieldLevel ? Item::Field : Item::Node;
     label = std::string_view(reinterpret_cast<const char*>(r + 2), length);
-  } else if (high == 0xE) {
+  } else if (high == kLevelEndKinds) {
     if (length != 0) return Fail("a level end with a payload");
-    if (low == 0 || low >= 14) return Fail("a level end outside node levels");
+    if (low == 0 || low >= kFieldLevel) return Fail("a level end outside node levels");
     itemKind = Item::LevelEnd;
   } else if (low != 0xF) {
     return Fail("an unknown kind byte");
@@ -133,7 +133,7 @@ bool Walker::Next(ItemView& item) {
       why = "a record that belongs to no item";
       break;
     } else if (recordClass == kOffset) {
-      if (length != (kind == 0x0F ? 4u : 8u)) {
+      if (length != (kind == kOffsetRecord ? 4u : 8u)) {
         why = "an offset record of the wrong length";
         break;
       }
@@ -142,8 +142,8 @@ bool Walker::Next(ItemView& item) {
         break;
       }
       item.hasOffset = true;
-      item.offset64 = kind == 0xBF;
-      item.offset = kind == 0x0F ? LittleEndian(r + 2, 4) : LittleEndian(r + 2, 8);
+      item.offset64 = kind == kOffset64Record;
+      item.offset = kind == kOffsetRecord ? LittleEndian(r + 2, 4) : LittleEndian(r + 2, 8);
       item.partsBeforeOffset = parts;
     } else if (recordClass == kSize) {
       if (length != 4) {

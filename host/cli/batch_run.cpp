@@ -1,4 +1,4 @@
-#include "host/batch_run.h"
+#include "host/cli/batch_run.h"
 
 #include <cstdio>
 #include <cstring>

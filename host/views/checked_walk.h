@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/record_walker.h"
-#include "host/text_out.h"
+#include "record_reader/record_walker.h"
+#include "host/views/text_out.h"
 
 namespace zud {
 namespace host {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/record_decoder.h"
-#include "host/text_out.h"
+#include "record_reader/record_decoder.h"
+#include "host/views/text_out.h"
 
 namespace zud {
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/json_output.h"
+#include "host/views/json_output.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/checked_walk.h"
-#include "host/record_walker.h"
+#include "host/views/checked_walk.h"
+#include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
 namespace zud {

@@ -1,4 +1,4 @@
-#include "host/core_run.h"
+#include "host/cli/core_run.h"
 
 #include "platform/codepage.h"
 #include "plugin/analysis_run.h"

@@ -1,4 +1,4 @@
-#include "host/record_shape.h"
+#include "record_reader/record_shape.h"
 
 namespace zud {
 namespace decode {

@@ -1,10 +1,10 @@
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "host/record_walker.h"
+#include "record_reader/record_walker.h"
 
 namespace zud {
 namespace decode {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/record_decoder.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace decode {
