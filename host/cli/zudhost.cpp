@@ -1,5 +1,6 @@
 // The stand-in host: loads the plug-in at run time, as the real host does,
 // has it analyse files and shows the results on the terminal.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -557,7 +558,7 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::About: std::printf("%d\n", p.showVer(nullptr)); break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "zudhost: %s\n", Text(HostText::CannotWriteOutput));
+    std::fprintf(stderr, "zudhost: %s: %s\n", Text(HostText::CannotWriteOutput), std::strerror(errno));
     return kExitFailure;
   }
   return status;

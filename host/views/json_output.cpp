@@ -414,9 +414,10 @@ struct Walk {
 
 // {"type", "format", "value", ["chars",] ["encoding",] "recordBytes"}: the
 // value by its format, and its bytes as they stand in the record, in hex;
-// see ValueJson. `converted` when it is the plug-in's converted text of a
-// Unicode field.
-void PutValue(TextBuffer& out, int format, std::string_view b, bool converted) {
+// see ValueJson. `converted()` tells whether it is the plug-in's converted
+// text of a Unicode field (asked of non-ASCII text only).
+template <typename ConvertedFn>
+void PutValue(TextBuffer& out, int format, std::string_view b, ConvertedFn converted) {
   const size_t n = b.size();
   const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
   const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
@@ -458,7 +459,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b, bool converted) {
     } else {
       out.Drop(1);
       Encoding used;
-      PutJsonString(out, DecodeChars(b, converted, &used));
+      PutJsonString(out, DecodeChars(b, converted(), &used));
       if (used != Encoding::Ascii) {
         out.Put(",\"encoding\":\"");
         out.Put(EncodingName(used));
@@ -478,7 +479,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b, bool converted) {
 
 void PutPart(TextBuffer& out, const ItemView& item, const PartView& p, Walk& walk) {
   if (p.kind == Part::Value) {
-    PutValue(out, p.format, p.bytes, p.format == 1 && walk.unicode.IsUnicode(item, nullptr));
+    PutValue(out, p.format, p.bytes, [&] { return walk.unicode.IsUnicode(item, nullptr); });
   } else {
     if (p.kind == Part::Note && IsRollbackNote(p.bytes)) ++walk.rollbacks;
     out.Put(p.kind == Part::Text ? "{\"text\":" : "{\"note\":");

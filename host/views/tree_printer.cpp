@@ -138,7 +138,9 @@ size_t FormatDouble(double d, char* buf, size_t room) {
   return static_cast<size_t>(end - buf);
 }
 
-void PutChars(TextBuffer& out, std::string_view b, bool converted);
+bool NotConverted() { return false; }
+template <typename ConvertedFn>
+void PutChars(TextBuffer& out, std::string_view b, ConvertedFn converted);
 
 void PutValue(TextBuffer& out, int format, std::string_view b) {
   const size_t n = b.size();
@@ -147,7 +149,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
       if (IsIntegerWidth(n)) return out.Decimal(LittleEndian(b));
       break;
     case 1:
-      return PutChars(out, b, false);
+      return PutChars(out, b, NotConverted);
     case 2:
       if (n == 4) return PutBitPattern(out, b);
       break;
@@ -177,11 +179,14 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
 
 // A character value: printable ASCII as it is, other text decoded by the
 // rule of file_text.h, its control characters made visible.
-void PutChars(TextBuffer& out, std::string_view b, bool converted) {
+// `converted` tells, when asked, whether the value is the plug-in's converted
+// text; plain ASCII never asks.
+template <typename ConvertedFn>
+void PutChars(TextBuffer& out, std::string_view b, ConvertedFn converted) {
   out.Put('"');
   if (!out.PutClean(b, NotPlainText)) {
     Encoding used;
-    out.Put(TerminalUtf8(DecodeChars(b, converted, &used)));
+    out.Put(TerminalUtf8(DecodeChars(b, converted(), &used)));
   }
   out.Put('"');
 }
@@ -200,7 +205,7 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     switch (p.kind) {
       case Part::Value:
         line.Put("  ", 2);
-        if (p.format == 1) PutChars(line, p.bytes, unicode && unicode->IsUnicode(item, nullptr));
+        if (p.format == 1) PutChars(line, p.bytes, [&] { return unicode && unicode->IsUnicode(item, nullptr); });
         else PutValue(line, p.format, p.bytes);
         break;
       case Part::Text: line.Put(" = ", 3); PutTerminalText(line, p.bytes); break;

@@ -140,6 +140,14 @@ head -n -1 out >rows  # the total line is a sentence, not a row
 [ "$(head -n 4 out >head4 && columns head4 | sort -u | wc -l)" = 1 ] || fail "summary in 60 columns: ragged: $(cat out)"
 grep -q '^hello\.psd .*failed  not a file.*… ' out || fail "summary in 60 columns: the message is not cut at its end: $(cat out)"
 
+# Standard output that cannot be written says why.
+if [ -w /dev/full ]; then
+  rc=0
+  "$HOST" fixtures/sample_flat.psd >/dev/full 2>err || rc=$?
+  expect_rc 1 "a full disk"
+  grep -qxF 'zudhost: cannot write the output: No space left on device' err || fail "a full disk: $(cat err)"
+fi
+
 # Permission denied, where there is a user the file is closed to.
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chmod 755 "$T"
