@@ -199,9 +199,10 @@ bool UnicodeFields::IsUnicode(const decode::ItemView& item, std::string* utf8) c
   if (!file_ || item.kind != decode::Item::Field || !item.hasOffset || !item.hasSize || item.size < 2) return false;
   const uint64_t size = item.size;
   // A count field right before it, ending where it starts.
-  const decode::ItemView& p = previous_;
-  if (p.kind == decode::Item::Field && p.hasOffset && p.hasSize && p.size == 4 && p.offset + 4 == item.offset &&
-      p.partCount >= 1) {
+  const decode::ItemView* before = !slots_ ? nullptr : &item == &slots_[0] ? &slots_[1] : &item == &slots_[1] ? &slots_[0] : nullptr;
+  if (before && before->kind == decode::Item::Field && before->hasOffset && before->hasSize && before->size == 4 &&
+      before->offset + 4 == item.offset && before->partCount) {
+    const decode::ItemView& p = *before;
     uint64_t count = 0;
     bool isCount = false;
     p.ForEachPart([&](const decode::PartView& part) {

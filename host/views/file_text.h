@@ -74,21 +74,21 @@ class UnicodeFields {
  public:
   explicit UnicodeFields(const FileBytes* file) : file_(file) {}
 
-  // Whether `item`, a field seen after `Passed` of the item before it,
-  // is a Unicode field; with `utf8` (when given) its text read from the file.
+  // Whether `item`, a field, is a Unicode field; with `utf8` (when given)
+  // its text read from the file.
   bool IsUnicode(const decode::ItemView& item, std::string* utf8) const;
   // Where a field without parts is a Unicode field, its text from the file.
   bool HostText(const decode::ItemView& item, std::string& utf8) const {
     return file_ && item.kind == decode::Item::Field && item.partCount == 0 && item.hasOffset && item.hasSize &&
            item.size >= 2 && IsUnicode(item, &utf8);
   }
-  // To be called after each item of the walk.
-  void Passed(const decode::ItemView& item) { previous_ = item; }
-  bool HasFile() const { return file_ != nullptr; }
+  // The walk keeps its items in these two places by turns, so that the item
+  // before the one asked about is the other (a field after a count field).
+  void Follow(const decode::ItemView* twoSlots) { slots_ = twoSlots; }
 
  private:
   const FileBytes* file_;
-  decode::ItemView previous_;
+  const decode::ItemView* slots_ = nullptr;
 };
 
 }  // namespace host

@@ -560,7 +560,6 @@ void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
       PutJsonString(out, text);
     }
   }
-  walk.unicode.Passed(item);
   if (item.kind == Item::Field) out.Put('}');
   else out.Put(",\"children\":[");
 }
@@ -570,22 +569,25 @@ void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
 // the data) that closes it closes its children's list.
 template <typename Walker>
 void PutTreeJson(TextBuffer& out, Walker& walker, Walk& walk) {
-  ItemView item;
-  if (!walker.Next(item)) return out.Put("null");
-  if (item.kind == Item::LevelEnd) return PutLevelEnd(out, item.level);  // only a root starts a tree
+  // The items alternate between two places, so that the one before stays at hand.
+  ItemView slots[2];
+  walk.unicode.Follow(slots);
+  if (!walker.Next(slots[0])) return out.Put("null");
+  if (slots[0].kind == Item::LevelEnd) return PutLevelEnd(out, slots[0].level);  // only a root starts a tree
   struct Open {
     int level;
     bool hasChild;
   };
   Open open[16];  // the root and the open nodes, innermost last; node levels rise inwards
   size_t count = 0;
-  PutItemHead(out, item, walk);
+  PutItemHead(out, slots[0], walk);
   open[count++] = Open{0, false};
   auto child = [&]() {
     if (open[count - 1].hasChild) out.Put(',');
     open[count - 1].hasChild = true;
   };
-  while (walker.Next(item)) {
+  for (int at = 1; walker.Next(slots[at]); at ^= 1) {
+    const ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
       // Closes every open node at its level or deeper; the outermost of
       // them keeps it. One that closes nothing is a child entry of its own.

@@ -191,6 +191,17 @@ void PutChars(TextBuffer& out, std::string_view b, ConvertedFn converted) {
   out.Put('"');
 }
 
+// A Unicode string the plug-in could not convert, read from the file (a
+// field without parts only).
+__attribute__((noinline)) void PutHostText(TextBuffer& line, const ItemView& item, const UnicodeFields& unicode) {
+  std::string text;
+  if (!unicode.HostText(item, text)) return;
+  line.Put("  \"", 3);
+  line.Put(TerminalUtf8(text));
+  line.Put("\" ", 2);
+  line.Put(Text(HostText::HostReadUtf16));
+}
+
 // One line of the tree, without its line end.
 void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
@@ -216,14 +227,7 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
         break;
     }
   });
-  // A Unicode string the plug-in could not convert, read from the file.
-  std::string text;
-  if (item.partCount == 0 && unicode && unicode->HostText(item, text)) {
-    line.Put("  \"", 3);
-    line.Put(TerminalUtf8(text));
-    line.Put("\" ", 2);
-    line.Put(Text(HostText::HostReadUtf16));
-  }
+  if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the
@@ -245,12 +249,15 @@ class OpenNodes {
 };
 
 // Calls `line(item, indent level)` for each item of the walk (a Walker or a
-// CheckedWalk) that makes a line.
+// CheckedWalk) that makes a line. The items alternate between two places,
+// which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
-void ForEachLine(Walk& walker, LineFn line) {
+void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
   OpenNodes open;
-  ItemView item;
-  while (walker.Next(item)) {
+  ItemView slots[2];
+  if (unicode) unicode->Follow(slots);
+  for (int at = 0; walker.Next(slots[at]); at ^= 1) {
+    const ItemView& item = slots[at];
     switch (item.kind) {
       case Item::Root:
         line(item, 0);
@@ -310,13 +317,14 @@ namespace {
 
 template <typename Walk>
 void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
-  UnicodeFields* unicode = facts ? facts->unicode : nullptr;
-  ForEachLine(walker, [&](const ItemView& item, int indent) {
-    PutLine(out, item, indent, facts);
-    out.Put('\n');
-    out.Block();
-    if (unicode) unicode->Passed(item);
-  });
+  ForEachLine(
+      walker,
+      [&](const ItemView& item, int indent) {
+        PutLine(out, item, indent, facts);
+        out.Put('\n');
+        out.Block();
+      },
+      facts ? facts->unicode : nullptr);
 }
 
 }  // namespace
