@@ -76,14 +76,14 @@ const ValueRow kValueTable[] = {
     {TypeCode("long"), AnyForm<AnalyzeIntegerValue>, false},
     {TypeCode("bool"), AnyForm<AnalyzeBooleanValue>, false},
     {TypeCode("alis"), AnyForm<AnalyzeAliasValue>, false},
-    // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
-    {TypeCode("tdta"), AnyForm<AnalyzeAliasValue>, false},
-    {TypeCode("Pth "), AnyForm<AnalyzeAliasValue>, false},
     {TypeCode("Clss"), ByForm<AnalyzeClassValue>, false},
     {TypeCode("GlbC"), ByForm<AnalyzeClassValue>, false},
     {TypeCode("enum"), ByForm<AnalyzeEnumeratedValue>, false},
     {TypeCode("type"), ByForm<AnalyzeTypeValue>, false},
     {TypeCode("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
+    // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
+    {TypeCode("tdta"), AnyForm<AnalyzeAliasValue>, false},
+    {TypeCode("Pth "), AnyForm<AnalyzeAliasValue>, false},
 };
 
 using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int);
