@@ -22,7 +22,7 @@ using zud::testing::TaggedBlock;
 ByteBuilder BadDescriptor() {
   ByteBuilder b;
   b.u32(0).u32(0).str("null").i32(1);  // no name, class ID "null", one item
-  b.u32(0).str("Txt ").str("tdta").u32(0);
+  b.u32(0).str("Txt ").str("Idnt").u32(0);
   return b;
 }
 
