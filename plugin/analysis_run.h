@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 #include "platform/local_memory.h"
-#include "plugin/psd_analyzer.h"
 
 namespace zud {
 
@@ -28,12 +29,16 @@ struct KeptRun {
 // 1 on success, 0 on failure with the code set, `out` filled either way.
 int AnalyzeFileKeepingData(PsdAnalyzer& a, const char* path, bool wantReport, KeptRun* out);
 
-// An analyzer of a whole file, called with tree level 1; nonzero on success.
-typedef int (*FileAnalyzer)(PsdAnalyzer& a, int level);
+// A kind of side file: its extension, its analyzer and its code. The analyzer
+// gets the file from the current position to its end as a cursor at tree
+// level 1 whose codes are the kind's, and returns true on success.
+struct SideFileKind {
+  const char* extension;
+  bool (*analyze)(Fields& file);
+  uint32_t code;
+};
 
-// The analyzer of a side file by its lower-cased extension; null when the
-// extension is not one of the side files or its analyzer is not present.
-// `known` tells whether the extension names a side file at all.
-FileAnalyzer SideFileAnalyzer(const char* extension, bool* known);
+// The side file of a lower-cased extension; null for any other extension.
+const SideFileKind* SideFileOf(const char* extension);
 
 }  // namespace zud

@@ -1,4 +1,4 @@
-// The analyzer of each side file, by extension, tested in this order.
+// The side files by extension.
 #include <cstring>
 
 #include "plugin/analysis_run.h"
@@ -8,30 +8,21 @@
 namespace zud {
 namespace {
 
-struct SideFileKind {
-  const char* extension;
-  FileAnalyzer analyzer;  // null until the analyzer of the kind is present
-};
-
+// The side files, tested in this order: the one list of their extensions.
 const SideFileKind kSideFiles[] = {
-    {".atn", AnalyzeActionFile},
-    {".aco", AnalyzeSwatchFile},
-    {".act", AnalyzeColorTableFile},
-    {".acv", AnalyzeCurvesFile},
-    {".crv", AnalyzeCurvesFile},
-    {".ado", AnalyzeDuotoneFile},
+    {".atn", AnalyzeActionFile, kErrActionFile},
+    {".aco", AnalyzeSwatchFile, kErrSwatchFile},
+    {".act", AnalyzeColorTableFile, kErrColorTableFile},
+    {".acv", AnalyzeCurvesFile, kErrCurvesFile},
+    {".crv", AnalyzeCurvesFile, kErrCurvesFile},
+    {".ado", AnalyzeDuotoneFile, kErrDuotoneFile},
 };
 
 }  // namespace
 
-FileAnalyzer SideFileAnalyzer(const char* extension, bool* known) {
-  for (const SideFileKind& kind : kSideFiles) {
-    if (std::strcmp(extension, kind.extension) == 0) {
-      *known = true;
-      return kind.analyzer;
-    }
-  }
-  *known = false;
+const SideFileKind* SideFileOf(const char* extension) {
+  for (const SideFileKind& kind : kSideFiles)
+    if (std::strcmp(extension, kind.extension) == 0) return &kind;
   return nullptr;
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
+#include "errors/messages.h"
 #include "input/names.h"
 #include "output/sf_stream.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
-#include "plugin/messages.h"
 
 namespace zud {
 

@@ -1,6 +1,6 @@
 #include "psd/descriptors/value_dispatch.h"
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/descriptor_values.h"
 #include "psd/descriptors/type_codes.h"
