@@ -12,6 +12,7 @@
 #include "plugin/zud_api.h"
 #include "psd/document/document.h"
 #include "report/text_report.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 namespace {
@@ -24,10 +25,7 @@ bool Fail(uint32_t code) {
 // Chooses the analyzer: a side file by its extension, anything else by the
 // document signature. A file that is neither yields its name alone.
 bool Dispatch(PsdAnalyzer& a, const std::string& extension) {
-  if (const SideFileKind* kind = SideFileOf(extension.c_str())) {
-    Fields file(a, 1, a.LeftInFile(), kind->code, kind->code);
-    return kind->analyze(file);
-  }
+  if (const SideFileKind* kind = SideFileOf(extension.c_str())) return AnalyzeSideFile(a, *kind, 1);
   uint32_t signature = 0;
   int n = Readers().readU32(*a.file, &signature);
   if (n != 4) return Fail(kErrRead);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "input/fields.h"
 #include "input/psd_analyzer.h"
 #include "platform/local_memory.h"
 
@@ -29,16 +28,6 @@ struct KeptRun {
 // 1 on success, 0 on failure with the code set, `out` filled either way.
 int AnalyzeFileKeepingData(PsdAnalyzer& a, const char* path, bool wantReport, KeptRun* out);
 
-// A kind of side file: its extension, its analyzer and its code. The analyzer
-// gets the file from the current position to its end as a cursor at tree
-// level 1 whose codes are the kind's, and returns true on success.
-struct SideFileKind {
-  const char* extension;
-  bool (*analyze)(Fields& file);
-  uint32_t code;
-};
 
-// The side file of a lower-cased extension; null for any other extension.
-const SideFileKind* SideFileOf(const char* extension);
 
 }  // namespace zud

@@ -5,9 +5,9 @@
 
 #include "input/input_file.h"
 #include "input/names.h"
-#include "plugin/analysis_run.h"
 #include "plugin/zud_api.h"
 #include "psd/document/document.h"
+#include "sidefiles/side_files.h"
 
 namespace {
 

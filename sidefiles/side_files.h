@@ -10,6 +10,24 @@
 
 namespace zud {
 
+// A kind of side file: its extension, its analyzer, its code and its line
+// in the report. The analyzer gets the file from the current position to its
+// end as a cursor at tree level 1 whose codes are the kind's, and returns
+// true on success.
+struct SideFileKind {
+  const char* extension;
+  bool (*analyze)(Fields& file);
+  uint32_t code;
+  const char* formatLine;
+};
+
+// The side file of a lower-cased extension; null for any other extension.
+const SideFileKind* SideFileOf(const char* extension);
+
+// Runs the kind's analyzer over the file from the current position to its
+// end, its nodes at `level`.
+bool AnalyzeSideFile(PsdAnalyzer& a, const SideFileKind& kind, int level);
+
 // A file that does not fit its format, one code a kind.
 constexpr uint32_t kErrSwatchFile = 198;
 constexpr uint32_t kErrColorTableFile = 199;

@@ -7,9 +7,6 @@
 
 namespace zud {
 
-// The old name, until its last user moves over.
-constexpr uint32_t TypeCode(const char (&c)[5]) { return FourChars(c); }
-
 // The three layouts of a descriptor. Several values are laid out differently
 // in each, so every container hands its form down to what it holds.
 enum DescriptorForm : int {

@@ -55,8 +55,14 @@ bool AnalyzeTypeToolObjectBlock(Fields& f, const char*) {
   GuardOutcome warp = ParseUnderGuard(a, mark, f.level() + 1, f.count(), code, kFullForm);
   if (warp != GuardOutcome::Parsed) return warp != GuardOutcome::Failed;
 
-  f.need(32);
-  DoublesField(f, "Wrap rectangle as double", kRectangleParts);
+  // Text layers as editors write them end in a rectangle of four 4-byte
+  // values (shown as bit patterns: readers disagree on their type); a block
+  // with room for four doubles is read as doubles.
+  if (f.remaining() >= 32) {
+    DoublesField(f, "Wrap rectangle as double", kRectangleParts);
+  } else if (f.group("Wrap rectangle", 16)) {
+    for (const char* part : kRectangleParts) f.partBits32(part);
+  }
   return f.unknown("Unkown data", f.remaining());
 }
 

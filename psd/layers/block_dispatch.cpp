@@ -73,14 +73,14 @@ const BlockRow kBlockTable[] = {
     Data("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock, 12, 16),
     Data("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock, 12, 8),  // versions and count
     Data("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock, kDeepestContainer, 56),
-    Own("Patt", AnalyzePatternsBlock, kErrPatternsBlock),
+    Data("Patt", AnalyzePatternsBlock, kErrPatternsBlock, 12, 0),
     Data("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock, 13, 4),
     Data("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock, 13, 0),
     Data("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock, kDeepestContainer, 4),
     Data("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock, kDeepestContainer, 4),
     Data("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock, kDeepestContainer, 4),
     Data("shmd", AnalyzeMetadataBlock, kErrMetadataBlock, 12, 4),
-    Own("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock),
+    Data("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock, 11, 8),  // version and set count
     Data("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock, 13, 8),
     Data("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock, 11, 8),
     Own("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),

@@ -72,16 +72,4 @@ int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t k
   return width;
 }
 
-bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,
-                    uint32_t* remaining, uint32_t code, uint32_t containerCode, uint32_t minimum,
-                    uint32_t* length) {
-  if (!LevelFits(level, deepest)) return false;
-  if (AnalyzeBlockHeader(a, level, signature, key, length, remaining, code, containerCode) < 0) return false;
-  if (*length != 0 && *length < minimum) {
-    SetPsdError(code);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace zud

@@ -51,13 +51,6 @@ bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature);
 int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode);
 
-// The opening of a block with a fixed layout: refuses a level above
-// `deepest`, runs AnalyzeBlockHeader with the block's `code` for a short read,
-// and fails with `code` when the length is not 0 but below `minimum`.
-bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,
-                    uint32_t* remaining, uint32_t code, uint32_t containerCode, uint32_t minimum,
-                    uint32_t* length);
-
 // What a block analyzer returns for a block of `length` bytes of data.
 inline int64_t BlockResult(uint32_t length) { return static_cast<int64_t>(length) + 4; }
 

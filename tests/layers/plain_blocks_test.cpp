@@ -181,7 +181,7 @@ TEST(VectorMaskBlock, Cases) {
       {"length 4", TaggedBlock("vmsk", ByteBuilder().u32(3)), -1, 161, Header("Vector Mask setting", "vmsk", 4)},
   };
   // The dump of 256 paths is long: check its count of path fields separately.
-  std::string& many = cases[2].dump;
+  std::string& many = cases[2].dump.text;
   L lines = HeaderLines(5, "Vector Mask setting", 0, "vmsk", 8 + 26 * 256);
   lines.push_back("F \"Version\" @12 +4 u32:3 =\"For Photoshop 6.0\"");
   lines.push_back("F \"Flags\" @16 +4 u32:2 !\"not link\"");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace testing {
 struct ExpectedDump {
   std::string text;
   ExpectedDump(std::string t) : text(std::move(t)) {}
+  ExpectedDump(const char* t) : text(t) {}
   ExpectedDump(const std::vector<std::string>& lines) : text(Lines(lines)) {}
 };
 

@@ -2,14 +2,13 @@
 # Saves or checks the analyzed data (--raw) and the report (--raw-report), each
 # with its exit status and its error output, of every corpus file, every
 # benchmark document and every sample file of the tests, as SHA-256 sums in
-# DIR. A change that must not change
-# behaviour leaves every sum as it was:
-#   tests/scripts/compare_outputs.sh save DIR    (before)
-#   tests/scripts/compare_outputs.sh check DIR   (after; lists what differs)
+# DIR. A change that must not change behaviour leaves every sum as it was:
+#   bench/compare_outputs.sh save DIR    (before)
+#   bench/compare_outputs.sh check DIR   (after; lists what differs)
 # Uses BUILD/zudhost, BUILD/make_fixtures and BUILD/zudbench (BUILD defaults
 # to build; configure it with -DZUD_BENCH=ON for the benchmark documents).
 set -euo pipefail
-cd "${ROOT:-$(dirname "$0")/../..}"
+cd "${ROOT:-$(dirname "$0")/..}"
 mode=$1 dir=$2
 build=${BUILD:-build}
 corpus=${ZUD_CORPUS:-../shared/corpus}
