@@ -46,3 +46,11 @@ build-bench/zudbench_heap measure "${files[@]}" > "$out/heap.jsonl"
 node bench/peers/ag_psd_read.js "${files[@]}" > "$out/ag_psd.jsonl"
 /usr/bin/python3 bench/peers/psd_tools_walk.py "${files[@]}" > "$out/psd_tools.jsonl"
 python3 bench/table.py "$out" | tee "$out/table.md"
+
+# zudhost --diff on two layered documents that differ in one layer, against
+# printing both trees, at two sizes (for how time and memory grow).
+build-bench/zudbench write-changed build-bench/docs-diff
+d=build-bench/docs-diff
+echo >&2 "timing --diff"
+python3 bench/diff_time.py build-bench/zudhost 7 "$d/layers-1000.psd" "$d/layers-1000-changed.psd" \
+  "$d/layers-2000.psd" "$d/layers-2000-changed.psd" 2>"$out/diff.jsonl" | tee "$out/diff_table.md"
