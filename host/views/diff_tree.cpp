@@ -295,9 +295,13 @@ class Comparer {
           Open(pa, pb, havePair, lastA, lastB);
           out_.push_back({DiffChange::Changed, op.a, op.b, 0});
           ++counts_.changed;
-        } else if (open_ && openA_ == pa && openB_ == pb) {
-          out_.push_back({DiffChange::Context, op.a, op.b, 0});
-          open_ = false;
+        } else if (HunkHere(pa, pb)) {
+          // One item of context after a change; changes two items apart
+          // stay in one hunk, so the second is held until one comes.
+          if (trailing_ == 0) out_.push_back({DiffChange::Context, op.a, op.b, 0});
+          else if (trailing_ == 1) heldA_ = op.a, heldB_ = op.b;
+          else open_ = false;
+          ++trailing_;
         }
         havePair = true, lastA = op.a, lastB = op.b;
         Walk(op.a, op.b);
@@ -316,11 +320,17 @@ class Comparer {
 
   // Starts a hunk for the list of siblings under pa, pb unless one is open.
   void Open(uint32_t pa, uint32_t pb, bool havePair, uint32_t lastA, uint32_t lastB) {
-    if (open_ && openA_ == pa && openB_ == pb) return;
+    if (HunkHere(pa, pb)) {
+      if (trailing_ == 2) out_.push_back({DiffChange::Context, heldA_, heldB_, 0});
+      trailing_ = 0;
+      return;
+    }
     out_.push_back({DiffChange::Hunk, pa, pb, 0});
     if (havePair) out_.push_back({DiffChange::Context, lastA, lastB, 0});
-    open_ = true, openA_ = pa, openB_ = pb;
+    open_ = true, openA_ = pa, openB_ = pb, trailing_ = 0;
   }
+
+  bool HunkHere(uint32_t pa, uint32_t pb) const { return open_ && openA_ == pa && openB_ == pb; }
 
   // Pairs the children: whole subtrees that agree first, then in each gap
   // between them items of the same kind and label.
@@ -380,8 +390,12 @@ class Comparer {
   std::vector<DiffChange>& out_;
   DiffCounts& counts_;
   int64_t delta_ = 0;
+  // The hunk open: the parents of its list, the unchanged items since its
+  // last change, and the second of them, held.
   bool open_ = false;
   uint32_t openA_ = 0, openB_ = 0;
+  int trailing_ = 0;
+  uint32_t heldA_ = 0, heldB_ = 0;
 };
 
 }  // namespace
