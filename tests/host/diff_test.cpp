@@ -197,6 +197,56 @@ TEST(HostDiff, CasesByExitStatusAndWhatIsShown) {
   }
 }
 
+// Each kind against itself and against a copy with one value changed in
+// place: the same, then one changed item and nothing moved.
+TEST(HostDiff, EveryKindAgainstItselfAndAChangedCopy) {
+  struct Kind {
+    std::string name;
+    ByteBuilder bytes;
+    size_t changeAt;  // a byte inside a value; npos: the last byte
+  } kinds[] = {
+      {"kinds.psd", testing::SampleLayeredDocument(), 47},  // the horizontal resolution
+      {"kinds.aco", testing::SampleSwatchesWithGroups(), std::string::npos},
+      {"kinds.act", testing::SampleColorTable(), std::string::npos},
+      {"kinds.acv", testing::SampleCurves(), std::string::npos},
+      {"kinds.ado", testing::SampleDuotone(), std::string::npos},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> changed = k.bytes.bytes();
+    changed[k.changeAt == std::string::npos ? changed.size() - 1 : k.changeAt] ^= 1;
+    const std::string a = testing::WriteTemp(k.name, k.bytes.bytes());
+    const std::string b = testing::WriteTemp("changed-" + k.name, changed);
+    const HostRun same = Zudhost({"--diff", a, a});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    EXPECT_EQ(same.out, "");
+    const HostRun r = Zudhost({"--diff", a, b});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\n1 changed, 0 added, 0 removed\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, "\n-  "), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "\n+  "), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "\n~  "), 0u) << r.out;
+  }
+}
+
+// Every file of the corpus against itself: the same, or trouble when it
+// does not analyse (then the tree view fails on it too).
+TEST(HostDiff, EveryCorpusFileIsTheSameAsItself) {
+  const std::vector<std::string> files = testing::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const HostRun r = Zudhost({"--diff", file, file});
+    if (r.status == 2) {
+      EXPECT_NE(Zudhost({file}).status, 0) << r.err;
+      EXPECT_NE(r.err.find(file + ": "), std::string::npos) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST(HostDiff, AFileThatIsMissingIsTroubleAndNamed) {
   const std::string a = testing::WriteTemp("present.aco", Swatches(3).bytes());
   const HostRun r = Zudhost({"--diff", a, testing::TempPath("absent.aco")});
