@@ -185,10 +185,10 @@ bool CommonSubsequence(const uint64_t* a, size_t n, const uint64_t* b, size_t m,
   // step are kept (2d + 3 of them) to trace the path back.
   const long N = static_cast<long>(n), M = static_cast<long>(m);
   const long limit = std::min<long>(static_cast<long>(maxEdits), N + M);
-  std::vector<long> v(static_cast<size_t>(2 * limit + 5), -1);
+  std::vector<int32_t> v(static_cast<size_t>(2 * limit + 5), -1);
   const long mid = limit + 2;
   v[static_cast<size_t>(mid + 1)] = 0;
-  std::vector<std::vector<long>> trace;
+  std::vector<std::vector<int32_t>> trace;
   long found = -1;
   for (long d = 0; d <= limit && found < 0; ++d) {
     trace.emplace_back(v.begin() + (mid - d - 1), v.begin() + (mid + d + 2));
@@ -198,7 +198,7 @@ bool CommonSubsequence(const uint64_t* a, size_t n, const uint64_t* b, size_t m,
                    : v[static_cast<size_t>(mid + k - 1)] + 1;
       long y = x - k;
       while (x < N && y < M && a[x] == b[y]) ++x, ++y;
-      v[static_cast<size_t>(mid + k)] = x;
+      v[static_cast<size_t>(mid + k)] = static_cast<int32_t>(x);
       if (x >= N && y >= M) {
         found = d;
         break;
@@ -209,8 +209,8 @@ bool CommonSubsequence(const uint64_t* a, size_t n, const uint64_t* b, size_t m,
   const size_t first = pairs.size();
   long x = N, y = M;
   for (long d = found; d > 0; --d) {
-    const std::vector<long>& w = trace[static_cast<size_t>(d)];  // the diagonals as step d found them
-    auto at = [&w, d](long k) { return w[static_cast<size_t>(k + d + 1)]; };
+    const std::vector<int32_t>& w = trace[static_cast<size_t>(d)];  // the diagonals as step d found them
+    auto at = [&w, d](long k) { return static_cast<long>(w[static_cast<size_t>(k + d + 1)]); };
     const long k = x - y;
     const long prevK = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? k + 1 : k - 1;
     const long prevX = at(prevK), prevY = prevX - prevK;
