@@ -2,20 +2,27 @@
 // offset (see diff_tree.h for how items are paired). The text is a unified
 // listing:
 //
-//   --- a.psd
-//   +++ b.psd
-//   @@ /Image resources section/Resource block [2] @@
-//      Resource ID  @60 size 2  1011
-//   -  Print flags  @72 size 9  ...
-//   +  Print flags  @72 size 9  ...
-//   ~  later items moved by +4 bytes (@98 in A is @102 in B)
-//   3 changed, 1 added, 0 removed
+//   --- a.aco
+//   +++ b.aco
+//   @@ / @@
+//      Version  @0 size 2  1
+//   -  Count  @2 size 2  3
+//   +  Count  @2 size 2  4
+//      Color[1]
+//   @@ / @@
+//      Color[3]
+//   +  Color[4]
+//   +    Color space  @34 size 2  0 = RGB
+//   +    Color data  @36 size 8  3000 = Red  0 = Green  0 = Blue  0 = Unused
+//      Version  @34 → @44 size 2  2
+//   ~  later items moved by +10 bytes (@34 in A is @44 in B)
+//   1 changed, 1 added, 0 removed
 //
 // ' ' an item the same in both (context), '-' as it is in A, '+' as it is
 // in B; an added or removed node comes with everything below it. Offsets
 // that only move are not listed: a '~' line says from where items stand N
 // bytes later (or earlier). The exit status is diff's: 0 the same (and
-// nothing printed), 1 different, 2 trouble.
+// nothing printed, but for the document of --json), 1 different, 2 trouble.
 #pragma once
 #include <string>
 #include <vector>
