@@ -26,14 +26,13 @@ constexpr Row kTexts[] = {
     {DiffText::KindDuotone, "a duotone options file", "ダブルトーンオプションファイル"},
     {DiffText::KindSideFile, "a side file", "サイドファイル"},
     {DiffText::KindUnknown, "not a file the plug-in takes", "プラグインが扱わないファイル"},
-    {DiffText::NeedsTwoFiles, "--diff compares two files", "--diff は 2 つのファイルを比較します"},
 };
 
 constexpr bool OneRowEachInOrder() {
   size_t i = 0;
   for (const Row& row : kTexts)
     if (row.id != static_cast<DiffText>(i++)) return false;
-  return i == static_cast<size_t>(DiffText::NeedsTwoFiles) + 1;
+  return i == static_cast<size_t>(DiffText::KindUnknown) + 1;
 }
 static_assert(OneRowEachInOrder(), "one row for each text, in the order of DiffText");
 

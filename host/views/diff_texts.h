@@ -20,8 +20,7 @@ enum class DiffText {
   KindCurves,
   KindDuotone,
   KindSideFile,
-  KindUnknown,
-  NeedsTwoFiles,
+  KindUnknown,  // the last: the table is checked to hold each text up to it, in order
 };
 
 // The text in English, or in Japanese when `japanese`.
