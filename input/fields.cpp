@@ -4,9 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

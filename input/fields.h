@@ -9,10 +9,17 @@
 //   f.i32("Top"); f.i32("Left");
 //   uint8_t flags = f.u8("Flags");
 //   if (!f) return -1;
+//
+// A cursor of its own count is a structure's bytes: a child bounded by its
+// parent (the parent checked and deducted the size), carrying the level of the
+// structure's node, the count of bytes left and the two codes. Analyzers of
+// the shared frames (tagged layer blocks) take such a cursor and return true
+// when they read their structure, false after a failure whose code is set.
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "errors/error_codes.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
@@ -22,12 +29,27 @@ class Fields {
   Fields(PsdAnalyzer& a, uint32_t* remaining, uint32_t fitCode, uint32_t shortCode)
       : a_(a), remaining_(remaining), fitCode_(fitCode), shortCode_(shortCode) {}
   Fields(PsdAnalyzer& a, uint32_t shortCode) : Fields(a, nullptr, shortCode, shortCode) {}
+  // A cursor over `size` bytes of a structure whose node is at `level`.
+  Fields(PsdAnalyzer& a, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
+      : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level) {}
+  Fields(const Fields&) = delete;
+  Fields& operator=(const Fields&) = delete;
 
   explicit operator bool() const { return ok_; }
   bool ok() const { return ok_; }
   PsdAnalyzer& analyzer() { return a_; }
   uint32_t consumed() const { return consumed_; }
   uint32_t remaining() const { return remaining_ ? *remaining_ : 0; }
+  // The count itself, for an analyzer that deducts from it on its own.
+  uint32_t* count() { return remaining_; }
+  // The level of the structure's node; its children are one deeper.
+  int level() const { return level_; }
+  // The code of a structure that does not fit; a cursor of its own count carries its structure's code here.
+  uint32_t fitCode() const { return fitCode_; }
+  // Fails with code 7 (a tree level too deep) when the level is above `deepest`.
+  bool depthFits(int deepest) { return ok_ && (level_ <= deepest || fail(kErrLevelTooDeep)); }
+  // Ends the level of the structure's children; nothing after a failure.
+  bool closeLevel() { return ok_ && check(a_.LevelEnd(level_ + 1)); }
   uint32_t position() const { return a_.Position(); }
   // The offset of the field read last.
   uint32_t lastOffset() const { return lastOffset_; }
@@ -140,6 +162,8 @@ class Fields {
   uint32_t consumed_ = 0;
   uint32_t lastOffset_ = 0;
   bool ok_ = true;
+  uint32_t own_ = 0;  // the count of a cursor over a structure of its own
+  int level_ = 0;
 };
 
 }  // namespace zud

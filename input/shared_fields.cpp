@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "platform/codepage.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 namespace {

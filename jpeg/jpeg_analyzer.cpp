@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "errors/last_error.h"
 #include "jpeg/jpeg_codes.h"
 #include "jpeg/jpeg_fields.h"
 #include "jpeg/marker_names.h"
 #include "output/records.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

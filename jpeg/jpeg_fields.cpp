@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errors/last_error.h"
 #include "jpeg/jpeg_codes.h"
 #include "output/records.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "errors/last_error.h"
 #include "jpeg/jpeg_codes.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

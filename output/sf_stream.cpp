@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 
 namespace zud {
 namespace {

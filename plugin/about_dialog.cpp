@@ -1,6 +1,6 @@
 #include "plugin/about_dialog.h"
 
-#include "plugin/messages.h"
+#include "errors/messages.h"
 #include "plugin/zud_api.h"
 
 #ifdef _WIN32

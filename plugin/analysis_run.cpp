@@ -6,17 +6,16 @@
 #include <new>
 #include <string>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/names.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "plugin/zud_api.h"
 #include "psd/document/document.h"
 #include "report/text_report.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 namespace {
-
-constexpr uint32_t kPsdSignature = 0x38425053;  // "8BPS"
 
 bool Fail(uint32_t code) {
   SetPsdError(code);
@@ -26,9 +25,7 @@ bool Fail(uint32_t code) {
 // Chooses the analyzer: a side file by its extension, anything else by the
 // document signature. A file that is neither yields its name alone.
 bool Dispatch(PsdAnalyzer& a, const std::string& extension) {
-  bool sideFile = false;
-  FileAnalyzer analyzer = SideFileAnalyzer(extension.c_str(), &sideFile);
-  if (sideFile) return analyzer ? analyzer(a, 1) != 0 : true;
+  if (const SideFileKind* kind = SideFileOf(extension.c_str())) return AnalyzeSideFile(a, *kind, 1);
   uint32_t signature = 0;
   int n = Readers().readU32(*a.file, &signature);
   if (n != 4) return Fail(kErrRead);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/psd_analyzer.h"
 #include "platform/local_memory.h"
-#include "plugin/psd_analyzer.h"
 
 namespace zud {
 
@@ -28,12 +28,6 @@ struct KeptRun {
 // 1 on success, 0 on failure with the code set, `out` filled either way.
 int AnalyzeFileKeepingData(PsdAnalyzer& a, const char* path, bool wantReport, KeptRun* out);
 
-// An analyzer of a whole file, called with tree level 1; nonzero on success.
-typedef int (*FileAnalyzer)(PsdAnalyzer& a, int level);
 
-// The analyzer of a side file by its lower-cased extension; null when the
-// extension is not one of the side files or its analyzer is not present.
-// `known` tells whether the extension names a side file at all.
-FileAnalyzer SideFileAnalyzer(const char* extension, bool* known);
 
 }  // namespace zud

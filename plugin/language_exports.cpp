@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "plugin/last_error.h"
-#include "plugin/messages.h"
+#include "errors/last_error.h"
+#include "errors/messages.h"
 #include "plugin/zud_api.h"
 
 extern "C" ZUD_EXPORT int ZUD_CALL ZUD_SetLanguage(int language) {

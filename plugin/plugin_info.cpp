@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "plugin/messages.h"
+#include "errors/messages.h"
 #include "plugin/zud_api.h"
 
 namespace {

@@ -6,18 +6,19 @@
 #include "input/input_file.h"
 #include "input/names.h"
 #include "plugin/zud_api.h"
+#include "psd/document/document.h"
+#include "sidefiles/side_files.h"
 
 namespace {
 
 constexpr int kBufferExtensionHostVersion = 1110;
-const char* const kSideFileExtensions[] = {".atn", ".aco", ".act", ".acv", ".crv", ".ado"};
 
 int Classify(const uint8_t first[4], uint64_t count, const std::string& extension) {
-  if (std::memcmp(first, "8BPS", 4) == 0) return 1;
+  const uint32_t signature = static_cast<uint32_t>(first[0]) << 24 | static_cast<uint32_t>(first[1]) << 16 |
+                             static_cast<uint32_t>(first[2]) << 8 | first[3];
+  if (signature == zud::kPsdSignature) return 1;
   if (count == 0) return 0;
-  for (const char* known : kSideFileExtensions)
-    if (extension == known) return 2;
-  return 0;
+  return zud::SideFileOf(extension.c_str()) ? 2 : 0;
 }
 
 int FromFile(const char* path) {

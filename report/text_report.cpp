@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
+#include "errors/messages.h"
 #include "input/names.h"
 #include "output/sf_stream.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
-#include "plugin/messages.h"
+#include "sidefiles/side_files.h"
 
 namespace zud {
 
 namespace {
 
 constexpr int kPsdDocument = 0;
+constexpr int kSideFile = 1;
 
 struct FileFormat {
   const char* extension;
@@ -23,15 +25,10 @@ struct FileFormat {
   int kind;
 };
 
+// The documents; the side files' lines are in their rows (sidefiles/side_files.h).
 const FileFormat kFileFormats[] = {
     {".psd", "File format        : Adobe Photoshop PSD image file format\r\n", kPsdDocument},
     {".psb", "File format        : Adobe Photoshop PSB large document format\r\n", kPsdDocument},
-    {".atn", "File format        : Adobe Photoshop action file format\r\n", 1},
-    {".aco", "File format        : Adobe Photoshop Color file format\r\n", 5},
-    {".act", "File format        : Adobe Photoshop Color table file format\r\n", 6},
-    {".acv", "File format        : Adobe Photoshop Curve file format\r\n", 7},
-    {".crv", "File format        : Adobe Photoshop Curve file format\r\n", 7},
-    {".ado", "File format        : Adobe Photoshop Duotone file format\r\n", 8},
 };
 
 const char* const kThumbnailTypes[] = {
@@ -104,6 +101,7 @@ int WriteReportHeader(PsdAnalyzer& a, SFStream& s, const char* baseName) {
   const std::string extension = ExtensionOf(baseName);
   for (const FileFormat& format : kFileFormats)
     if (extension == format.extension) return Line(s, "%s", format.line) ? format.kind : -1;
+  if (const SideFileKind* kind = SideFileOf(extension.c_str())) return Line(s, "%s", kind->formatLine) ? kSideFile : -1;
   return -1;
 }
 

@@ -1,7 +1,7 @@
 // The short plain-text report on the analysed file.
 #pragma once
+#include "input/psd_analyzer.h"
 #include "platform/local_memory.h"
-#include "plugin/psd_analyzer.h"
 
 namespace zud {
 

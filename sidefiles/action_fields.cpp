@@ -25,8 +25,8 @@ bool CommandOpening(Fields& f, int level, int number, const char* longEventLabel
   f.u8("Dialog options");
   const uint32_t identifier = f.chars4("Identifier");
   if (!f) return false;
-  if (identifier == TypeCode("TEXT")) return LengthAndByteString(f, "Event");
-  if (identifier == TypeCode("long")) {
+  if (identifier == FourChars("TEXT")) return LengthAndByteString(f, "Event");
+  if (identifier == FourChars("long")) {
     f.chars4(longEventLabel);
     return f.ok();
   }

@@ -2,10 +2,10 @@
 #include "sidefiles/actions_file.h"
 #include "sidefiles/side_files.h"
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/type_codes.h"
 #include "sidefiles/action_fields.h"
@@ -53,15 +53,15 @@ Command AnalyzeCommand(Fields& f, uint32_t* left, int level, int number, uint32_
 
 }  // namespace
 
-int AnalyzeActionFile(PsdAnalyzer& a, int level) {
-  uint32_t left = BytesToEndOfFile(a);
-  Fields f(a, &left, kErrActionFile, kErrActionFile);
+bool AnalyzeActionFile(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
   const uint32_t version = f.u32("Version");
   f.text(VersionText(version));
-  if (!f) return 0;
-  if (version < 12) return AnalyzeOldActionSets(a, level);
+  if (!f) return false;
+  if (version < 12) return AnalyzeOldActionSets(a, level) != 0;
 
-  UnicodeName(f, &left, "Actions set name(unicode string)");
+  UnicodeName(f, f.count(), "Actions set name(unicode string)");
   f.need(5);
   f.u8("Expanded");
   const int32_t actions = static_cast<int32_t>(f.u32("Set children(number of action set)"));
@@ -72,20 +72,20 @@ int AnalyzeActionFile(PsdAnalyzer& a, int level) {
     f.u8("Shift key");
     f.u8("Command key");
     f.u16("Color index");
-    UnicodeName(f, &left, "Actions name(unicode string)");
+    UnicodeName(f, f.count(), "Actions name(unicode string)");
     f.need(5);
     f.u8("Expanded");
     const int32_t commands = static_cast<int32_t>(f.u32("Children(number of items)"));
     for (int32_t c = 1; f && c <= commands; ++c) {
-      switch (AnalyzeCommand(f, &left, level, c, version)) {
+      switch (AnalyzeCommand(f, f.count(), level, c, version)) {
         case Command::Read: break;
-        case Command::RolledBack: return 1;  // the guard's field covers the rest of the file
-        case Command::Failed: return 0;
+        case Command::RolledBack: return true;  // the guard's field covers the rest of the file
+        case Command::Failed: return false;
       }
     }
   }
-  f.unknown("Unkown data", left);
-  return f ? 1 : 0;
+  f.unknown("Unkown data", f.remaining());
+  return f.ok();
 }
 
 }  // namespace zud

@@ -7,16 +7,17 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
 // A file that does not fit its layout, and every read cut short in it.
 constexpr uint32_t kErrActionFile = 202;
 
-// The whole file from the current position: action sets as nodes at
-// `level`, their commands one level deeper. 1, or 0 with the code set.
-int AnalyzeActionFile(PsdAnalyzer& a, int level);
+// The whole file from the current position: action sets as nodes at the
+// cursor's level, their commands one level deeper. False with the code set.
+bool AnalyzeActionFile(Fields& file);
 // The old layout, from the byte after the version to the end of the file.
 int AnalyzeOldActionSets(PsdAnalyzer& a, int level);
 

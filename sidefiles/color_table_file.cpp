@@ -13,21 +13,20 @@ constexpr uint32_t kTableSize = 3 * kColors;
 }  // namespace
 
 // The entries are fields under the file's root: the level is not used.
-int AnalyzeColorTableFile(PsdAnalyzer& a, int) {
-  uint32_t remaining = BytesToEndOfFile(a);
-  Fields f(a, &remaining, kErrColorTableFile, kErrColorTableFile);
-  if (!f.need(kTableSize)) return 0;
+bool AnalyzeColorTableFile(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  if (!f.need(kTableSize)) return false;
   for (int i = 0; i < kColors; ++i) {
     uint8_t rgb[3];
-    if (!f.readBytes(rgb, 3)) return 0;
+    if (!f.readBytes(rgb, 3)) return false;
     char label[32];
     char text[32];
     std::snprintf(label, sizeof label, "Coror[%d]", i);
     std::snprintf(text, sizeof text, "(R,G,B)=(%3d,%3d,%3d)", rgb[0], rgb[1], rgb[2]);
-    if (!a.Item(label, f.lastOffset(), 3) || !f.chars(text)) return 0;
+    if (!a.Item(label, f.lastOffset(), 3) || !f.chars(text)) return false;
   }
   f.unknown("Unkown data", f.remaining());
-  return f ? 1 : 0;
+  return f.ok();
 }
 
 }  // namespace zud

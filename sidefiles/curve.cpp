@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

@@ -8,20 +8,20 @@
 namespace zud {
 
 // Bytes after the last curve are not shown.
-int AnalyzeCurvesFile(PsdAnalyzer& a, int level) {
-  uint32_t remaining = BytesToEndOfFile(a);
-  Fields f(a, &remaining, kErrCurvesFile, kErrCurvesFile);
-  if (!f.need(4)) return 0;
+bool AnalyzeCurvesFile(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
+  if (!f.need(4)) return false;
   f.u16("Version");
   const uint16_t count = f.u16("Count");
-  if (!f) return 0;
+  if (!f) return false;
   // Curves that the count announces beyond the end of the file are skipped.
   for (uint32_t i = 1; i <= count; ++i) {
     char label[32];
     std::snprintf(label, sizeof label, "Curve[%u]", i);
-    if (AnalyzeCurve(a, level, label, &remaining, kErrCurvesFile) < 0) return 0;
+    if (AnalyzeCurve(a, level, label, f.count(), kErrCurvesFile) < 0) return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace zud

@@ -38,39 +38,39 @@ bool AnalyzeInkNames(PsdAnalyzer& a, int level, Fields& f) {
 
 }  // namespace
 
-int AnalyzeDuotoneFile(PsdAnalyzer& a, int level) {
-  if (!LevelFits(level, 12)) return 0;  // the overprint colors stand one level deeper
-  uint32_t remaining = BytesToEndOfFile(a);
-  Fields f(a, &remaining, kErrDuotoneFile, kErrDuotoneFile);
-  if (!f.need(4)) return 0;
+bool AnalyzeDuotoneFile(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
+  if (!f.depthFits(12)) return false;  // the overprint colors stand one level deeper
+  if (!f.need(4)) return false;
   f.u16("Version");
   const uint16_t inks = f.u16("Count");
-  if (!f) return 0;
+  if (!f) return false;
   if (inks < 1 || inks > kInks) {
     f.fail(kErrDuotoneFile);
-    return 0;
+    return false;
   }
-  if (!f.text(kInkCountNames[inks - 1])) return 0;
+  if (!f.text(kInkCountNames[inks - 1])) return false;
 
   char label[40];
   for (int i = 1; i <= kInks; ++i) {
     std::snprintf(label, sizeof label, "Ink color[%d]", i);
-    if (AnalyzeSwatchColor(a, level, label, &remaining, kErrDuotoneFile, 1) < 0) return 0;
+    if (AnalyzeSwatchColor(a, level, label, f.count(), kErrDuotoneFile, 1) < 0) return false;
   }
-  if (!AnalyzeInkNames(a, level, f)) return 0;
+  if (!AnalyzeInkNames(a, level, f)) return false;
   for (int i = 1; i <= kInks; ++i) {
     std::snprintf(label, sizeof label, "Ink curve[%d]", i);
-    if (AnalyzeTransferFunctionRecord(a, level, label, &remaining, kErrDuotoneFile) < 0) return 0;
+    if (AnalyzeTransferFunctionRecord(a, level, label, f.count(), kErrDuotoneFile) < 0) return false;
   }
   f.u16("Dot gain");
-  if (!f.need(kOverprintColors * kSwatchColorSize)) return 0;
-  if (!a.Label("Overprint colors", level)) return 0;
+  if (!f.need(kOverprintColors * kSwatchColorSize)) return false;
+  if (!a.Label("Overprint colors", level)) return false;
   for (int i = 1; i <= kOverprintColors; ++i) {
     std::snprintf(label, sizeof label, "Overprint color[%d]", i);
-    if (AnalyzeSwatchColor(a, level + 1, label, &remaining, kErrDuotoneFile, 1) < 0) return 0;
+    if (AnalyzeSwatchColor(a, level + 1, label, f.count(), kErrDuotoneFile, 1) < 0) return false;
   }
   f.unknown("Unkown data", f.remaining());
-  return f ? 1 : 0;
+  return f.ok();
 }
 
 }  // namespace zud

@@ -35,7 +35,7 @@ bool CommandDescriptor(Fields& f, uint32_t* left, int level) {
 }  // namespace
 
 int AnalyzeOldActionSets(PsdAnalyzer& a, int level) {
-  uint32_t left = BytesToEndOfFile(a);
+  uint32_t left = a.LeftInFile();
   Fields f(a, &left, kErrActionFile, kErrActionFile);
   const int32_t sets = static_cast<int32_t>(f.u32("Number of action sets)"));
   for (int32_t s = 1; f && s <= sets; ++s) {

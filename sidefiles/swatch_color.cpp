@@ -1,9 +1,9 @@
 #include "sidefiles/swatch_color.h"
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 
 namespace zud {
 

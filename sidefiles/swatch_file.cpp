@@ -16,30 +16,30 @@ bool IsSectionVersion(uint16_t version) { return version == 1 || version == 2; }
 
 }  // namespace
 
-int AnalyzeSwatchFile(PsdAnalyzer& a, int level) {
-  uint32_t remaining = BytesToEndOfFile(a);
-  Fields f(a, &remaining, kErrSwatchFile, kErrSwatchFile);
-  for (int section = 1; remaining > 0; ++section) {
+bool AnalyzeSwatchFile(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
+  for (int section = 1; f.remaining() > 0; ++section) {
     // The version and the count are read together: after the first section
     // they may be the signature of the trailing block instead.
     uint32_t head = 0;
-    if (!f.read(head)) return 0;
+    if (!f.read(head)) return false;
     const uint32_t at = f.lastOffset();
     const uint16_t version = static_cast<uint16_t>(head >> 16);
     const uint16_t count = static_cast<uint16_t>(head);
     if (section > 1 && !IsSectionVersion(version))
-      return AnalyzeSwatchTrailer(a, level, head, at, &remaining) ? 1 : 0;
+      return AnalyzeSwatchTrailer(a, level, head, at, f.count());
     if (EmitItemU16(a.stream, "Version", kFieldLevel, at, version) < 0 ||
         EmitItemU16(a.stream, "Count", kFieldLevel, at + 2, count) < 0)
-      return 0;
+      return false;
     // Colors that the count announces beyond the end of the file are skipped.
     for (uint32_t i = 1; i <= count; ++i) {
       char label[32];
       std::snprintf(label, sizeof label, "Color[%u]", i);
-      if (AnalyzeSwatchColor(a, level, label, &remaining, kErrSwatchFile, version) < 0) return 0;
+      if (AnalyzeSwatchColor(a, level, label, f.count(), kErrSwatchFile, version) < 0) return false;
     }
   }
-  return 1;
+  return true;
 }
 
 }  // namespace zud

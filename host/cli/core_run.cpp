@@ -1,9 +1,9 @@
 #include "host/cli/core_run.h"
 
+#include "errors/last_error.h"
+#include "errors/messages.h"
 #include "platform/codepage.h"
 #include "plugin/analysis_run.h"
-#include "plugin/last_error.h"
-#include "plugin/messages.h"
 
 namespace zud {
 namespace host {

@@ -22,6 +22,7 @@
 #include "host/cli/core_run.h"
 #include "host/cli/file_check.h"
 #include "host/cli/stderr_capture.h"
+#include "host/views/diff.h"
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
@@ -176,13 +177,15 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About };
+enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff };
 
 struct Options {
   Mode mode = Mode::Tree;
   const char* modeName = nullptr;  // the option that chose the mode
   bool report = false;
   bool partial = false;
+  bool diff = false;      // --diff A B: becomes the mode once the options are read
+  bool diffJson = false;  // --diff with --json: the changes as JSON
   int language = kEnglish;
   std::string plugin;
   std::string htmlOut;
@@ -213,6 +216,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.report = true;
     } else if (arg == "--partial") {
       o.partial = true;
+    } else if (arg == "--diff") {
+      o.diff = true;
     } else if (arg == "--lang" || arg == "--plugin") {
       if (i + 1 >= argc) {
         error = Format(HostText::NeedsValue, arg.c_str());
@@ -255,11 +260,15 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   const bool noFiles = o.mode == Mode::Info || o.mode == Mode::About;
   const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html;
   const bool keepsPartial = o.mode == Mode::Tree || o.mode == Mode::Json || o.mode == Mode::Html;
-  if (o.report && o.mode != Mode::Tree) error = Format(HostText::NotWith, "--report", o.modeName);
+  if (o.diff && (o.report || o.partial || (o.mode != Mode::Tree && o.mode != Mode::Json)))
+    error = std::string("--diff does not go with ") + (o.report ? "--report" : o.partial ? "--partial" : o.modeName);
+  else if (o.diff && o.files.size() != 2) error = "--diff takes two files";
+  else if (o.report && o.mode != Mode::Tree) error = Format(HostText::NotWith, "--report", o.modeName);
   else if (o.partial && !keepsPartial) error = Format(HostText::NotWith, "--partial", o.modeName);
   else if (noFiles && !o.files.empty()) error = Format(HostText::TakesNoFile, o.modeName);
   else if (!noFiles && o.files.empty()) error = Text(HostText::MissingFile);
   else if (oneFile && o.files.size() > 1) error = Format(HostText::TakesOneFile, o.modeName);
+  if (o.diff) o.diffJson = o.mode == Mode::Json, o.mode = Mode::Diff;
   return error.empty() ? Parse::Run : Parse::Bad;
 }
 
@@ -471,6 +480,14 @@ int RunSummaryMode(const Plugin& p, const Options& o) {
       [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
+// Exit status as diff's: 0 the same, 1 different, 2 trouble.
+int RunDiffMode(const Plugin& p, const Options& o) {
+  return zud::host::RunDiff(
+      o.files[0], o.files[1], o.diffJson, o.language == kJapanese,
+      [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
+      [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
+}
+
 int RunRaw(const Plugin& p, const Options& o) {
   const bool report = o.mode == Mode::RawReport;
   const Analysis a = Analyze(p, o.files[0], report);
@@ -541,7 +558,7 @@ static int RunCommandLine(int argc, char** argv) {
   Plugin p;
   if (!LoadPlugin(pluginPath, p, error)) {
     std::fprintf(stderr, "zudhost: %s\n", Format(HostText::CannotLoadPlugin, pluginPath.c_str(), error.c_str()).c_str());
-    return kExitFailure;
+    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;  // --diff keeps 1 for "different"
   }
   p.setLanguage(o.language);
 
@@ -551,6 +568,7 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::Json: status = RunJson(p, o); break;
     case Mode::Html: status = RunHtml(p, o); break;
     case Mode::Summary: status = RunSummaryMode(p, o); break;
+    case Mode::Diff: status = RunDiffMode(p, o); break;
     case Mode::Raw:
     case Mode::RawReport: status = RunRaw(p, o); break;
     case Mode::Supported: status = RunSupported(p, o); break;
@@ -559,7 +577,7 @@ static int RunCommandLine(int argc, char** argv) {
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "zudhost: %s: %s\n", Text(HostText::CannotWriteOutput), std::strerror(errno));
-    return kExitFailure;
+    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;
   }
   return status;
 }

@@ -24,6 +24,8 @@ struct FileVerdict {
   std::string refused;
 };
 typedef std::function<FileVerdict(const std::string&)> VerdictFn;
+// The plug-in's support test alone (0, 1 or 2).
+typedef std::function<int(const std::string&)> SupportedFn;
 typedef std::function<Analysis(const std::string&)> AnalyzeFn;
 
 enum class SummaryResult { Ok, Warning, Failed, Skipped };

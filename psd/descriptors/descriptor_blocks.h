@@ -1,14 +1,14 @@
 // Tagged layer blocks that hold descriptors: the fill settings of fill
 // layers, the object based effects, the type tool object setting, and the
 // gradient settings, whose fixed structure is guarded like a descriptor.
-// Each starts at the block's length field, parses its descriptors under a
+// Each gets the block's data as a cursor, parses its descriptors under a
 // guard (a descriptor that cannot be read becomes one field with a note and
-// the block still succeeds), and returns length + 4 with the file after the
-// block, or -1.
+// the block still succeeds), and returns true with the file after the block,
+// or false.
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
@@ -22,16 +22,12 @@ enum DescriptorBlockCode : uint32_t {
 };
 
 // "SoCo", "PtFl", "GdFl": a version and a descriptor.
-int64_t AnalyzeDescriptorFillBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t ownCode, uint32_t containerCode);
+bool AnalyzeDescriptorFillBlock(Fields& data, const char* label);
 // "lfx2": two versions and a descriptor.
-int64_t AnalyzeObjectEffectsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                  uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeObjectEffectsBlock(Fields& data, const char* label);
 // "TySh": a transform, the text descriptor, the warp descriptor and the warp rectangle.
-int64_t AnalyzeTypeToolObjectBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeTypeToolObjectBlock(Fields& data, const char* label);
 // "grdm": a name and color stops, each with its transparency stops.
-int64_t AnalyzeGradientBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode);
+bool AnalyzeGradientBlock(Fields& data, const char* label);
 
 }  // namespace zud

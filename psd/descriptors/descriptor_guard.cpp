@@ -1,8 +1,8 @@
 // The guard of a descriptor parse: a mark before, a rollback after a failure.
 #include <cstring>
 
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/type_codes.h"
 

@@ -1,7 +1,7 @@
 #include "psd/descriptors/descriptor_nodes.h"
 
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "psd/descriptors/descriptor_values.h"
 
 namespace zud {

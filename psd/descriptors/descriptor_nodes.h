@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "input/fields.h"
-#include "plugin/psd_analyzer.h"
+#include "input/psd_analyzer.h"
 #include "psd/descriptors/type_codes.h"
 
 namespace zud {

@@ -20,8 +20,8 @@
 #pragma once
 #include <cstdint>
 
+#include "input/psd_analyzer.h"
 #include "output/sf_stream.h"
-#include "plugin/psd_analyzer.h"
 
 namespace zud {
 

@@ -74,32 +74,26 @@ Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t c
 
 }  // namespace
 
-int64_t AnalyzeGradientBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 11, signature, key, remaining, kCode, containerCode, 8, &length)) return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
+bool AnalyzeGradientBlock(Fields& f, const char*) {
+  PsdAnalyzer& a = f.analyzer();
   DescriptorMark mark;
-  if (!SaveDescriptorMark(a, &mark, "Data", left)) return -1;
+  if (!SaveDescriptorMark(a, &mark, "Data", f.remaining())) return false;
 
-  Fields f(a, &left, kCode, kCode);
   f.text(f.u16("Version") == 1 ? "For Photoshop 6.0" : nullptr);
   f.u8("Reverse");
   f.u8("Dither");
   const uint32_t nameLength = f.u32("Name length");
-  if (f) f.check(AnalyzeUnicodeChars(a, nameLength, "Name", &left, kCode, false) >= 0);
+  if (f) f.check(AnalyzeUnicodeChars(a, nameLength, "Name", f.count(), kCode, false) >= 0);
   const uint16_t colorStops = f.u16("Color stop count");
-  if (!f) return -1;
-  if (left < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark) < 0 ? -1 : BlockResult(length);
+  if (!f) return false;
+  if (f.remaining() < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark) >= 0;
 
-  switch (ReadStops(a, f, level, &left, colorStops)) {
-    case Stops::Failed: return -1;
-    case Stops::TooMany: return RollBackDescriptor(a, &mark) < 0 ? -1 : BlockResult(length);
+  switch (ReadStops(a, f, f.level(), f.count(), colorStops)) {
+    case Stops::Failed: return false;
+    case Stops::TooMany: return RollBackDescriptor(a, &mark) >= 0;
     case Stops::Read: break;
   }
-  f.unknown("Unkown data", left);
-  return f ? BlockResult(length) : -1;
+  return f.unknown("Unkown data", f.remaining());
 }
 
 }  // namespace zud

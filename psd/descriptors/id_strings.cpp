@@ -2,10 +2,10 @@
 // is 0, a four-character code in their place.
 #include <algorithm>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/descriptors/descriptor_values.h"
 
 namespace zud {

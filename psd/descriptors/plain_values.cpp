@@ -2,11 +2,11 @@
 // integers, booleans and aliases.
 #include <cstdio>
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/descriptors/descriptor_nodes.h"
 #include "psd/descriptors/descriptor_values.h"
 #include "psd/descriptors/type_codes.h"

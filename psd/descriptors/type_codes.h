@@ -3,14 +3,9 @@
 #pragma once
 #include <cstdint>
 
-namespace zud {
+#include "input/four_chars.h"
 
-// "VlLs" is 0x566C4C73.
-constexpr uint32_t TypeCode(const char (&c)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24 |
-         static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(c[3]));
-}
+namespace zud {
 
 // The three layouts of a descriptor. Several values are laid out differently
 // in each, so every container hands its form down to what it holds.

@@ -34,43 +34,36 @@ const char* When(bool condition) { return condition ? "For Photoshop 6.0" : null
 
 }  // namespace
 
-int64_t AnalyzeTypeToolObjectBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode) {
+bool AnalyzeTypeToolObjectBlock(Fields& f, const char*) {
+  PsdAnalyzer& a = f.analyzer();
   const uint32_t code = kErrTypeToolObjectBlock;
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, kDeepestContainer, signature, key, remaining, code, containerCode, 56, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
   DescriptorMark mark;
-  if (!SaveDescriptorMark(a, &mark, "Data", left)) return -1;
+  if (!SaveDescriptorMark(a, &mark, "Data", f.remaining())) return false;
 
-  Fields f(a, &left, code, code);
   f.text(When(f.u16("Version") == 1));
   DoublesField(f, "Transform", kTransformParts);
   f.text(When(f.u16("Text descriptor version") == 50));
   f.text(When(f.u32("Descriptor version") == 16));
-  if (!f) return -1;
-  GuardOutcome text = ParseUnderGuard(a, mark, level + 1, &left, code, kFullForm);
-  if (text != GuardOutcome::Parsed) return text == GuardOutcome::Failed ? -1 : BlockResult(length);
+  if (!f) return false;
+  GuardOutcome text = ParseUnderGuard(a, mark, f.level() + 1, f.count(), code, kFullForm);
+  if (text != GuardOutcome::Parsed) return text != GuardOutcome::Failed;
 
   f.need(6);
   f.text(When(f.u16("Wrap descriptor version") == 1));
   f.text(When(f.u32("Descriptor version") == 16));
-  if (!f) return -1;
-  GuardOutcome warp = ParseUnderGuard(a, mark, level + 1, &left, code, kFullForm);
-  if (warp != GuardOutcome::Parsed) return warp == GuardOutcome::Failed ? -1 : BlockResult(length);
+  if (!f) return false;
+  GuardOutcome warp = ParseUnderGuard(a, mark, f.level() + 1, f.count(), code, kFullForm);
+  if (warp != GuardOutcome::Parsed) return warp != GuardOutcome::Failed;
 
   // Text layers as editors write them end in a rectangle of four 4-byte
   // values (shown as bit patterns: readers disagree on their type); a block
   // with room for four doubles is read as doubles.
-  if (left >= 32) {
+  if (f.remaining() >= 32) {
     DoublesField(f, "Wrap rectangle as double", kRectangleParts);
   } else if (f.group("Wrap rectangle", 16)) {
     for (const char* part : kRectangleParts) f.partBits32(part);
   }
-  f.unknown("Unkown data", left);
-  return f ? BlockResult(length) : -1;
+  return f.unknown("Unkown data", f.remaining());
 }
 
 }  // namespace zud

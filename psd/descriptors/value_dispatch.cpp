@@ -1,6 +1,6 @@
 #include "psd/descriptors/value_dispatch.h"
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/descriptor_values.h"
 #include "psd/descriptors/type_codes.h"
@@ -64,26 +64,26 @@ struct ValueRow {
 };
 
 const ValueRow kValueTable[] = {
-    {TypeCode("Objc"), NestedDescriptor, false},
-    {TypeCode("GlbO"), NestedDescriptor, false},
-    {TypeCode("ObAr"), ObjectArray, true},
-    {TypeCode("VlLs"), List, false},
-    {TypeCode("obj "), Reference, false},
-    {TypeCode("TEXT"), Text, false},
-    {TypeCode("UntF"), AnyForm<AnalyzeUnitFloat>, false},
-    {TypeCode("UnFl"), AnyForm<AnalyzeUnitFloatList>, true},
-    {TypeCode("doub"), AnyForm<AnalyzeDoubleValue>, false},
-    {TypeCode("long"), AnyForm<AnalyzeIntegerValue>, false},
-    {TypeCode("bool"), AnyForm<AnalyzeBooleanValue>, false},
-    {TypeCode("alis"), AnyForm<AnalyzeAliasValue>, false},
-    {TypeCode("Clss"), ByForm<AnalyzeClassValue>, false},
-    {TypeCode("GlbC"), ByForm<AnalyzeClassValue>, false},
-    {TypeCode("enum"), ByForm<AnalyzeEnumeratedValue>, false},
-    {TypeCode("type"), ByForm<AnalyzeTypeValue>, false},
-    {TypeCode("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
+    {FourChars("Objc"), NestedDescriptor, false},
+    {FourChars("GlbO"), NestedDescriptor, false},
+    {FourChars("ObAr"), ObjectArray, true},
+    {FourChars("VlLs"), List, false},
+    {FourChars("obj "), Reference, false},
+    {FourChars("TEXT"), Text, false},
+    {FourChars("UntF"), AnyForm<AnalyzeUnitFloat>, false},
+    {FourChars("UnFl"), AnyForm<AnalyzeUnitFloatList>, true},
+    {FourChars("doub"), AnyForm<AnalyzeDoubleValue>, false},
+    {FourChars("long"), AnyForm<AnalyzeIntegerValue>, false},
+    {FourChars("bool"), AnyForm<AnalyzeBooleanValue>, false},
+    {FourChars("alis"), AnyForm<AnalyzeAliasValue>, false},
+    {FourChars("Clss"), ByForm<AnalyzeClassValue>, false},
+    {FourChars("GlbC"), ByForm<AnalyzeClassValue>, false},
+    {FourChars("enum"), ByForm<AnalyzeEnumeratedValue>, false},
+    {FourChars("type"), ByForm<AnalyzeTypeValue>, false},
+    {FourChars("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
     // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
-    {TypeCode("tdta"), AnyForm<AnalyzeAliasValue>, false},
-    {TypeCode("Pth "), AnyForm<AnalyzeAliasValue>, false},
+    {FourChars("tdta"), AnyForm<AnalyzeAliasValue>, false},
+    {FourChars("Pth "), AnyForm<AnalyzeAliasValue>, false},
 };
 
 using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int);
@@ -94,13 +94,13 @@ struct ElementRow {
 };
 
 const ElementRow kElementTable[] = {
-    {TypeCode("Enmr"), AnalyzeEnumeratedReference},
-    {TypeCode("Clss"), AnalyzeClassValue},
-    {TypeCode("enum"), AnalyzeEnumeratedValue},
-    {TypeCode("indx"), AnalyzeIndexReference},
-    {TypeCode("name"), AnalyzeNameReference},
-    {TypeCode("prop"), AnalyzePropertyReference},
-    {TypeCode("rele"), AnalyzeOffsetReference},
+    {FourChars("Enmr"), AnalyzeEnumeratedReference},
+    {FourChars("Clss"), AnalyzeClassValue},
+    {FourChars("enum"), AnalyzeEnumeratedValue},
+    {FourChars("indx"), AnalyzeIndexReference},
+    {FourChars("name"), AnalyzeNameReference},
+    {FourChars("prop"), AnalyzePropertyReference},
+    {FourChars("rele"), AnalyzeOffsetReference},
 };
 
 int64_t Refuse(uint32_t code) {

@@ -1,17 +1,13 @@
 #include "psd/document/document.h"
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/document/image_data.h"
 #include "psd/layers/layer_mask_section.h"
 #include "psd/resources/image_resource_block.h"
 
 namespace zud {
-
-namespace {
-constexpr uint32_t kPsdSignature = 0x38425053;  // "8BPS"
-}
 
 int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature) {
   if (!LevelFits(level, 13)) return 0;

@@ -2,9 +2,13 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/four_chars.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
+
+// The signature a document starts with.
+constexpr uint32_t kPsdSignature = FourChars("8BPS");
 
 // The whole document after its signature was read; 1 on success, 0 on failure.
 int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/last_error.h"
-#include "plugin/warning_box.h"
+#include "platform/warning_box.h"
 
 namespace zud {
 
@@ -35,7 +35,7 @@ uint64_t ExpectedRawSize(const PsdAnalyzer& a) {
 bool ShowImageData(Fields& f, const char* label, uint64_t size) {
   if (!f) return false;
   if (f.remaining() < size) {
-    ShowSizeWarning();
+    platform::ShowSizeWarning(Language());
     size = f.remaining();
   }
   return f.unknown(label, static_cast<uint32_t>(size));

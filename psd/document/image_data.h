@@ -1,6 +1,6 @@
 // The image data section.
 #pragma once
-#include "plugin/psd_analyzer.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 

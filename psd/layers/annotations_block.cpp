@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/input_file.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_colors.h"
 
@@ -18,7 +18,6 @@ namespace zud {
 namespace {
 
 constexpr uint32_t kCode = kErrAnnotationsBlock;
-constexpr uint32_t kHeadSize = 8;         // versions and count
 constexpr uint32_t kFixedPart = 50;       // type to color
 constexpr uint32_t kColorSize = 10;       // color space and four components
 constexpr uint32_t kLengthFieldSize = 4;  // the three-field length counts itself
@@ -141,21 +140,13 @@ void Annotation(Fields& f, int level, int32_t number) {
 
 }  // namespace
 
-int64_t AnalyzeAnnotationsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kCode, containerCode, kHeadSize, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t data = length;
-  Fields f(a, &data, kCode, kCode);
+bool AnalyzeAnnotationsBlock(Fields& f, const char*) {
   f.text(Photoshop6(f.u16("Major version") == 2));
   f.text(Photoshop6(f.u16("Minor version") == 1));
   // A count with the top bit set stands for no annotations.
   const int32_t count = static_cast<int32_t>(f.u32("Count(Number of annotations)"));
-  for (int32_t k = 1; f && k <= count; ++k) Annotation(f, level + 1, k);
-  f.unknown("Unkown data", data);
-  return f ? BlockResult(length) : -1;
+  for (int32_t k = 1; f && k <= count; ++k) Annotation(f, f.level() + 1, k);
+  return f.unknown("Unkown data", f.remaining());
 }
 
 }  // namespace zud

@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
 constexpr uint32_t kErrAnnotationsBlock = 150;
 
-// Plain block shape; returns length + 4, or -1.
-int64_t AnalyzeAnnotationsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode);
+// A tagged block's data (see BlockAnalyzer).
+bool AnalyzeAnnotationsBlock(Fields& data, const char* label);
 
 }  // namespace zud

@@ -1,6 +1,10 @@
 #include "psd/layers/block_dispatch.h"
 
+#include "errors/last_error.h"
+#include "input/fields.h"
+#include "input/shared_fields.h"
 #include "psd/descriptors/descriptor_blocks.h"
+#include "psd/descriptors/type_codes.h"
 #include "psd/layers/annotations_block.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/effects_block.h"
@@ -8,80 +12,86 @@
 #include "psd/layers/pattern_blocks.h"
 #include "psd/layers/plain_blocks.h"
 #include "psd/layers/type_tool_block.h"
-#include "psd/layers/undissected_blocks.h"
 
 namespace zud {
 
 namespace {
 
-enum class Shape { Plain, Coded, Labelled };
+// How a row's block is opened: by the dispatcher for an analyzer of its
+// data, by the dispatcher for data shown whole, or by its own analyzer.
+enum class Frame { Data, Whole, Own };
 
 struct BlockRow {
   uint32_t key;
-  Shape shape;
-  PlainBlockAnalyzer plain;
-  CodedBlockAnalyzer coded;
-  LabelledBlockAnalyzer labelled;
-  const char* label;
-  uint32_t code;  // the block's code: its own code, and its container code inside a layer record
+  Frame frame;
+  BlockAnalyzer analyze;      // Frame::Data
+  FramedBlockAnalyzer framed; // Frame::Own
+  uint32_t code;     // the block's code: its own code, and its container code inside a layer record
+  int deepest;       // the deepest level of the block's node
+  uint32_t minimum;  // the least length of a block that is not empty
+  const char* label; // handed to the analyzer, for the blocks that hold one labelled value
 };
 
-constexpr BlockRow Plain(const char (&key)[5], PlainBlockAnalyzer f, uint32_t code) {
-  return {LayerKey(key), Shape::Plain, f, nullptr, nullptr, nullptr, code};
+constexpr BlockRow Data(const char (&key)[5], BlockAnalyzer f, uint32_t code, int deepest, uint32_t minimum,
+                        const char* label = nullptr) {
+  return {FourChars(key), Frame::Data, f, nullptr, code, deepest, minimum, label};
 }
-constexpr BlockRow Coded(const char (&key)[5], CodedBlockAnalyzer f, uint32_t code) {
-  return {LayerKey(key), Shape::Coded, nullptr, f, nullptr, nullptr, code};
+// Adjustment layers are not dissected; the node carries the adjustment's name.
+constexpr BlockRow Whole(const char (&key)[5], uint32_t code) {
+  return {FourChars(key), Frame::Whole, nullptr, nullptr, code, 13, 0, nullptr};
 }
-constexpr BlockRow Labelled(const char (&key)[5], LabelledBlockAnalyzer f, const char* label, uint32_t code) {
-  return {LayerKey(key), Shape::Labelled, nullptr, nullptr, f, label, code};
+constexpr BlockRow Own(const char (&key)[5], FramedBlockAnalyzer f, uint32_t code) {
+  return {FourChars(key), Frame::Own, nullptr, f, code, 0, 0, nullptr};
 }
 
 // Keys whose analyzer is not written yet show their data as one field, with
 // the block's code kept; each moves to its analyzer by changing its row.
 const BlockRow kBlockTable[] = {
-    Plain("levl", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("curv", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("brit", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("blnc", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("hue ", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("hue2", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("selc", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("nvrt", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("post", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("thrs", AnalyzeAdjustmentBlock, kErrAdjustmentBlock),
-    Plain("lrFX", AnalyzeEffectsLayerInfo, kErrEffectsBlock),
-    Plain("tySh", AnalyzeTypeToolBlock, kErrTypeToolBlock),
-    Labelled("clbl", AnalyzeByteValueBlock, "Blend clipping elements", kErrBlendClippingBlock),
-    Labelled("infx", AnalyzeByteValueBlock, "Blend interior elements", kErrBlendInteriorBlock),
-    Labelled("knko", AnalyzeByteValueBlock, "Knockout", kErrKnockoutBlock),
-    Labelled("lspf", AnalyzeLongValueBlock, "Protection", kErrProtectionBlock),
-    Plain("lclr", AnalyzeSheetColorBlock, kErrSheetColorBlock),
-    Plain("luni", AnalyzeUnicodeNameBlock, kErrUnicodeNameBlock),
-    Labelled("lyid", AnalyzeLongValueBlock, "Layer ID", kErrLayerIdBlock),
-    Plain("lfx2", AnalyzeObjectEffectsBlock, kErrObjectEffectsBlock),
-    Labelled("ffxi", AnalyzeLongValueBlock, "ID", kErrForeignEffectIdBlock),
-    Labelled("lnsr", AnalyzeLongValueBlock, "Layer name ID", kErrNameSourceBlock),
-    Plain("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock),
-    Plain("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock),
-    Plain("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock),
-    Plain("Patt", AnalyzePatternsBlock, kErrPatternsBlock),
-    Plain("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock),
-    Plain("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock),
-    Coded("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock),
-    Coded("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock),
-    Coded("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock),
-    Plain("shmd", AnalyzeMetadataBlock, kErrMetadataBlock),
-    Plain("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock),
-    Plain("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock),
-    Plain("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock),
-    Plain("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+    //   key     analyzer                     code                       deepest minimum label
+    Whole("levl", kErrAdjustmentBlock),
+    Whole("curv", kErrAdjustmentBlock),
+    Whole("brit", kErrAdjustmentBlock),
+    Whole("blnc", kErrAdjustmentBlock),
+    Whole("hue ", kErrAdjustmentBlock),
+    Whole("hue2", kErrAdjustmentBlock),
+    Whole("selc", kErrAdjustmentBlock),
+    Whole("nvrt", kErrAdjustmentBlock),
+    Whole("post", kErrAdjustmentBlock),
+    Whole("thrs", kErrAdjustmentBlock),
+    Data("lrFX", AnalyzeEffectsLayerInfo, kErrEffectsBlock, 12, 4),
+    Data("tySh", AnalyzeTypeToolBlock, kErrTypeToolBlock, 11, 50),  // version and six doubles
+    Data("clbl", AnalyzeByteValueBlock, kErrBlendClippingBlock, 13, 4, "Blend clipping elements"),
+    Data("infx", AnalyzeByteValueBlock, kErrBlendInteriorBlock, 13, 4, "Blend interior elements"),
+    Data("knko", AnalyzeByteValueBlock, kErrKnockoutBlock, 13, 4, "Knockout"),
+    Data("lspf", AnalyzeLongValueBlock, kErrProtectionBlock, 13, 4, "Protection"),
+    Data("lclr", AnalyzeSheetColorBlock, kErrSheetColorBlock, 12, 8),
+    Data("luni", AnalyzeUnicodeNameBlock, kErrUnicodeNameBlock, 13, 0),
+    Data("lyid", AnalyzeLongValueBlock, kErrLayerIdBlock, 13, 4, "Layer ID"),
+    Data("lfx2", AnalyzeObjectEffectsBlock, kErrObjectEffectsBlock, kDeepestContainer, 8),
+    Data("ffxi", AnalyzeLongValueBlock, kErrForeignEffectIdBlock, 13, 4, "ID"),
+    Data("lnsr", AnalyzeLongValueBlock, kErrNameSourceBlock, 13, 4, "Layer name ID"),
+    Data("fxrp", AnalyzeReferencePointBlock, kErrReferencePointBlock, 12, 16),
+    Data("Anno", AnalyzeAnnotationsBlock, kErrAnnotationsBlock, 12, 8),  // versions and count
+    Data("TySh", AnalyzeTypeToolObjectBlock, kErrTypeToolObjectBlock, kDeepestContainer, 56),
+    Data("Patt", AnalyzePatternsBlock, kErrPatternsBlock, 12, 0),
+    Data("lsct", AnalyzeSectionDividerBlock, kErrSectionDividerBlock, 13, 4),
+    Data("brst", AnalyzeChannelRestrictionsBlock, kErrRestrictionsBlock, 13, 0),
+    Data("SoCo", AnalyzeDescriptorFillBlock, kErrSolidColorFillBlock, kDeepestContainer, 4),
+    Data("PtFl", AnalyzeDescriptorFillBlock, kErrPatternFillBlock, kDeepestContainer, 4),
+    Data("GdFl", AnalyzeDescriptorFillBlock, kErrGradientFillBlock, kDeepestContainer, 4),
+    Data("shmd", AnalyzeMetadataBlock, kErrMetadataBlock, 12, 4),
+    Data("shpa", AnalyzePatternSetsBlock, kErrPatternSetsBlock, 11, 8),  // version and set count
+    Data("vmsk", AnalyzeVectorMaskBlock, kErrVectorMaskBlock, 13, 8),
+    Data("grdm", AnalyzeGradientBlock, kErrGradientSettingsBlock, 11, 8),
+    Own("Layr", AnalyzeLayerDataBlock, kErrLayerDataBlock),
     // The layers of 16- and 32-bit documents: a layer info like "Layr", in a
     // block whose key has no name of its own.
-    Plain("Lr16", AnalyzeLayerDataBlock, kErrLayerDataBlock),
-    Plain("Lr32", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+    Own("Lr16", AnalyzeLayerDataBlock, kErrLayerDataBlock),
+    Own("Lr32", AnalyzeLayerDataBlock, kErrLayerDataBlock),
 };
 
-const BlockRow kOtherKeys = {0, Shape::Plain, AnalyzeUnknownBlock, nullptr, nullptr, nullptr, kErrUnknownBlock};
+// Keys without an analyzer show their data as one field.
+constexpr BlockRow kOtherKeys = {0, Frame::Whole, nullptr, nullptr, kErrUnknownBlock, 13, 0, nullptr};
 
 const BlockRow& RowOf(uint32_t key) {
   for (const BlockRow& row : kBlockTable)
@@ -95,13 +105,19 @@ int64_t AnalyzeLayerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_
                           BlockPlace place) {
   const BlockRow& row = RowOf(key);
   const uint32_t containerCode = place == BlockPlace::LayerRecord ? row.code : kErrSectionBlocks;
-  switch (row.shape) {
-    case Shape::Plain: return row.plain(a, level, signature, key, remaining, containerCode);
-    case Shape::Coded: return row.coded(a, level, signature, key, remaining, row.code, containerCode);
-    case Shape::Labelled:
-      return row.labelled(a, level, signature, key, row.label, remaining, row.code, containerCode);
+  if (row.frame == Frame::Own) return row.framed(a, level, signature, key, remaining, containerCode);
+  if (!LevelFits(level, row.deepest)) return -1;
+  uint32_t length = 0;
+  const int width = AnalyzeBlockHeader(a, level, signature, key, &length, remaining, row.code, containerCode);
+  if (width < 0) return -1;
+  if (row.frame == Frame::Whole) return AnalyzeUnknownData(a, "Data", length) < 0 ? -1 : int64_t{length} + width;
+  if (length == 0) return 4;
+  if (length < row.minimum) {
+    SetPsdError(row.code);
+    return -1;
   }
-  return -1;
+  Fields data(a, level, length, row.code, row.code);
+  return row.analyze(data, row.label) ? BlockResult(length) : -1;
 }
 
 }  // namespace zud

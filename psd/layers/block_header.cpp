@@ -1,8 +1,8 @@
 #include "psd/layers/block_header.h"
 
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/last_error.h"
 #include "psd/layers/layer_key_table.h"
 
 namespace zud {
@@ -22,12 +22,12 @@ bool EmitKeyField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t k
 
 // Keys whose length is 8 bytes in a large document.
 constexpr uint32_t kWideLengthKeys[] = {
-    LayerKey("LMsk"), LayerKey("Lr16"), LayerKey("Lr32"), LayerKey("Layr"), LayerKey("Mt16"),
-    LayerKey("Mt32"), LayerKey("Mtrn"), LayerKey("Alph"), LayerKey("FMsk"), LayerKey("lnk2"),
-    LayerKey("lnk3"), LayerKey("lnkE"), LayerKey("FEid"), LayerKey("FXid"), LayerKey("PxSD"),
-    LayerKey("pths"), LayerKey("cinf"), LayerKey("extn"), LayerKey("artd"),
+    FourChars("LMsk"), FourChars("Lr16"), FourChars("Lr32"), FourChars("Layr"), FourChars("Mt16"),
+    FourChars("Mt32"), FourChars("Mtrn"), FourChars("Alph"), FourChars("FMsk"), FourChars("lnk2"),
+    FourChars("lnk3"), FourChars("lnkE"), FourChars("FEid"), FourChars("FXid"), FourChars("PxSD"),
+    FourChars("pths"), FourChars("cinf"), FourChars("extn"), FourChars("artd"),
 };
-constexpr uint32_t kSignature8B64 = LayerKey("8B64");
+constexpr uint32_t kSignature8B64 = FourChars("8B64");
 
 int BlockLengthWidth(const PsdAnalyzer& a, uint32_t signature, uint32_t key) {
   if (!a.Large()) return 4;
@@ -70,18 +70,6 @@ int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t k
   if (!f.deduct(n)) return -1;
   *length = static_cast<uint32_t>(n);  // fits: deducted from a 32-bit count
   return width;
-}
-
-bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,
-                    uint32_t* remaining, uint32_t code, uint32_t containerCode, uint32_t minimum,
-                    uint32_t* length) {
-  if (!LevelFits(level, deepest)) return false;
-  if (AnalyzeBlockHeader(a, level, signature, key, length, remaining, code, containerCode) < 0) return false;
-  if (*length != 0 && *length < minimum) {
-    SetPsdError(code);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace zud

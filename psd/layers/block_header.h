@@ -1,15 +1,16 @@
-// The opening every tagged layer block shares, and the three shapes in which
-// the walkers call a block's analyzer.
+// The opening every tagged layer block shares, and the shape of a block's
+// analyzer.
 //
 // A block is "8BIM", a four-character key, a u32 length and that many bytes of
-// data. The walker has read the signature and the key; the analyzer starts at
-// the length field, receives the walker's remaining count (already reduced by
-// the 8 bytes of signature and key), deducts length + 4 from it, returns
-// length + 4 or -1, and on success leaves the file right after the data.
+// data. The walker has read the signature and the key; the block dispatcher
+// starts at the length field with the walker's remaining count (already
+// reduced by the 8 bytes of signature and key), deducts length + 4 from it,
+// hands the data to the key's analyzer, returns length + 4 or -1, and on
+// success leaves the file right after the data.
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
@@ -18,16 +19,21 @@ constexpr uint32_t kErrAdjustmentBlock = 127;  // also: signature or key cut sho
 constexpr uint32_t kErrUnknownBlock = 138;
 constexpr uint32_t kErrSectionBlocks = 153;    // everything after the global layer mask info
 
-// The plain shape; `containerCode` is set when the length runs past `remaining`.
-using PlainBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                       uint32_t* remaining, uint32_t containerCode);
-// With the block's own code.
-using CodedBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                       uint32_t* remaining, uint32_t ownCode, uint32_t containerCode);
-// With a label for the block's value and the block's own code.
-using LabelledBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                          const char* label, uint32_t* remaining, uint32_t ownCode,
-                                          uint32_t containerCode);
+class Fields;
+
+// The analyzer of a tagged block's data. The block dispatcher opens the block
+// (the node, "Signature", "Key" and "Length", the depth and the minimum length
+// of the key's row) and hands over the data as a cursor: level of the block's
+// node, count = the length, both codes the block's own. `label` is the row's
+// label of the block's value (null for most). True when the data was read,
+// false after a failure whose code is set.
+using BlockAnalyzer = bool (*)(Fields& data, const char* label);
+
+// An analyzer that opens its own frame (the layer info of "Layr" reads the
+// length again); `containerCode` is set when the length runs past `remaining`.
+// Returns length + 4, or -1.
+using FramedBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
+                                        uint32_t* remaining, uint32_t containerCode);
 
 // The width of a block's length field: 8 bytes in a large document for the
 // keys that carry long data there (layers, masks, linked files, filter
@@ -44,13 +50,6 @@ bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature);
 // the length sets `shortCode`. Returns the width (4 or 8) or -1.
 int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode);
-
-// The opening of a block with a fixed layout: refuses a level above
-// `deepest`, runs AnalyzeBlockHeader with the block's `code` for a short read,
-// and fails with `code` when the length is not 0 but below `minimum`.
-bool OpenFixedBlock(PsdAnalyzer& a, int level, int deepest, uint32_t signature, uint32_t key,
-                    uint32_t* remaining, uint32_t code, uint32_t containerCode, uint32_t minimum,
-                    uint32_t* length);
 
 // What a block analyzer returns for a block of `length` bytes of data.
 inline int64_t BlockResult(uint32_t length) { return static_cast<int64_t>(length) + 4; }

@@ -28,9 +28,9 @@ struct EffectRow {
 };
 
 const EffectRow kEffectTable[] = {
-    {LayerKey("cmnS"), AnalyzeCommonStateEffect}, {LayerKey("dsdw"), AnalyzeShadowEffect},
-    {LayerKey("isdw"), AnalyzeShadowEffect},      {LayerKey("oglw"), AnalyzeGlowEffect},
-    {LayerKey("iglw"), AnalyzeGlowEffect},        {LayerKey("bevl"), AnalyzeBevelEffect},
+    {FourChars("cmnS"), AnalyzeCommonStateEffect}, {FourChars("dsdw"), AnalyzeShadowEffect},
+    {FourChars("isdw"), AnalyzeShadowEffect},      {FourChars("oglw"), AnalyzeGlowEffect},
+    {FourChars("iglw"), AnalyzeGlowEffect},        {FourChars("bevl"), AnalyzeBevelEffect},
 };
 
 EffectAnalyzer AnalyzerOf(uint32_t effect) {
@@ -103,7 +103,7 @@ int64_t AnalyzeCommonStateEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t e
 
 int64_t AnalyzeShadowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                             uint32_t containerCode) {
-  const uint32_t code = effect == LayerKey("isdw") ? kErrInnerShadowEffect : kErrDropShadowEffect;
+  const uint32_t code = effect == FourChars("isdw") ? kErrInnerShadowEffect : kErrDropShadowEffect;
   return FixedEffect(a, level, effect, data, containerCode, code, kShadowSize, [&](Fields& f) {
     f.u32("Version");
     f.u32("Blur(Blur value in pixels)");
@@ -120,7 +120,7 @@ int64_t AnalyzeShadowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect
 
 int64_t AnalyzeGlowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
                           uint32_t containerCode) {
-  const uint32_t code = effect == LayerKey("iglw") ? kErrInnerGlowEffect : kErrOuterGlowEffect;
+  const uint32_t code = effect == FourChars("iglw") ? kErrInnerGlowEffect : kErrOuterGlowEffect;
   return FixedEffect(a, level, effect, data, containerCode, code, kGlowSize, [&](Fields& f) {
     f.u32("Version");
     f.u32("Blur(Blur value in pixels)");
@@ -164,14 +164,9 @@ int64_t AnalyzeOtherEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect,
   return f ? static_cast<int64_t>(size) + 4 : -1;
 }
 
-int64_t AnalyzeEffectsLayerInfo(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kErrEffectsBlock, containerCode, 4, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t data = length;
-  Fields f(a, &data, kErrEffectsBlock, kErrEffectsBlock);
+bool AnalyzeEffectsLayerInfo(Fields& f, const char*) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
   f.u16("Version");
   const uint16_t count = f.u16("Effects count");
   for (uint32_t i = 0; f && i < count; ++i) {
@@ -180,12 +175,11 @@ int64_t AnalyzeEffectsLayerInfo(PsdAnalyzer& a, int level, uint32_t signature, u
     const uint32_t entrySignature = f.sig("Signature");
     const uint32_t effect = f.sig("Effects signature");
     if (!f) break;
-    f.check(AnalyzerOf(effect)(a, level + 1, entrySignature, effect, &data, kErrEffectsBlock) >= 0);
+    f.check(AnalyzerOf(effect)(a, level + 1, entrySignature, effect, f.count(), kErrEffectsBlock) >= 0);
     f.check(f && a.LevelEnd(level + 1));
   }
-  f.check(f && a.LevelEnd(level + 1));
-  f.unknown(data < 4 ? "Padding" : "Unkown", data);
-  return f ? BlockResult(length) : -1;
+  f.closeLevel();
+  return f.unknown(f.remaining() < 4 ? "Padding" : "Unkown", f.remaining());
 }
 
 }  // namespace zud

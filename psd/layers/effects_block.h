@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
@@ -18,9 +19,8 @@ enum EffectsCode : uint32_t {
   kErrOtherEffect = 136,  // an effect signature without an analyzer
 };
 
-// Plain block shape; returns length + 4, or -1.
-int64_t AnalyzeEffectsLayerInfo(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode);
+// A tagged block's data (see BlockAnalyzer).
+bool AnalyzeEffectsLayerInfo(Fields& data, const char* label);
 
 // One effect record from its size field on, with `data` the block's data
 // count: size + 4, or -1. `signature` is the entry's signature (not shown

@@ -4,8 +4,8 @@
 #include <initializer_list>
 
 #include "input/fields.h"
+#include "input/psd_analyzer.h"
 #include "output/records.h"
-#include "plugin/psd_analyzer.h"
 
 namespace zud {
 

@@ -1,7 +1,7 @@
 #include "psd/layers/layer_info.h"
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/channels.h"
 #include "psd/layers/layer_fields.h"
 #include "psd/layers/layer_record.h"

@@ -5,16 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/four_chars.h"
+
 namespace zud {
 
-// A four-character key as the big-endian number it is read as: "lrFX" is 0x6C724658.
-constexpr uint32_t LayerKey(const char (&k)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(k[0])) << 24 |
-         static_cast<uint32_t>(static_cast<uint8_t>(k[1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(k[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(k[3]));
-}
-
-constexpr uint32_t kSignature8BIM = LayerKey("8BIM");
+constexpr uint32_t kSignature8BIM = FourChars("8BIM");
 
 struct LayerKeyEntry {
   uint32_t key;

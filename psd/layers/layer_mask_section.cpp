@@ -1,8 +1,8 @@
 #include "psd/layers/layer_mask_section.h"
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/global_layer_mask.h"
 #include "psd/layers/layer_fields.h"
 #include "psd/layers/layer_info.h"

@@ -1,9 +1,9 @@
 #include "psd/layers/layer_record.h"
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/blending_ranges.h"
 #include "psd/layers/channels.h"
 #include "psd/layers/layer_fields.h"

@@ -5,13 +5,11 @@
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "psd/layers/block_header.h"
 
 namespace zud {
 
 namespace {
 
-constexpr uint32_t kSetsHeadSize = 8;     // version and set count
 constexpr uint32_t kSetHeadSize = 16;     // signature, key, pattern count, copy flag, padding
 constexpr uint32_t kPatternHeadSize = 12;  // version, image mode, point
 constexpr uint32_t kIndexedMode = 2;
@@ -84,37 +82,21 @@ void PatternPadding(Fields& f, uint32_t patternLength) {
 
 }  // namespace
 
-int64_t AnalyzePatternSetsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 11, signature, key, remaining, kErrPatternSetsBlock, containerCode, kSetsHeadSize,
-                      &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t data = length;
-  Fields f(a, &data, kErrPatternSetsBlock, kErrPatternSetsBlock);
+bool AnalyzePatternSetsBlock(Fields& f, const char*) {
   f.text(Photoshop6(f.u32("Version") == 0));
   // A count with the top bit set stands for no sets.
   const int32_t sets = static_cast<int32_t>(f.u32("Count(Number of sets)"));
-  for (int32_t s = 1; f && s <= sets; ++s) PatternSet(f, level + 1, s);
-  f.unknown("Unkown data", data);
-  return f ? BlockResult(length) : -1;
+  for (int32_t s = 1; f && s <= sets; ++s) PatternSet(f, f.level() + 1, s);
+  return f.unknown("Unkown data", f.remaining());
 }
 
-int64_t AnalyzePatternsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kErrPatternsBlock, containerCode, 0, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
-  Fields f(a, &left, kErrPatternsBlock, kErrPatternsBlock);
-  for (uint32_t k = 1; f && left > 4; ++k) PatternPadding(f, Pattern(f, level + 1, k));
-  if (f && left != 0) {
-    f.check(a.LevelEnd(level + 1));
-    f.unknown(left < 4 ? "Padding" : "Unkown", left);
+bool AnalyzePatternsBlock(Fields& f, const char*) {
+  for (uint32_t k = 1; f && f.remaining() > 4; ++k) PatternPadding(f, Pattern(f, f.level() + 1, k));
+  if (f && f.remaining() != 0) {
+    f.closeLevel();
+    f.unknown(f.remaining() < 4 ? "Padding" : "Unkown", f.remaining());
   }
-  return f ? BlockResult(length) : -1;
+  return f.ok();
 }
 
 }  // namespace zud

@@ -4,17 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 constexpr uint32_t kErrPatternsBlock = 152;     // "Patt"
 constexpr uint32_t kErrPatternSetsBlock = 160;  // "shpa"
 
-// Plain block shape; each returns length + 4, or -1.
-int64_t AnalyzePatternSetsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode);
-int64_t AnalyzePatternsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode);
+// Tagged blocks' data (see BlockAnalyzer).
+bool AnalyzePatternSetsBlock(Fields& data, const char* label);
+bool AnalyzePatternsBlock(Fields& data, const char* label);
 
 }  // namespace zud

@@ -1,11 +1,11 @@
-// Tagged layer blocks with a fixed, plain layout. Each starts at the block's
-// length field (the walker has read signature and key), shows the block's
-// node with its header fields and its data, shows bytes of the length that it
-// does not dissect as one field, and returns length + 4, or -1.
+// Tagged layer blocks with a fixed, plain layout. Each gets the block's data
+// as a cursor (the block dispatcher has shown the node and its header fields),
+// shows bytes of the length that it does not dissect as one field, and
+// returns true, or false after a failure.
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
@@ -29,33 +29,25 @@ enum PlainBlockCode : uint32_t {
 };
 
 // "luni": the layer name as a Unicode string.
-int64_t AnalyzeUnicodeNameBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeUnicodeNameBlock(Fields& data, const char* label);
 // "lyid", "lspf", "lnsr", "ffxi": one u32 shown with `label`.
-int64_t AnalyzeLongValueBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, const char* label,
-                              uint32_t* remaining, uint32_t ownCode, uint32_t containerCode);
+bool AnalyzeLongValueBlock(Fields& data, const char* label);
 // "knko", "clbl", "infx": one u8 shown with `label` and 3 bytes of padding.
-int64_t AnalyzeByteValueBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, const char* label,
-                              uint32_t* remaining, uint32_t ownCode, uint32_t containerCode);
+bool AnalyzeByteValueBlock(Fields& data, const char* label);
 // "lsct": the divider type, optionally a signature and a blend mode key.
-int64_t AnalyzeSectionDividerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeSectionDividerBlock(Fields& data, const char* label);
 // "brst": the restricted channel numbers.
-int64_t AnalyzeChannelRestrictionsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                        uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeChannelRestrictionsBlock(Fields& data, const char* label);
 // "lclr": a color of four components.
-int64_t AnalyzeSheetColorBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                               uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeSheetColorBlock(Fields& data, const char* label);
 // "fxrp": a point of two doubles.
-int64_t AnalyzeReferencePointBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeReferencePointBlock(Fields& data, const char* label);
 // "vmsk": version, flags and path records of 26 bytes.
-int64_t AnalyzeVectorMaskBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                               uint32_t* remaining, uint32_t containerCode);
+bool AnalyzeVectorMaskBlock(Fields& data, const char* label);
 // "shmd": metadata items with their raw data.
-int64_t AnalyzeMetadataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode);
+bool AnalyzeMetadataBlock(Fields& data, const char* label);
 // "Layr": a whole layer info, one level deeper than in the section.
+// It opens its own frame: its length is the layer info's own, read again by it.
 int64_t AnalyzeLayerDataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
                               uint32_t containerCode);
 

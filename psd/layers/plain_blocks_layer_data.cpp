@@ -1,7 +1,7 @@
 // The Layer Data block: a whole layer info inside a tagged block. Its own
 // layer info shows the length, so the block has no "Length" field.
+#include "errors/error_codes.h"
 #include "input/fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_info.h"
 #include "psd/layers/plain_blocks.h"

@@ -22,71 +22,44 @@ const char* DividerTypeName(uint32_t type) {
 }
 
 // Bytes a block's length covers past its fields: a level end below the block, then "Unkown".
-void ShowRestAfterLevelEnd(Fields& f, int level, uint32_t left) {
-  if (!f || left == 0) return;
-  if (!f.analyzer().LevelEnd(level + 1)) f.check(false);
-  f.unknown("Unkown", left);
+void ShowRestAfterLevelEnd(Fields& f) {
+  if (!f || f.remaining() == 0) return;
+  f.closeLevel();
+  f.unknown("Unkown", f.remaining());
 }
+
 }  // namespace
 
-int64_t AnalyzeSectionDividerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 13, signature, key, remaining, kErrSectionDividerBlock, containerCode, 4, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
-  Fields f(a, &left, kErrSectionDividerBlock, kErrSectionDividerBlock);
+bool AnalyzeSectionDividerBlock(Fields& f, const char*) {
   f.text(DividerTypeName(f.u32("Type")));
-  if (f && left > 0) {
+  if (f && f.remaining() > 0) {
     f.need(8);
     const uint32_t dividerSignature = f.u32("Signature");
-    f.check(!f || EmitKeyText(a, dividerSignature));
+    f.check(!f || EmitKeyText(f.analyzer(), dividerSignature));
     const uint32_t blendKey = f.u32("Key(Blend key option)");
-    f.check(!f || EmitKeyText(a, blendKey));
-    f.unknown("Unkown data", left);
+    f.check(!f || EmitKeyText(f.analyzer(), blendKey));
+    f.unknown("Unkown data", f.remaining());
   }
-  return f ? BlockResult(length) : -1;
+  return f.ok();
 }
 
-int64_t AnalyzeChannelRestrictionsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                        uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 13, signature, key, remaining, kErrRestrictionsBlock, containerCode, 0, &length))
-    return -1;
-  uint32_t left = length;
-  Fields f(a, &left, kErrRestrictionsBlock, kErrRestrictionsBlock);
+bool AnalyzeChannelRestrictionsBlock(Fields& f, const char*) {
   char label[48];
-  for (uint32_t k = 1; f && left >= 4; ++k) {
+  for (uint32_t k = 1; f && f.remaining() >= 4; ++k) {
     f.u32(NumberedLabel(label, "Restricted channel number[", k, "}"));
   }
-  f.unknown("Unkown data", left);
-  return f ? BlockResult(length) : -1;
+  return f.unknown("Unkown data", f.remaining());
 }
 
-int64_t AnalyzeSheetColorBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                               uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kErrSheetColorBlock, containerCode, 8, &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
-  Fields f(a, &left, kErrSheetColorBlock, kErrSheetColorBlock);
-  f.check(AnalyzeColorComponents(a, "Color", "Color", kErrSheetColorBlock) >= 0);
+bool AnalyzeSheetColorBlock(Fields& f, const char*) {
+  f.check(AnalyzeColorComponents(f.analyzer(), "Color", "Color", kErrSheetColorBlock) >= 0);
   f.deduct(8);
-  ShowRestAfterLevelEnd(f, level, left);
-  return f ? BlockResult(length) : -1;
+  ShowRestAfterLevelEnd(f);
+  return f.ok();
 }
 
-int64_t AnalyzeReferencePointBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                   uint32_t* remaining, uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 12, signature, key, remaining, kErrReferencePointBlock, containerCode, 16,
-                      &length))
-    return -1;
-  if (length == 0) return 4;
-  uint32_t left = length;
-  Fields f(a, &left, kErrReferencePointBlock, kErrReferencePointBlock);
+bool AnalyzeReferencePointBlock(Fields& f, const char*) {
+  PsdAnalyzer& a = f.analyzer();
   double horizontal = 0;
   double vertical = 0;
   f.read(horizontal);
@@ -95,8 +68,8 @@ int64_t AnalyzeReferencePointBlock(PsdAnalyzer& a, int level, uint32_t signature
   // One field "Point" carrying the two coordinates as two values.
   f.check(!f || (a.Item("Point", offset, 16) && EmitValue(a.stream, 8, &horizontal, kDouble) >= 0 &&
                  EmitValue(a.stream, 8, &vertical, kDouble) >= 0));
-  ShowRestAfterLevelEnd(f, level, left);
-  return f ? BlockResult(length) : -1;
+  ShowRestAfterLevelEnd(f);
+  return f.ok();
 }
 
 }  // namespace zud

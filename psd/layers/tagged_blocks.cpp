@@ -1,9 +1,9 @@
 #include "psd/layers/tagged_blocks.h"
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/layers/block_dispatch.h"
 #include "psd/layers/block_header.h"
 #include "psd/layers/layer_key_table.h"

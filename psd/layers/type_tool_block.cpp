@@ -6,17 +6,16 @@
 
 #include <initializer_list>
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/layers/block_header.h"
 
 namespace zud {
 
 namespace {
 
-constexpr uint32_t kHeadSize = 50;  // version and six doubles
 constexpr uint32_t kFontInfoSize = 4;
 constexpr uint32_t kFaceHeadSize = 6;
 constexpr uint32_t kFaceTailSize = 10;  // room asked for script and design axes count (6 bytes)
@@ -89,16 +88,10 @@ void Line(Fields& f, int level, uint32_t number) {
 
 }  // namespace
 
-int64_t AnalyzeTypeToolBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode) {
-  uint32_t length = 0;
-  if (!OpenFixedBlock(a, level, 11, signature, key, remaining, kErrTypeToolBlock, containerCode, kHeadSize,
-                      &length))
-    return -1;
-  if (length == 0) return 4;
-  const int64_t end = a.file->Tell() + length;
-  uint32_t data = length;
-  Fields f(a, &data, kErrTypeToolBlock, kErrTypeToolBlock);
+bool AnalyzeTypeToolBlock(Fields& f, const char*) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
+  const int64_t end = a.file->Tell() + f.remaining();
   f.text(Photoshop5(f.u16("Version") == 1));
   Transform(f);
 
@@ -130,12 +123,12 @@ int64_t AnalyzeTypeToolBlock(PsdAnalyzer& a, int level, uint32_t signature, uint
   f.u16("Color space");
   f.bits64("Color data");
   f.u8("Anti alias");
-  if (f && data != 0) {
-    f.check(a.LevelEnd(level + 1));
-    f.unknown("Unkown", data);
+  if (f && f.remaining() != 0) {
+    f.closeLevel();
+    f.unknown("Unkown", f.remaining());
   }
   if (f && !a.file->SeekTo(end)) f.fail(kErrRead);
-  return f ? BlockResult(length) : -1;
+  return f.ok();
 }
 
 }  // namespace zud

@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 
 constexpr uint32_t kErrTypeToolBlock = 137;
 
-// Plain block shape; returns length + 4, or -1, and ends at the block's end.
-int64_t AnalyzeTypeToolBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                             uint32_t containerCode);
+// A tagged block's data (see BlockAnalyzer); ends at the block's end.
+bool AnalyzeTypeToolBlock(Fields& data, const char* label);
 
 }  // namespace zud

@@ -1,9 +1,9 @@
 #include "psd/resources/image_resource_block.h"
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/resources/resource_dispatch.h"
 #include "psd/resources/resource_names.h"
 

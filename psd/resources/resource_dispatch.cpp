@@ -1,7 +1,7 @@
 #include "psd/resources/resource_dispatch.h"
 
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "psd/resources/resource_analyzers.h"
 
 namespace zud {

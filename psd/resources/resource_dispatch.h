@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/psd_analyzer.h"
+#include "input/psd_analyzer.h"
 
 namespace zud {
 

@@ -7,10 +7,10 @@
 
 #include <initializer_list>
 
+#include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 

@@ -3,10 +3,10 @@
 // resource malformed. The alpha channel names hold one string per alpha
 // channel, one after the other: Pascal strings that are not padded one by one
 // (the resource as a whole is), and Unicode strings.
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 

@@ -4,10 +4,10 @@
 // kept for the report. A JPEG stream is walked by its markers, which may end
 // before the resource does or run past it; the file is set to the resource's
 // end afterwards either way.
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "jpeg/jpeg_analyzer.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 

@@ -1,9 +1,9 @@
 #include "psd/resources/transfer_functions.h"
 
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/labels.h"
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
 #include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 

@@ -42,26 +42,10 @@ ByteBuilder BadDescriptor() {
   return b;
 }
 
-struct BlockCase {
-  const char* what;
-  ByteBuilder block;
-  int result;  // bytes the walker consumed, or -1
-  uint32_t code;
-  L lines;
-};
+using testing::BlockCase;
 
 // Each block at the start of a layer record's extra data, at level 5.
-void RunCases(const std::vector<BlockCase>& cases) {
-  for (const BlockCase& c : cases) {
-    testing::Walk w = WalkRecord(c.block);
-    EXPECT_EQ(w.part.result, c.result) << c.what;
-    EXPECT_EQ(w.part.code, c.code) << c.what;
-    EXPECT_EQ(w.part.dump, Lines(c.lines)) << c.what;
-    if (c.result >= 0) {
-      EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;
-    }
-  }
-}
+void RunCases(const std::vector<BlockCase>& cases) { testing::RunBlockCases(cases); }
 
 L Header(const char* name, const char* key, uint32_t length, const L& rest = {}) {
   return HeaderLines(5, name, 0, key, length, rest);

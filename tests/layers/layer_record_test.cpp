@@ -77,29 +77,6 @@ TEST(LayerMaskData, SizesZeroTwentyAndThirtySix) {
   }
 }
 
-TEST(LayerMaskData, WrongSizesAndMasksThatDoNotFit) {
-  struct Case {
-    const char* what;
-    ByteBuilder bytes;
-    uint32_t room;
-    uint32_t code;
-  };
-  const Case cases[] = {
-      {"size 28", ByteBuilder().u32(28).zeros(28), 0, 125},
-      {"size 4", ByteBuilder().u32(4).zeros(4), 0, 125},
-      {"no room for the size", ByteBuilder().u32(0), 3, 122},
-      {"size past the extra data", ByteBuilder().u32(20).zeros(20), 23, 122},
-      {"size 28 past the extra data", ByteBuilder().u32(28).zeros(28), 20, 122},
-      {"cut short by the file", ByteBuilder().u32(36).zeros(30), 40, 125},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PartResult r = ExtraPart(AnalyzeLayerMaskData, c.bytes, c.room);
-    EXPECT_EQ(r.result, -1);
-    EXPECT_EQ(r.code, c.code);
-  }
-}
-
 // Masks with parameters (flag bit 4): the parameter flags announce densities
 // of one byte and feathers of 8; the real flags, background and rectangle
 // come first when the mask has room for them; the rest pads to a multiple of 4.
@@ -206,24 +183,34 @@ TEST(BlendingRanges, LengthsZeroAndForty) {
   }));
 }
 
-TEST(BlendingRanges, WrongLengthsAndRangesThatDoNotFit) {
+// The two sized parts of the extra data fail alike: a wrong size with their
+// own code, a size past the extra data with its code (122), a file cut short
+// with their own code.
+TEST(ExtraDataParts, WrongSizesAndPartsThatDoNotFit) {
   struct Case {
     const char* what;
+    int64_t (*analyzer)(PsdAnalyzer&, int, uint32_t*, uint32_t);
     ByteBuilder bytes;
     uint32_t room;
     uint32_t code;
   };
   const Case cases[] = {
-      {"length 4", ByteBuilder().u32(4).u32(1).str("name"), 0, 126},
-      {"length 12", ByteBuilder().u32(12).zeros(12), 0, 126},
-      {"length 7", ByteBuilder().u32(7).zeros(12), 0, 126},
-      {"no room for the length", ByteBuilder().u32(0), 3, 122},
-      {"length past the extra data", ByteBuilder().u32(16).zeros(16), 19, 122},
-      {"cut short by the file", ByteBuilder().u32(16).zeros(10), 20, 126},
+      {"mask size 28", AnalyzeLayerMaskData, ByteBuilder().u32(28).zeros(28), 0, 125},
+      {"mask size 4", AnalyzeLayerMaskData, ByteBuilder().u32(4).zeros(4), 0, 125},
+      {"no room for the mask size", AnalyzeLayerMaskData, ByteBuilder().u32(0), 3, 122},
+      {"mask size past the extra data", AnalyzeLayerMaskData, ByteBuilder().u32(20).zeros(20), 23, 122},
+      {"mask size 28 past the extra data", AnalyzeLayerMaskData, ByteBuilder().u32(28).zeros(28), 20, 122},
+      {"mask cut short by the file", AnalyzeLayerMaskData, ByteBuilder().u32(36).zeros(30), 40, 125},
+      {"ranges length 4", AnalyzeBlendingRanges, ByteBuilder().u32(4).u32(1).str("name"), 0, 126},
+      {"ranges length 12", AnalyzeBlendingRanges, ByteBuilder().u32(12).zeros(12), 0, 126},
+      {"ranges length 7", AnalyzeBlendingRanges, ByteBuilder().u32(7).zeros(12), 0, 126},
+      {"no room for the ranges length", AnalyzeBlendingRanges, ByteBuilder().u32(0), 3, 122},
+      {"ranges length past the extra data", AnalyzeBlendingRanges, ByteBuilder().u32(16).zeros(16), 19, 122},
+      {"ranges cut short by the file", AnalyzeBlendingRanges, ByteBuilder().u32(16).zeros(10), 20, 126},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PartResult r = ExtraPart(AnalyzeBlendingRanges, c.bytes, c.room);
+    PartResult r = ExtraPart(c.analyzer, c.bytes, c.room);
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, c.code);
   }

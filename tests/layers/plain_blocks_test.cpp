@@ -7,6 +7,7 @@
 namespace zud {
 namespace {
 
+using testing::BlockCase;
 using testing::TaggedBlock;
 using testing::BlockWithLength;
 using testing::ByteBuilder;
@@ -15,33 +16,6 @@ using testing::Lines;
 using testing::WalkRecord;
 using testing::WalkSection;
 using L = std::vector<std::string>;
-
-// One block at the start of a layer record's extra data, walked at level 5.
-struct BlockCase {
-  const char* what;
-  ByteBuilder block;
-  int result;       // bytes consumed by the walker, or -1
-  uint32_t code;
-  std::string dump;
-};
-
-void RunInRecord(BlockCase* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const BlockCase& c = cases[i];
-    testing::Walk w = WalkRecord(c.block);
-    EXPECT_EQ(w.part.result, c.result) << c.what;
-    EXPECT_EQ(w.part.code, c.code) << c.what;
-    EXPECT_EQ(w.part.dump, c.dump) << c.what;
-    if (c.result >= 0) {
-      EXPECT_EQ(w.remaining, 0u) << c.what;
-      EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;  // at the block's end
-    }
-  }
-}
-template <size_t N>
-void RunInRecord(BlockCase (&cases)[N]) {
-  RunInRecord(cases, N);
-}
 
 std::string Header(const char* name, const char* key, uint32_t length, const L& rest = {}) {
   return Lines(HeaderLines(5, name, 0, key, length, rest));
@@ -62,7 +36,7 @@ TEST(UnicodeNameBlock, Cases) {
       {"no room for the count", TaggedBlock("luni", ByteBuilder().u16(0)), -1, 144,
        Header("Unicode Layer Name", "luni", 2)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(ValueBlocks, Cases) {
@@ -85,7 +59,7 @@ TEST(ValueBlocks, Cases) {
       {"infx of length 3", TaggedBlock("infx", ByteBuilder().zeros(3)), -1, 140,
        Header("Blend interior elements", "infx", 3)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(ValueBlocks, ShortLengthFailsWithTheBlockCodeAfterTheGlobalMaskToo) {
@@ -150,7 +124,7 @@ TEST(SectionDividerBlock, Cases) {
        Header("Section Divider setting", "lsct", 8, {"F \"Type\" @12 +4 u32:2 =\"closed \\x22folder\\x22\""})},
       {"length 3 fails", TaggedBlock("lsct", ByteBuilder().zeros(3)), -1, 154, Header("Section Divider setting", "lsct", 3)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(ChannelRestrictionsBlock, Cases) {
@@ -163,7 +137,7 @@ TEST(ChannelRestrictionsBlock, Cases) {
       {"length 3", TaggedBlock("brst", ByteBuilder().zeros(3)), 15, 0,
        Header("Channel Blending Restrictions setting", "brst", 3, {"F \"Unkown data\" @12 +3"})},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(SheetColorBlock, Cases) {
@@ -177,7 +151,7 @@ TEST(SheetColorBlock, Cases) {
       {"length 6", TaggedBlock("lclr", ByteBuilder().zeros(6)), -1, 143, Header("Sheet Color setting", "lclr", 6)},
       {"length 0", TaggedBlock("lclr", ByteBuilder()), 12, 0, Header("Sheet Color setting", "lclr", 0)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(ReferencePointBlock, Cases) {
@@ -188,7 +162,7 @@ TEST(ReferencePointBlock, Cases) {
        Header("Reference point", "fxrp", 20, {"F \"Point\" @12 +16 f64:0 f64:0.25", "E6", "F \"Unkown\" @28 +4"})},
       {"length 8", TaggedBlock("fxrp", ByteBuilder().f64(1)), -1, 149, Header("Reference point", "fxrp", 8)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(VectorMaskBlock, Cases) {
@@ -207,14 +181,14 @@ TEST(VectorMaskBlock, Cases) {
       {"length 4", TaggedBlock("vmsk", ByteBuilder().u32(3)), -1, 161, Header("Vector Mask setting", "vmsk", 4)},
   };
   // The dump of 256 paths is long: check its count of path fields separately.
-  std::string& many = cases[2].dump;
+  std::string& many = cases[2].dump.text;
   L lines = HeaderLines(5, "Vector Mask setting", 0, "vmsk", 8 + 26 * 256);
   lines.push_back("F \"Version\" @12 +4 u32:3 =\"For Photoshop 6.0\"");
   lines.push_back("F \"Flags\" @16 +4 u32:2 !\"not link\"");
   for (int k = 1; k <= 256; ++k)
     lines.push_back("F \"Path[" + std::to_string(k) + "]\" @" + std::to_string(20 + 26 * (k - 1)) + " +26");
   many = Lines(lines);
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(MetadataBlock, Cases) {
@@ -250,7 +224,7 @@ TEST(MetadataBlock, Cases) {
               testing::Concat({"F \"Count(Meta data items count)\" @12 +4 u32:2"}, itemLines))},
       {"length 3", TaggedBlock("shmd", ByteBuilder().zeros(3)), -1, 159, Header("Meta Data setting", "shmd", 3)},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 TEST(LayerDataBlock, Cases) {
@@ -279,7 +253,7 @@ TEST(LayerDataBlock, Cases) {
               "F \"Key\" @4 +4 x32:0x4C723332 =\"Lr32\"", "N6 \"Layer info section\" @8 +13",
               "F \"Length(Length of layers section)\" @8 +4 u32:9"})},
   };
-  RunInRecord(cases);
+  testing::RunBlockCases(cases);
 }
 
 // Blocks that open a node one level deeper refuse level 13; the Layer Data

@@ -9,6 +9,7 @@
 
 #include "psd/layers/tagged_blocks.h"
 #include "tests/support/layer_fixtures.h"
+#include "tests/support/block_cases.h"
 #include "tests/support/harness.h"
 
 namespace zud {
@@ -129,29 +130,16 @@ inline PartResult WalkSection(const ByteBuilder& b, uint32_t count, int level = 
 }
 inline PartResult WalkSection(const ByteBuilder& b) { return WalkSection(b, static_cast<uint32_t>(b.size())); }
 
-// One block of a case table, walked at the start of a layer record's extra data.
-struct BlockCase {
-  const char* what;
-  ByteBuilder block;
-  int result;  // bytes the walker consumed, or -1
-  uint32_t code;
-  std::string dump;
-};
+// A block of a case table walked at the start of a layer record's extra data.
+inline CaseWalk WalkRecordCase(const ByteBuilder& block) {
+  const Walk w = WalkRecord(block);
+  return {w.part, w.remaining};
+}
 
-// Runs each case; a block that succeeds must leave the file at its end and
-// the record's count at 0.
-template <size_t N>
-void RunBlockCases(BlockCase (&cases)[N]) {
-  for (const BlockCase& c : cases) {
-    Walk w = WalkRecord(c.block);
-    EXPECT_EQ(w.part.result, c.result) << c.what;
-    EXPECT_EQ(w.part.code, c.code) << c.what;
-    EXPECT_EQ(w.part.dump, c.dump) << c.what;
-    if (c.result >= 0) {
-      EXPECT_EQ(w.remaining, 0u) << c.what;
-      EXPECT_EQ(w.part.position, static_cast<int64_t>(c.block.size())) << c.what;
-    }
-  }
+// Runs block cases at the start of a layer record's extra data, at level 5.
+template <typename Cases>
+void RunBlockCases(const Cases& cases) {
+  RunBlockCases(cases, WalkRecordCase);
 }
 
 }  // namespace testing

@@ -54,9 +54,9 @@ TEST(LayerKeyTable, NamesOfKeys) {
   for (const auto& c : cases) {
     char key[5] = {};
     std::memcpy(key, c.key, 4);
-    EXPECT_STREQ(LayerKeyName(LayerKey(key)), c.name) << c.key;
+    EXPECT_STREQ(LayerKeyName(FourChars(key)), c.name) << c.key;
   }
-  EXPECT_EQ(LayerKey("lrFX"), 0x6C724658u);
+  EXPECT_EQ(FourChars("lrFX"), 0x6C724658u);
 }
 
 TEST(LayerKeyTable, HoldsEightyDistinctKeys) {
@@ -75,11 +75,11 @@ TEST(LayerKeyTable, HoldsEightyDistinctKeys) {
 TEST(LayerKeyTable, LookupCopiesIntoABuffer) {
   char buffer[kLayerKeyNameSize];
   std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(LookupLayerKey(LayerKey("hue "), buffer), 56u);
+  EXPECT_EQ(LookupLayerKey(FourChars("hue "), buffer), 56u);
   EXPECT_STREQ(buffer, "Adjustment layer info(Old Hue/saturation, Photoshop 4.0)");
-  EXPECT_EQ(LookupLayerKey(LayerKey("zzzz"), buffer), 10u);
+  EXPECT_EQ(LookupLayerKey(FourChars("zzzz"), buffer), 10u);
   EXPECT_STREQ(buffer, "Unkown key");
-  EXPECT_EQ(LookupLayerKey(LayerKey("lrFX"), nullptr), 0u);
+  EXPECT_EQ(LookupLayerKey(FourChars("lrFX"), nullptr), 0u);
 }
 
 // ---- the two walkers ----
@@ -334,7 +334,7 @@ TEST(BlockHeader, Cases) {
     auto r = AnalyzePart(
         c.input,
         [&](PsdAnalyzer& a) {
-          return AnalyzeBlockHeader(a, c.level, LayerKey("8BIM"), LayerKey("abcd"), &length, &remaining, kShort,
+          return AnalyzeBlockHeader(a, c.level, FourChars("8BIM"), FourChars("abcd"), &length, &remaining, kShort,
                                     kContainer);
         },
         8);

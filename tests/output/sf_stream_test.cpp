@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 
 namespace zud {
 namespace {

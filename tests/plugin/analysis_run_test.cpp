@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "errors/last_error.h"
 #include "platform/local_memory.h"
 #include "plugin/analysis_run.h"
-#include "plugin/last_error.h"
 #include "plugin/zud_api.h"
 #include "tests/support/harness.h"
 

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "errors/last_error.h"
 #include "platform/user_interface.h"
-#include "plugin/warning_box.h"
+#include "platform/warning_box.h"
 #include "plugin/zud_api.h"
 #include "tests/support/harness.h"
 
@@ -100,11 +101,11 @@ TEST(Windows, AboutDialogAndWarningBoxGoThroughTheHooks) {
   EXPECT_STREQ(g_about.caption, "ZUD_KX3.zud Infomation");
 
   ZUD_SetLanguage(1);
-  ShowSizeWarning();
+  platform::ShowSizeWarning(zud::Language());
   EXPECT_EQ(g_warningCaption, "Warning Dialog");
   EXPECT_EQ(g_warningText, "The size of image data differs from calculation value.\x81\x49");
   ZUD_SetLanguage(0);
-  ShowSizeWarning();
+  platform::ShowSizeWarning(zud::Language());
   EXPECT_EQ(g_warningText,
             "\x89\xE6\x91\x9C\x83\x66\x81\x5B\x83\x5E\x82\xCC\x83\x54\x83\x43\x83\x59\x82\xAA\x8C\x76\x8E\x5A"
             "\x92\x6C\x82\xC6\x88\xD9\x82\xC8\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x49");

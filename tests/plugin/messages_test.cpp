@@ -1,10 +1,10 @@
-#include "plugin/messages.h"
+#include "errors/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 #include "plugin/zud_api.h"
 
 namespace zud {

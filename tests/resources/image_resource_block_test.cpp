@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/error_codes.h"
+#include "errors/error_codes.h"
 #include "psd/document/document.h"
 #include "psd/resources/resource_names.h"
+#include "tests/support/block_cases.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
 
@@ -40,82 +41,68 @@ ByteBuilder Header(const std::string& signature, uint16_t id, const std::string&
   return b;
 }
 
-struct BlockCase {
-  const char* what;
-  ByteBuilder bytes;
-  std::string dump;
-  uint32_t consumed;  // header and padded data
-};
+using testing::BlockCase;
+
+// A block walked with more of the section after it: the walker takes only its own block.
+testing::CaseWalk WalkWithMoreAfter(const ByteBuilder& block) {
+  ByteBuilder bytes = block;
+  bytes.zeros(100);
+  const BlockRun run = RunBlock(bytes, static_cast<uint32_t>(block.size()) + 100);
+  return {run.part, run.remaining - 100};
+}
 
 TEST(ImageResourceBlock, NamesAndDataArePaddedToEvenSizes) {
   BlockCase cases[] = {
       {"empty name, even data", ResourceBlock(kBackgroundColor, ByteBuilder().zeros(4)),
-       Lines({"N2 \"Image resource block[1]\" @0 +16",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +16",
               "F \"Type\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +2 \"\"",
               "F \"Size\" @8 +4 u32:4",
-              "F \"Data\" @12 +4"}),
-       16},
+              "F \"Data\" @12 +4"})},
       {"one character needs no pad", ResourceBlock(kBackgroundColor, ByteBuilder().zeros(2), "a"),
-       Lines({"N2 \"Image resource block[1]\" @0 +14",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +14",
               "F \"Type\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +2 \"a\"",
               "F \"Size\" @8 +4 u32:2",
-              "F \"Data\" @12 +2"}),
-       14},
+              "F \"Data\" @12 +2"})},
       {"two characters take a pad byte", ResourceBlock(kBackgroundColor, ByteBuilder().zeros(2), "ab"),
-       Lines({"N2 \"Image resource block[1]\" @0 +16",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +16",
               "F \"Type\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +4 \"ab\"",
               "F \"Size\" @10 +4 u32:2",
-              "F \"Data\" @14 +2"}),
-       16},
+              "F \"Data\" @14 +2"})},
       {"odd data: the node counts the declared size, the data field the padded one",
        ResourceBlock(kBackgroundColor, ByteBuilder().fill(5, 7)),
-       Lines({"N2 \"Image resource block[1]\" @0 +17",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +17",
               "F \"Type\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +2 \"\"",
               "F \"Size\" @8 +4 u32:5",
-              "F \"Data\" @12 +6"}),
-       18},
+              "F \"Data\" @12 +6"})},
       {"no data: no data field", ResourceBlock(kBackgroundColor, ByteBuilder()),
-       Lines({"N2 \"Image resource block[1]\" @0 +12",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +12",
               "F \"Type\" @0 +4 x32:0x3842494D =\"8BIM\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +2 \"\"",
-              "F \"Size\" @8 +4 u32:0"}),
-       12},
+              "F \"Size\" @8 +4 u32:0"})},
       {"any signature is dissected alike", Header("MeSa", 7002, "", 2).u16(0),
-       Lines({"N2 \"Image resource block[1]\" @0 +14",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +14",
               "F \"Type\" @0 +4 x32:0x4D655361 =\"MeSa\"",
               "F \"ID\" @4 +2 u16:7002",
               "F \"Name\" @6 +2 \"\"",
               "F \"Size\" @8 +4 u32:2",
-              "F \"Data\" @12 +2"}),
-       14},
+              "F \"Data\" @12 +2"})},
       {"a zero byte ends the signature text", Header(std::string("8B\0M", 4), 1010, "", 0),
-       Lines({"N2 \"Image resource block[1]\" @0 +12",
+       1, 0, Lines({"N2 \"Image resource block[1]\" @0 +12",
               "F \"Type\" @0 +4 x32:0x3842004D =\"8B\"",
               "F \"ID\" @4 +2 u16:1010 =\"Background color\"",
               "F \"Name\" @6 +2 \"\"",
-              "F \"Size\" @8 +4 u32:0"}),
-       12},
+              "F \"Size\" @8 +4 u32:0"})},
   };
-  for (BlockCase& c : cases) {
-    // More follows in the section: the walker takes only its own block.
-    const uint32_t section = c.consumed + 100;
-    ByteBuilder bytes = c.bytes;
-    bytes.zeros(100);
-    BlockRun run = RunBlock(bytes, section);
-    EXPECT_EQ(run.part.result, 1) << c.what;
-    EXPECT_EQ(run.part.dump, c.dump) << c.what;
-    EXPECT_EQ(run.part.position, c.consumed) << c.what;
-    EXPECT_EQ(run.remaining, section - c.consumed) << c.what;
-  }
+  testing::RunBlockCases(cases, WalkWithMoreAfter);
 }
 
 TEST(ImageResourceBlock, TheBlockIndexNumbersTheNode) {

@@ -3,7 +3,7 @@
 // the resource's own node.
 #include <gtest/gtest.h>
 
-#include "plugin/error_codes.h"
+#include "errors/error_codes.h"
 #include "psd/resources/resource_dispatch.h"
 #include "tests/support/harness.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/error_codes.h"
+#include "errors/error_codes.h"
 #include "tests/support/harness.h"
 
 namespace zud {

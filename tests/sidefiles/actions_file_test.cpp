@@ -1,4 +1,5 @@
 #include "sidefiles/actions_file.h"
+#include "sidefiles/side_files.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ std::string Str(const char* label, uint32_t offset, const std::string& s) {
 }
 
 testing::PartResult RunActions(const ByteBuilder& b) {
-  return testing::AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeActionFile(a, 1); });
+  return testing::AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".atn"), 1) ? 1 : 0; });
 }
 
 // A command of the current layout: flags, the "TEXT" event, the dictionary

@@ -42,7 +42,7 @@ TEST(ColorTableFile, SizesOf767And768And772Bytes) {
 // The entries are fields under the root, whatever the level.
 TEST(ColorTableFile, LevelIsNotUsed) {
   auto r = testing::AnalyzePart(testing::SampleColorTable(),
-                                [](PsdAnalyzer& a) { return AnalyzeColorTableFile(a, 13); });
+                                [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".act"), 13) ? 1 : 0; });
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.dump.substr(0, 42), "F \"Coror[0]\" @0 +3 \"(R,G,B)=(  0,  0,255)\"");
 }

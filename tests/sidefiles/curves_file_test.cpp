@@ -20,7 +20,7 @@ using testing::PartResult;
 using testing::RunResult;
 
 PartResult CurvesFile(const ByteBuilder& b) {
-  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeCurvesFile(a, 1); });
+  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".acv"), 1) ? 1 : 0; });
 }
 
 TEST(CurvesFile, CurvesAndTheirPoints) {

@@ -20,7 +20,7 @@ using testing::PartResult;
 using testing::RunResult;
 
 PartResult DuotoneFile(const ByteBuilder& b) {
-  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeDuotoneFile(a, 1); });
+  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".ado"), 1) ? 1 : 0; });
 }
 
 // The sample with other ink names.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "record_reader/record_decoder.h"
 #include "psd/descriptors/descriptor_parser.h"
+#include "record_reader/record_decoder.h"
 #include "sidefiles/side_files.h"
 #include "sidefiles/swatch_color.h"
 #include "tests/support/harness.h"
@@ -24,7 +24,7 @@ using testing::RunResult;
 using testing::SwatchColor;
 
 PartResult SwatchFile(const ByteBuilder& b) {
-  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSwatchFile(a, 1); });
+  return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".aco"), 1) ? 1 : 0; });
 }
 
 TEST(SwatchFile, OneVersionOneSectionOfTwoRgbColors) {

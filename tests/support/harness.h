@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/last_error.h"
-#include "plugin/psd_analyzer.h"
+#include "errors/last_error.h"
+#include "input/psd_analyzer.h"
 #include "tests/support/byte_builder.h"
 
 namespace zud {

@@ -1,4 +1,4 @@
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 
 namespace zud {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/last_error.h"
+#include "errors/last_error.h"
 
 namespace zud {
 

@@ -1,4 +1,4 @@
-#include "plugin/messages.h"
+#include "errors/messages.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
-#include "plugin/psd_analyzer.h"
+#include "input/psd_analyzer.h"
 
-#include "plugin/error_codes.h"
-#include "plugin/last_error.h"
+#include "errors/error_codes.h"
+#include "errors/last_error.h"
 
 namespace zud {
 
