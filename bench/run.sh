@@ -22,7 +22,7 @@ if [ "${1:-}" = --micro ]; then
   cmake --build build-bench -j2 --target analyze_bench
   exec build-bench/analyze_bench "${@:2}"
 fi
-cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost >/dev/null
+cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost images_bench >/dev/null
 
 if ! /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   echo "installing python3-psd-tools" >&2
@@ -46,3 +46,17 @@ build-bench/zudbench_heap measure "${files[@]}" > "$out/heap.jsonl"
 node bench/peers/ag_psd_read.js "${files[@]}" > "$out/ag_psd.jsonl"
 /usr/bin/python3 bench/peers/psd_tools_walk.py "${files[@]}" > "$out/psd_tools.jsonl"
 python3 bench/table.py "$out" | tee "$out/table.md"
+
+# The images: every corpus document's composite, layers and masks decoded, in
+# process, against psd-tools decoding the same channels.
+if [ -d "$corpus" ]; then
+  corpus_files=()
+  while IFS= read -r f; do corpus_files+=("$f"); done < <(find "$corpus" -maxdepth 1 \( -name '*.psd' -o -name '*.psb' \) | sort)
+  build-bench/images_bench "${corpus_files[@]}" > "$out/images.jsonl"
+  /usr/bin/python3 bench/peers/psd_tools_images.py "${corpus_files[@]}" > "$out/psd_tools_images.jsonl"
+fi
+# The pages of the generated documents, with the panels and without them.
+if [ -x /usr/bin/chromium ]; then
+  node bench/page_open.mjs build-bench/zudhost build-bench/docs/*.psd > "$out/page_open.jsonl"
+fi
+python3 bench/images_table.py "$out" | tee -a "$out/table.md"

@@ -45,60 +45,139 @@ bool UnpackRow(const uint8_t* in, size_t count, uint8_t* out, uint64_t rowBytes)
   return at == rowBytes;
 }
 
-bool Inflate(const uint8_t* data, size_t size, uint8_t* out, uint64_t want, std::string& error) {
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) {
-    error = "zlib cannot start";
-    return false;
+// A zlib stream given out row by row.
+class Inflater {
+ public:
+  Inflater(const uint8_t* data, size_t size) : inLeft_(size) {
+    std::memset(&z_, 0, sizeof z_);
+    ok_ = inflateInit(&z_) == Z_OK;
+    z_.next_in = const_cast<Bytef*>(data);
   }
-  z.next_in = const_cast<Bytef*>(data);
-  z.next_out = out;
-  uint64_t inLeft = size, outLeft = want;
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    // zlib counts in 32 bits; feed it in pieces.
-    const uInt inPiece = static_cast<uInt>(std::min<uint64_t>(inLeft, 1u << 30));
-    const uInt outPiece = static_cast<uInt>(std::min<uint64_t>(outLeft, 1u << 30));
-    z.avail_in = inPiece;
-    z.avail_out = outPiece;
-    rc = inflate(&z, Z_NO_FLUSH);
-    inLeft -= inPiece - z.avail_in;
-    outLeft -= outPiece - z.avail_out;
-    if (rc == Z_BUF_ERROR && (inLeft == 0 || outLeft == 0)) break;
-    if (rc == Z_OK && outLeft == 0) break;
+  ~Inflater() {
+    if (ok_) inflateEnd(&z_);
   }
-  inflateEnd(&z);
-  if (outLeft != 0) {
-    error = rc == Z_DATA_ERROR ? "the zip data is damaged" : "the zip data ends early";
-    return false;
+  // The next `n` bytes into `out`.
+  bool Read(uint8_t* out, uint64_t n, std::string& error) {
+    if (!ok_) {
+      error = "zlib cannot start";
+      return false;
+    }
+    z_.next_out = out;
+    while (n > 0) {
+      // zlib counts in 32 bits; it is fed in pieces.
+      const uInt inPiece = static_cast<uInt>(std::min<uint64_t>(inLeft_, 1u << 30));
+      const uInt outPiece = static_cast<uInt>(std::min<uint64_t>(n, 1u << 30));
+      z_.avail_in = inPiece;
+      z_.avail_out = outPiece;
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      inLeft_ -= inPiece - z_.avail_in;
+      n -= outPiece - z_.avail_out;
+      if (n == 0) break;
+      if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR) {
+        error = "the zip data is damaged";
+        return false;
+      }
+      if (rc == Z_STREAM_END || inLeft_ == 0 || (rc == Z_BUF_ERROR && z_.avail_in == inPiece)) {
+        error = "the zip data ends early";
+        return false;
+      }
+    }
+    return true;
   }
-  return true;
-}
+
+ private:
+  z_stream z_;
+  bool ok_ = false;
+  uint64_t inLeft_;
+};
 
 // Zip prediction stores each sample as its difference to the one before it
 // in the row; 32-bit rows also hold their floats' bytes one byte plane after
 // another.
-void UndoPrediction(uint8_t* plane, const ChannelShape& shape) {
+void UndoPrediction(uint8_t* r, const ChannelShape& shape, std::vector<uint8_t>& tmp) {
   const uint64_t rowBytes = RowBytes(shape);
-  std::vector<uint8_t> row(shape.depth == 32 ? rowBytes : 0);
-  for (uint32_t y = 0; y < shape.height; ++y) {
-    uint8_t* r = plane + y * rowBytes;
-    if (shape.depth == 16) {
-      uint16_t prev = 0;
-      for (uint32_t x = 0; x < shape.width; ++x) {
-        prev = static_cast<uint16_t>(prev + (r[2 * x] << 8 | r[2 * x + 1]));
-        r[2 * x] = static_cast<uint8_t>(prev >> 8);
-        r[2 * x + 1] = static_cast<uint8_t>(prev);
+  if (shape.depth == 16) {
+    uint16_t prev = 0;
+    for (uint32_t x = 0; x < shape.width; ++x) {
+      prev = static_cast<uint16_t>(prev + (r[2 * x] << 8 | r[2 * x + 1]));
+      r[2 * x] = static_cast<uint8_t>(prev >> 8);
+      r[2 * x + 1] = static_cast<uint8_t>(prev);
+    }
+    return;
+  }
+  for (uint64_t i = 1; i < rowBytes; ++i) r[i] = static_cast<uint8_t>(r[i] + r[i - 1]);
+  if (shape.depth == 32) {
+    const uint32_t w = shape.width;
+    tmp.resize(rowBytes);
+    for (uint32_t x = 0; x < w; ++x)
+      for (int b = 0; b < 4; ++b) tmp[4 * x + b] = r[b * w + x];
+    std::memcpy(r, tmp.data(), rowBytes);
+  }
+}
+
+void RowToEightBit(const uint8_t* r, const ChannelShape& shape, uint8_t* o) {
+  const uint32_t w = shape.width;
+  switch (shape.depth) {
+    case 1:
+      for (uint32_t x = 0; x < w; ++x) o[x] = (r[x >> 3] >> (7 - (x & 7)) & 1) ? 0 : 255;
+      break;
+    case 8: std::memcpy(o, r, w); break;
+    case 16:
+      for (uint32_t x = 0; x < w; ++x) o[x] = r[2 * x];
+      break;
+    default:
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t bits = ReadBE(r + 4 * x, 4);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        // NaN falls to 0 as well.
+        const float c = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+        o[x] = static_cast<uint8_t>(c * 255.0f + 0.5f);
       }
-    } else {
-      for (uint64_t i = 1; i < rowBytes; ++i) r[i] = static_cast<uint8_t>(r[i] + r[i - 1]);
-      if (shape.depth == 32) {
-        const uint32_t w = shape.width;
-        for (uint32_t x = 0; x < w; ++x)
-          for (int b = 0; b < 4; ++b) row[4 * x + b] = r[b * w + x];
-        std::memcpy(r, row.data(), rowBytes);
+  }
+}
+
+// Calls `sink(row, bytes)` for each uncompressed row of the first `keep`
+// planes, rows of all planes counted together; `bytes` holds RowBytes.
+template <typename Sink>
+bool ForEachRow(const uint8_t* data, size_t size, int compression, const ChannelShape& shape, uint32_t planes,
+                uint32_t keep, Sink sink, std::string& error) {
+  if (!Justified(shape, compression, size, planes, keep, error)) return false;
+  const uint64_t rowBytes = RowBytes(shape);
+  const uint64_t rows = uint64_t{shape.height} * keep;
+  std::vector<uint8_t> row(rowBytes), tmp;
+  switch (compression) {
+    case kRaw:
+      for (uint64_t y = 0; y < rows; ++y) sink(y, data + y * rowBytes);
+      return true;
+    case kRle: {
+      const int w = shape.rowCountBytes;
+      const uint8_t* rowData = data + uint64_t{shape.height} * planes * w;
+      const uint8_t* const end = data + size;
+      for (uint64_t y = 0; y < rows; ++y) {
+        const uint32_t count = ReadBE(data + y * w, w);
+        if (count > static_cast<uint64_t>(end - rowData)) {
+          error = "row " + std::to_string(y + 1) + " runs past the channel's data";
+          return false;
+        }
+        if (!UnpackRow(rowData, count, row.data(), rowBytes)) {
+          error = "row " + std::to_string(y + 1) + " does not unpack to " + std::to_string(rowBytes) + " bytes";
+          return false;
+        }
+        rowData += count;
+        sink(y, row.data());
       }
+      return true;
+    }
+    default: {
+      Inflater z(data, size);
+      const bool predicted = compression == kZipPredicted && shape.depth != 1;
+      for (uint64_t y = 0; y < rows; ++y) {
+        if (!z.Read(row.data(), rowBytes, error)) return false;
+        if (predicted) UndoPrediction(row.data(), shape, tmp);
+        sink(y, row.data());
+      }
+      return true;
     }
   }
 }
@@ -149,62 +228,24 @@ bool Unpack(const uint8_t* data, size_t size, int compression, const ChannelShap
             uint32_t keep, std::vector<uint8_t>& out, std::string& error) {
   if (!Justified(shape, compression, size, planes, keep, error)) return false;
   const uint64_t rowBytes = RowBytes(shape);
-  const uint64_t rows = uint64_t{shape.height} * keep;
-  out.assign(rowBytes * rows, 0);
-  switch (compression) {
-    case kRaw: std::memcpy(out.data(), data, out.size()); return true;
-    case kRle: {
-      const int w = shape.rowCountBytes;
-      const uint8_t* rowData = data + uint64_t{shape.height} * planes * w;
-      const uint8_t* const end = data + size;
-      for (uint64_t row = 0; row < rows; ++row) {
-        const uint32_t count = ReadBE(data + row * w, w);
-        if (count > static_cast<uint64_t>(end - rowData)) {
-          error = "row " + std::to_string(row + 1) + " runs past the channel's data";
-          return false;
-        }
-        if (!UnpackRow(rowData, count, out.data() + row * rowBytes, rowBytes)) {
-          error = "row " + std::to_string(row + 1) + " does not unpack to " + std::to_string(rowBytes) + " bytes";
-          return false;
-        }
-        rowData += count;
-      }
-      return true;
-    }
-    default:
-      if (!Inflate(data, size, out.data(), out.size(), error)) return false;
-      if (compression == kZipPredicted && shape.depth != 1) {
-        for (uint32_t p = 0; p < keep; ++p) UndoPrediction(out.data() + p * rowBytes * shape.height, shape);
-      }
-      return true;
-  }
+  out.assign(rowBytes * shape.height * keep, 0);
+  return ForEachRow(
+      data, size, compression, shape, planes, keep,
+      [&](uint64_t y, const uint8_t* row) { std::memcpy(out.data() + y * rowBytes, row, rowBytes); }, error);
+}
+
+bool DecodeEightBit(const uint8_t* data, size_t size, int compression, const ChannelShape& shape, uint32_t planes,
+                    uint32_t keep, std::vector<uint8_t>& out, std::string& error) {
+  if (!Justified(shape, compression, size, planes, keep, error)) return false;
+  out.resize(uint64_t{shape.width} * shape.height * keep);
+  return ForEachRow(
+      data, size, compression, shape, planes, keep,
+      [&](uint64_t y, const uint8_t* row) { RowToEightBit(row, shape, out.data() + y * shape.width); }, error);
 }
 
 void ToEightBit(const uint8_t* plane, const ChannelShape& shape, uint8_t* out) {
   const uint64_t rowBytes = RowBytes(shape);
-  const uint32_t w = shape.width;
-  for (uint32_t y = 0; y < shape.height; ++y) {
-    const uint8_t* r = plane + y * rowBytes;
-    uint8_t* o = out + uint64_t{y} * w;
-    switch (shape.depth) {
-      case 1:
-        for (uint32_t x = 0; x < w; ++x) o[x] = (r[x >> 3] >> (7 - (x & 7)) & 1) ? 0 : 255;
-        break;
-      case 8: std::memcpy(o, r, w); break;
-      case 16:
-        for (uint32_t x = 0; x < w; ++x) o[x] = r[2 * x];
-        break;
-      default:
-        for (uint32_t x = 0; x < w; ++x) {
-          const uint32_t bits = ReadBE(r + 4 * x, 4);
-          float f;
-          std::memcpy(&f, &bits, 4);
-          // NaN falls to 0 as well.
-          const float c = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
-          o[x] = static_cast<uint8_t>(c * 255.0f + 0.5f);
-        }
-    }
-  }
+  for (uint32_t y = 0; y < shape.height; ++y) RowToEightBit(plane + y * rowBytes, shape, out + uint64_t{y} * shape.width);
 }
 
 }  // namespace images

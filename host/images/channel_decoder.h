@@ -36,6 +36,11 @@ bool Justified(const ChannelShape& shape, int compression, uint64_t size, uint32
 bool Unpack(const uint8_t* data, size_t size, int compression, const ChannelShape& shape, uint32_t planes,
             uint32_t keep, std::vector<uint8_t>& out, std::string& error);
 
+// As Unpack, but straight to one byte a pixel (see ToEightBit), row by row:
+// `keep` planes of width x height bytes.
+bool DecodeEightBit(const uint8_t* data, size_t size, int compression, const ChannelShape& shape, uint32_t planes,
+                    uint32_t keep, std::vector<uint8_t>& out, std::string& error);
+
 // One plane of uncompressed samples of `shape` to one byte a pixel: 16 bits
 // by their high byte, 32-bit floats clamped to 0..1, 1 bit as 0 (set) or 255.
 void ToEightBit(const uint8_t* plane, const ChannelShape& shape, uint8_t* out);

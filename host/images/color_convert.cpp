@@ -1,6 +1,7 @@
 #include "host/images/color_convert.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "host/images/image_finder.h"
 
@@ -46,32 +47,53 @@ int ColorChannels(int mode) {
 
 void ToRgba(int mode, const uint8_t* const* color, const uint8_t* alpha, const std::vector<uint8_t>& palette,
             size_t pixels, uint8_t* rgba) {
-  const uint8_t absent = mode == kCmyk ? 255 : 0;
-  auto at = [&](int c, size_t i) { return color[c] ? color[c][i] : absent; };
-  for (size_t i = 0; i < pixels; ++i) {
-    uint8_t* o = rgba + 4 * i;
-    switch (mode) {
-      case kRgb:
-        o[0] = at(0, i), o[1] = at(1, i), o[2] = at(2, i);
-        break;
-      case kCmyk: {
-        // Stored as 255 minus the ink.
-        const unsigned k = at(3, i);
-        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((at(c, i) * k + 127) / 255);
-        break;
+  // An absent plane reads as a plane of zeros (no ink in CMYK).
+  std::vector<uint8_t> absent;
+  const uint8_t* c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i] = color[i];
+    if (c[i] || i >= ColorChannels(mode)) continue;
+    if (absent.empty()) absent.assign(pixels, mode == kCmyk ? 255 : 0);
+    c[i] = absent.data();
+  }
+  switch (mode) {
+    case kRgb:
+      for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* o = rgba + 4 * i;
+        o[0] = c[0][i], o[1] = c[1][i], o[2] = c[2][i];
       }
-      case kLab: LabToRgb(at(0, i), at(1, i), at(2, i), o); break;
-      case kIndexed: {
-        const uint8_t index = at(0, i);
-        for (int c = 0; c < 3; ++c) {
-          const size_t p = size_t{256} * c + index;
-          o[c] = p < palette.size() ? palette[p] : 0;
+      break;
+    case kCmyk:
+      // Stored as 255 minus the ink.
+      for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* o = rgba + 4 * i;
+        const unsigned k = c[3][i];
+        for (int ch = 0; ch < 3; ++ch) o[ch] = static_cast<uint8_t>((c[ch][i] * k + 127) / 255);
+      }
+      break;
+    case kLab:
+      for (size_t i = 0; i < pixels; ++i) LabToRgb(c[0][i], c[1][i], c[2][i], rgba + 4 * i);
+      break;
+    case kIndexed: {
+      uint8_t table[256][3] = {};
+      for (int index = 0; index < 256; ++index)
+        for (int ch = 0; ch < 3; ++ch) {
+          const size_t p = size_t{256} * ch + index;
+          table[index][ch] = p < palette.size() ? palette[p] : 0;
         }
-        break;
-      }
-      default: o[0] = o[1] = o[2] = at(0, i);
+      for (size_t i = 0; i < pixels; ++i) std::memcpy(rgba + 4 * i, table[c[0][i]], 3);
+      break;
     }
-    o[3] = alpha ? alpha[i] : 255;
+    default:
+      for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* o = rgba + 4 * i;
+        o[0] = o[1] = o[2] = c[0][i];
+      }
+  }
+  if (alpha) {
+    for (size_t i = 0; i < pixels; ++i) rgba[4 * i + 3] = alpha[i];
+  } else {
+    for (size_t i = 0; i < pixels; ++i) rgba[4 * i + 3] = 255;
   }
 }
 

@@ -32,13 +32,10 @@ bool DecodeChannel(const ChannelRef& c, const ChannelShape& shape, std::string_v
   }
   const uint8_t* at = reinterpret_cast<const uint8_t*>(file.data()) + c.offset;
   const int compression = at[0] << 8 | at[1];
-  std::vector<uint8_t> unpacked;
-  if (!Unpack(at + 2, c.length - 2, compression, shape, 1, 1, unpacked, error)) {
+  if (!DecodeEightBit(at + 2, c.length - 2, compression, shape, 1, 1, plane, error)) {
     error = "channel " + std::to_string(c.id) + ": " + error;
     return false;
   }
-  plane.resize(uint64_t{shape.width} * shape.height);
-  ToEightBit(unpacked.data(), shape, plane.data());
   return true;
 }
 
@@ -64,17 +61,13 @@ bool DecodeComposite(const DocumentImages& doc, std::string_view file, Rgba& out
   }
   const uint8_t* at = reinterpret_cast<const uint8_t*>(file.data()) + doc.compositeOffset;
   const int compression = at[0] << 8 | at[1];
-  std::vector<uint8_t> unpacked;
-  if (!Unpack(at + 2, file.size() - doc.compositeOffset - 2, compression, shape, doc.channels, colors, unpacked,
-              error))
+  std::vector<uint8_t> planes;
+  if (!DecodeEightBit(at + 2, file.size() - doc.compositeOffset - 2, compression, shape, doc.channels, colors, planes,
+                      error))
     return false;
   const uint64_t pixels = uint64_t{shape.width} * shape.height;
-  std::vector<uint8_t> planes(pixels * colors);
   const uint8_t* color[4] = {};
-  for (uint32_t c = 0; c < colors; ++c) {
-    ToEightBit(unpacked.data() + c * RowBytes(shape) * shape.height, shape, planes.data() + c * pixels);
-    color[c] = planes.data() + c * pixels;
-  }
+  for (uint32_t c = 0; c < colors; ++c) color[c] = planes.data() + c * pixels;
   Allocate(out, shape);
   ToRgba(doc.mode, color, nullptr, doc.palette, pixels, out.pixels.data());
   return true;

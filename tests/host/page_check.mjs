@@ -259,6 +259,7 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
   // The inspector reads the selected field's bytes: Columns holds 8.
   tab.errors.length = 0;
   await tab.open(page('thumb2', docFile));
+  await tab.eval('window.zudImages.ready');
   await tab.click(`${rowExpr('File header section')}.querySelector('.tog')`);
   await tab.click(rowExpr('Columns(Image width)'));
   const inspector = await tab.eval(`Object.fromEntries(Array.from(document.querySelectorAll('#zudInspTable tr[data-k]')).map((r) => [r.dataset.k, Array.from(r.querySelectorAll('td')).map((d) => d.textContent)]))`);
@@ -297,6 +298,7 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
   execFileSync(path.join(buildDir, 'make_fixtures'), [samples], { stdio: 'ignore' });
   tab.errors.length = 0;
   await tab.open(page('sample', path.join(samples, 'sample.psd')));
+  await tab.eval('window.zudImages.ready');
   check(JSON.stringify(await tab.eval(panelNames)) === '["Layer 1"]', 'the Layers panel lists the sample\'s layer');
   await tab.click(`document.querySelector('#zudLayers .lyr')`);
   check(await tab.eval(`document.querySelector('#details .title').textContent`) === 'Layer records[1]', 'a click on a layer selects its record');
@@ -321,6 +323,7 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
   } else {
     tab.errors.length = 0;
     await tab.open(page('corpus', corpus));
+    await tab.eval('window.zudImages.ready');
     const shown = await tab.eval(panelNames);
     check(JSON.stringify([...shown].sort()) === JSON.stringify([...names].sort()),
           'the Layers panel lists the names psd-tools gives: ' + JSON.stringify(shown) + ' / ' + JSON.stringify(names));
