@@ -166,6 +166,7 @@ T Fields::part(Str text, int format) {
 
 uint16_t Fields::partU16(Str text) { return part<uint16_t>(text, kUnsigned); }
 uint32_t Fields::partU32(Str text) { return part<uint32_t>(text, kUnsigned); }
+uint32_t Fields::partBits32(Str text) { return part<uint32_t>(text, kBits32); }
 double Fields::partF64(Str text) { return part<double>(text, kDouble); }
 
 bool Fields::keyText(uint32_t key) {

@@ -68,6 +68,7 @@ class Fields {
   bool group(Str label, uint32_t size);
   uint16_t partU16(Str text);
   uint32_t partU32(Str text);
+  uint32_t partBits32(Str text);  // shown as a bit pattern
   double partF64(Str text);
 
   // The four characters of a key read as a big-endian number, as the text of the item emitted last.

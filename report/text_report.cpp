@@ -25,6 +25,7 @@ struct FileFormat {
 
 const FileFormat kFileFormats[] = {
     {".psd", "File format        : Adobe Photoshop PSD image file format\r\n", kPsdDocument},
+    {".psb", "File format        : Adobe Photoshop PSB large document format\r\n", kPsdDocument},
     {".atn", "File format        : Adobe Photoshop action file format\r\n", 1},
     {".aco", "File format        : Adobe Photoshop Color file format\r\n", 5},
     {".act", "File format        : Adobe Photoshop Color table file format\r\n", 6},

@@ -61,8 +61,14 @@ int64_t AnalyzeTypeToolObjectBlock(PsdAnalyzer& a, int level, uint32_t signature
   GuardOutcome warp = ParseUnderGuard(a, mark, level + 1, &left, code, kFullForm);
   if (warp != GuardOutcome::Parsed) return warp == GuardOutcome::Failed ? -1 : BlockResult(length);
 
-  f.need(32);
-  DoublesField(f, "Wrap rectangle as double", kRectangleParts);
+  // Text layers as editors write them end in a rectangle of four 4-byte
+  // values (shown as bit patterns: readers disagree on their type); a block
+  // with room for four doubles is read as doubles.
+  if (left >= 32) {
+    DoublesField(f, "Wrap rectangle as double", kRectangleParts);
+  } else if (f.group("Wrap rectangle", 16)) {
+    for (const char* part : kRectangleParts) f.partBits32(part);
+  }
   f.unknown("Unkown data", left);
   return f ? BlockResult(length) : -1;
 }

@@ -81,6 +81,9 @@ const ValueRow kValueTable[] = {
     {TypeCode("enum"), ByForm<AnalyzeEnumeratedValue>, false},
     {TypeCode("type"), ByForm<AnalyzeTypeValue>, false},
     {TypeCode("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
+    // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
+    {TypeCode("tdta"), AnyForm<AnalyzeAliasValue>, false},
+    {TypeCode("Pth "), AnyForm<AnalyzeAliasValue>, false},
 };
 
 using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int);

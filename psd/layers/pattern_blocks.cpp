@@ -45,18 +45,19 @@ void PatternSet(Fields& f, int level, int32_t number) {
   f.check(f && f.analyzer().LevelEnd(level));
 }
 
-// One pattern of "Patt": its length, read ahead of its node, then the pattern.
-void Pattern(Fields& f, int level, uint32_t number) {
+// One pattern of "Patt": its length, read ahead of its node, then the
+// pattern; the result is the pattern's length.
+uint32_t Pattern(Fields& f, int level, uint32_t number) {
   PsdAnalyzer& a = f.analyzer();
   uint32_t patternLength = 0;
-  if (!f.read(patternLength) || !f.deduct(patternLength)) return;
+  if (!f.read(patternLength) || !f.deduct(patternLength)) return 0;
   char label[32];
   if (!f.check(a.Node(NumberedLabel(label, "Pattern[", number), level, f.lastOffset(), patternLength + 4u)) ||
       !f.showU32("Length(length of this pattern", patternLength))
-    return;
+    return 0;
   if (patternLength < kPatternHeadSize) {
     f.fail(kErrPatternsBlock);
-    return;
+    return 0;
   }
   uint32_t left = patternLength;
   Fields p(a, &left, kErrPatternsBlock, kErrPatternsBlock);
@@ -70,6 +71,15 @@ void Pattern(Fields& f, int level, uint32_t number) {
   p.pascal("Unique ID", kNoPadding);
   p.unknown(mode == kIndexedMode ? "Index colorTabel & Data" : "Data", left);
   f.check(p.ok());
+  return patternLength;
+}
+
+// Writers pad each pattern to a multiple of 4 bytes. The pad after a pattern
+// is stepped over while more than 4 bytes of the block remain: the last
+// pattern's tail is shown at the block's end instead.
+void PatternPadding(Fields& f, uint32_t patternLength) {
+  const uint32_t pad = (4 - patternLength % 4) % 4;
+  if (pad != 0 && f.remaining() > 4) f.unknown("Padding", pad);
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ int64_t AnalyzePatternsBlock(PsdAnalyzer& a, int level, uint32_t signature, uint
   if (length == 0) return 4;
   uint32_t left = length;
   Fields f(a, &left, kErrPatternsBlock, kErrPatternsBlock);
-  for (uint32_t k = 1; f && left > 4; ++k) Pattern(f, level + 1, k);
+  for (uint32_t k = 1; f && left > 4; ++k) PatternPadding(f, Pattern(f, level + 1, k));
   if (f && left != 0) {
     f.check(a.LevelEnd(level + 1));
     f.unknown(left < 4 ? "Padding" : "Unkown", left);

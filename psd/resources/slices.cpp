@@ -21,6 +21,7 @@ namespace {
 constexpr uint32_t kErrSlices = 47;
 constexpr uint32_t kSlicesHeaderSize = 24;  // version, rectangle, the group name's count
 constexpr uint32_t kSlicesVersion = 6;      // later versions hold a descriptor instead
+constexpr uint32_t kLayerBasedOrigin = 1;
 
 void LittleEndian32(uint32_t v, uint8_t* out) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -62,7 +63,8 @@ bool Slice(Fields& f, int level, uint32_t index) {
   if (!f.need(16)) return false;
   f.u32("ID");
   f.u32("GroupID");
-  f.u32("Origin");
+  // A slice made from a layer (origin 1) names that layer by its ID.
+  if (f.u32("Origin") == kLayerBasedOrigin) f.u32("Associated layer ID");
   CountedText(f, "Unicode string");
   if (!f.need(24)) return false;
   f.u32("Type");

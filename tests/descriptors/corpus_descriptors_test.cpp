@@ -1,6 +1,6 @@
 // The descriptor blocks of the real documents in the shared corpus, when it
-// is present: fill layers, layer effects and gradients are dissected without
-// a rollback; what the type tool blocks still roll back is printed.
+// is present: fill layers, layer effects, gradients and text layers are
+// dissected without a rollback.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +48,7 @@ void CountBlocks(const std::string& dump, std::map<std::string, BlockCounts>& co
   }
 }
 
-TEST(CorpusDescriptors, FillLayersEffectsAndGradientsAreDissected) {
+TEST(CorpusDescriptors, FillLayersEffectsGradientsAndTextLayersAreDissected) {
   const std::vector<std::string> files = testing::CorpusFiles({".psd", ".psb"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
   testing::WarningCounter warnings;
@@ -59,10 +59,7 @@ TEST(CorpusDescriptors, FillLayersEffectsAndGradientsAreDissected) {
     std::map<std::string, BlockCounts> counts;
     CountBlocks(r.dump, counts);
     for (const auto& [block, c] : counts) {
-      if (block != "Type Tool Object setting")
-        EXPECT_EQ(c.rollbacks, 0) << name << ": " << block;
-      else if (c.rollbacks > 0)
-        std::printf("%s: %d of %d type tool blocks rolled back\n", name.c_str(), c.rollbacks, c.blocks);
+      EXPECT_EQ(c.rollbacks, 0) << name << ": " << block;
       total[block].blocks += c.blocks;
       total[block].descriptors += c.descriptors;
       total[block].rollbacks += c.rollbacks;
@@ -72,6 +69,9 @@ TEST(CorpusDescriptors, FillLayersEffectsAndGradientsAreDissected) {
     EXPECT_GT(total[block].blocks, 0) << block;
     EXPECT_EQ(total[block].descriptors, total[block].blocks) << block << ": one descriptor read per block";
   }
+  // A text layer holds its text descriptor and its warp descriptor.
+  EXPECT_GT(total["Type Tool Object setting"].blocks, 0);
+  EXPECT_EQ(total["Type Tool Object setting"].descriptors, 2 * total["Type Tool Object setting"].blocks);
   for (const auto& [block, c] : total)
     std::printf("%s: %d blocks, %d descriptors read, %d rollbacks\n", block.c_str(), c.blocks, c.descriptors,
                 c.rollbacks);

@@ -38,7 +38,7 @@ L EmptyDescriptorLines(int level, uint32_t offset) {
 // A descriptor whose only item has a type code no container accepts: 32 bytes.
 ByteBuilder BadDescriptor() {
   ByteBuilder b = FullDescriptor("null", 1);
-  IdKey(b, "Txt ").str("tdta").u32(0);
+  IdKey(b, "Txt ").str("Idnt").u32(0);
   return b;
 }
 
@@ -124,13 +124,16 @@ TEST(ObjectEffectsBlock, Cases) {
   });
 }
 
-// The data of a type tool object block with the given descriptors.
-ByteBuilder TypeToolData(const ByteBuilder& text, const ByteBuilder& warp, size_t rest = 0) {
+// The data of a type tool object block with the given descriptors and a
+// rectangle of four doubles.
+ByteBuilder TypeToolStart(const ByteBuilder& text, const ByteBuilder& warp) {
   ByteBuilder b;
   b.u16(1).f64(1).f64(0).f64(0).f64(1).f64(10.5).f64(-2).u16(50).u32(16).append(text);
   b.u16(1).u32(16).append(warp);
-  b.f64(0).f64(0).f64(100).f64(20).zeros(rest);
   return b;
+}
+ByteBuilder TypeToolData(const ByteBuilder& text, const ByteBuilder& warp, size_t rest = 0) {
+  return TypeToolStart(text, warp).f64(0).f64(0).f64(100).f64(20).zeros(rest);
 }
 
 TEST(TypeToolObjectBlock, Cases) {
@@ -151,6 +154,27 @@ TEST(TypeToolObjectBlock, Cases) {
                      {"F \"Wrap rectangle as double\" @106 +32 f64:0 =\"Left\" f64:0 =\"Top\" f64:100 =\"Right\" "
                       "f64:20 =\"Bottom\"",
                       "F \"Unkown data\" @138 +2"}))},
+      // Editors write the rectangle as four 4-byte values.
+      {"a rectangle of four 4-byte values and two bytes more",
+       TaggedBlock("TySh", TypeToolStart(EmptyDescriptor(), EmptyDescriptor()).u32(0).u32(0xC1CDF000u).u32(7).u32(1).zeros(2)),
+       124, 0,
+       Concat(Concat(Header(kTySh, "TySh", 112,
+                            {U16("Version", 12, 1) + kPs6, transform, U16("Text descriptor version", 62, 50) + kPs6,
+                             U32("Descriptor version", 64, 16) + kPs6}),
+                     EmptyDescriptorLines(6, 68)),
+              Concat(Concat({U16("Wrap descriptor version", 84, 1) + kPs6, U32("Descriptor version", 86, 16) + kPs6},
+                            EmptyDescriptorLines(6, 90)),
+                     {"F \"Wrap rectangle\" @106 +16 x32:0x00000000 =\"Left\" x32:0xC1CDF000 =\"Top\" "
+                      "x32:0x00000007 =\"Right\" x32:0x00000001 =\"Bottom\"",
+                      "F \"Unkown data\" @122 +2"}))},
+      {"a rectangle cut short fails",
+       TaggedBlock("TySh", TypeToolStart(EmptyDescriptor(), EmptyDescriptor()).zeros(15)), -1, 151,
+       Concat(Concat(Header(kTySh, "TySh", 109,
+                            {U16("Version", 12, 1) + kPs6, transform, U16("Text descriptor version", 62, 50) + kPs6,
+                             U32("Descriptor version", 64, 16) + kPs6}),
+                     EmptyDescriptorLines(6, 68)),
+              Concat({U16("Wrap descriptor version", 84, 1) + kPs6, U32("Descriptor version", 86, 16) + kPs6},
+                     EmptyDescriptorLines(6, 90)))},
       {"an unknown type in the warp descriptor drops the transform and the text descriptor too",
        TaggedBlock("TySh", TypeToolData(EmptyDescriptor(), BadDescriptor())), 154, 151,
        Header(kTySh, "TySh", 142, {GuardLine("Data", 12, 142)})},

@@ -53,6 +53,27 @@ TEST(FullDescriptor, HeaderAndItems) {
                    "F \"Value\" @100 +1 u8:1", "E4", "E3", "E2"}));
 }
 
+// Raw data ("tdta": a text layer's engine data) and a path ("Pth ") are a
+// length and that many bytes, shown as an alias is, in a descriptor and in a list.
+TEST(FullDescriptor, RawDataAndPathsAreLengthsAndBytes) {
+  ByteBuilder b = FullDescriptor("null", 3);                   // 0..16
+  IdKey(b, "EngD").str("tdta").u32(3).str("abc");              // 16..24, 24..28, 28..32, 32..35
+  IdKey(b, "Usng").str("Pth ").u32(0);                         // 35..43, 43..47, 47..51
+  IdKey(b, "Lst ").str("VlLs").u32(1).str("tdta").u32(1).u8(7);  // 51..59, 59..63, 63..67, 67..71, 71..75, 75
+  testing::GuardedRun g = RunGuarded(b, 3, 2);
+  EXPECT_EQ(g.outcome, GuardOutcome::Parsed);
+  EXPECT_EQ(g.left, 0u);
+  EXPECT_EQ(g.part.dump,
+            Lines({"N2 \"Descriptor\"", "F \"ClassID2\" @4 +8 \"null\"", Count("Number of items", 12, 3),
+                   "F \"Key[1]\" @16 +8 \"EngD\"", Key4("Type[1]", 24, "tdta"), "N3 \"item Type[1]\"",
+                   Count("Length", 28, 3), "F \"Handle\" @32 +3", "E3",
+                   "F \"Key[2]\" @35 +8 \"Usng\"", Key4("Type[2]", 43, "Pth "), "N3 \"item Type[2]\"",
+                   Count("Length", 47, 0), "E3",
+                   "F \"Key[3]\" @51 +8 \"Lst \"", Key4("Type[3]", 59, "VlLs"), "N3 \"item Type[3]\"",
+                   Count("Item(number of items)", 63, 1), Key4("Type", 67, "tdta"), "N4 \"item Type\"",
+                   Count("Length", 71, 1), "F \"Handle\" @75 +1", "E4", "E3", "E2"}));
+}
+
 TEST(FullDescriptor, NoItems) {
   for (int32_t items : {0, -1}) {
     testing::GuardedRun g = RunGuarded(FullDescriptor("null", items), 3, 2);
@@ -67,7 +88,7 @@ TEST(DescriptorGuard, AnUnknownTypeInTheThirdItemDropsTheFirstTwo) {
   ByteBuilder b = FullDescriptor("null", 3);
   IdKey(b, "Frst").str("long").i32(1);
   IdKey(b, "Scnd").str("bool").u8(0);
-  IdKey(b, "Thrd").str("tdta").u32(4).str("data");
+  IdKey(b, "Thrd").str("Idnt").u32(4).str("data");
   const uint32_t guarded = static_cast<uint32_t>(b.size());
   b.str("more");  // data after the guarded bytes
   testing::GuardedRun g = RunGuarded(b, 3, 2, guarded);

@@ -403,8 +403,8 @@ TEST(DocumentCorpus, EveryDocumentRuns) {
     if (r.size > 0) {
       ++succeeded;
       EXPECT_EQ(r.decodeError, "") << path;
-      // The report knows documents by the extension ".psd" only.
-      EXPECT_EQ(r.hasReport, std::filesystem::path(path).extension() == ".psd") << path;
+      // Every document named .psd or .psb gets its report.
+      EXPECT_TRUE(r.hasReport) << path;
     } else {
       EXPECT_FALSE(r.domain == ErrorDomain::Psd && r.code == 0) << path << ": failed without a code";
       ++failures[r.code];

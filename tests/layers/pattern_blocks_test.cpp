@@ -123,19 +123,42 @@ TEST(PatternsBlock, MainPaths) {
   PatternHead(seventeen, 1, 17, 3, "RGB");
   seventeen.skip(4).field("Unique ID", 1).end(6).field("Padding", 3);
 
+  // Writers pad each pattern to 4 bytes: the pad after the first pattern is
+  // stepped over, the last one's shows at the block's end.
   FieldRun modes(12);
   PatternHead(modes, 1, 12 + 8 + 3 + 20, 2, "Indexed");
   modes.field("unicode string", 8, "\"Ab\"").field("Unique ID", 3, "\"id\"").field("Index colorTabel & Data", 20);
+  modes.field("Padding", 1);
   PatternHead(modes, 2, 12 + 4 + 1 + 6, 3, "RGB");
   modes.skip(4).field("Unique ID", 1).field("Data", 6);
+
+  FieldRun padded(12);
+  PatternHead(padded, 1, 17, 3, "RGB");
+  padded.skip(4).field("Unique ID", 1).field("Padding", 3);
+  PatternHead(padded, 2, 12 + 4 + 1 + 6, 3, "RGB");
+  padded.skip(4).field("Unique ID", 1).field("Data", 6).end(6).field("Padding", 1);
+
+  // A pattern whose length is a multiple of 4 has no pad after it.
+  FieldRun whole(12);
+  PatternHead(whole, 1, 20, 3, "RGB");
+  whole.skip(4).field("Unique ID", 1).field("Data", 3);
+  PatternHead(whole, 2, 17, 3, "RGB");
+  whole.skip(4).field("Unique ID", 1).end(6).field("Padding", 3);
 
   BlockCase cases[] = {
       {"length 4: no pattern", TaggedBlock("Patt", ByteBuilder().u32(0)), 16, 0, PatternsDump(4, four)},
       {"a pattern of length 17 with empty names, then 3 bytes",
        TaggedBlock("Patt", ByteBuilder().append(Pattern(3, u"", "", 0)).zeros(3)), 12 + 21 + 3, 0,
        PatternsDump(24, seventeen)},
-      {"image modes 2 and 3", TaggedBlock("Patt", ByteBuilder().append(Pattern(2, u"Ab", "id", 20)).append(Pattern(3, u"", "", 6))),
-       12 + 47 + 27, 0, PatternsDump(47 + 27, modes)},
+      {"image modes 2 and 3",
+       TaggedBlock("Patt", ByteBuilder().append(Pattern(2, u"Ab", "id", 20)).zeros(1).append(Pattern(3, u"", "", 6))),
+       12 + 47 + 1 + 27, 0, PatternsDump(47 + 1 + 27, modes)},
+      {"two patterns, each padded to 4 bytes",
+       TaggedBlock("Patt", ByteBuilder().append(Pattern(3, u"", "", 0)).zeros(3).append(Pattern(3, u"", "", 6)).zeros(1)),
+       12 + 24 + 28, 0, PatternsDump(24 + 28, padded)},
+      {"a pattern of length 20, then a padded last pattern",
+       TaggedBlock("Patt", ByteBuilder().append(Pattern(3, u"", "", 3)).append(Pattern(3, u"", "", 0)).zeros(3)),
+       12 + 24 + 24, 0, PatternsDump(24 + 24, whole)},
       {"length 0", TaggedBlock("Patt", ByteBuilder()), 12, 0, Lines(HeaderLines(5, "Patterns", 0, "Patt", 0))},
   };
   testing::RunBlockCases(cases);
@@ -148,10 +171,10 @@ TEST(PatternsBlock, Failures) {
   twelve.field("Point", 4, "u16:8 =\"Vertical\" u16:9 =\"Horizontal\"");
 
   // A second pattern whose length runs past the block: no node for it.
-  const ByteBuilder longer = ByteBuilder().append(Pattern(3, u"", "", 0)).u32(30).zeros(4);
+  const ByteBuilder longer = ByteBuilder().append(Pattern(3, u"", "", 0)).zeros(3).u32(30).zeros(4);
   FieldRun first(12);
   PatternHead(first, 1, 17, 3, "RGB");
-  first.skip(4).field("Unique ID", 1);
+  first.skip(4).field("Unique ID", 1).field("Padding", 3);
 
   FieldRun idBeyond(12);
   PatternHead(idBeyond, 1, 17, 3, "RGB");

@@ -276,7 +276,7 @@ TEST(TextReport, ThroughAWholeRun) {
   ByteBuilder doc = testing::PsdHeader(1, 2, 3, 8, 1);
   doc.u32(0).u32(0).u32(0).u16(2).fill(5, 0);  // ZIP data
   // A document is recognised by its signature: analysed under any name, but
-  // only a .psd gets a report.
+  // only a .psd or .psb gets a report.
   auto psd = Analyze("gray.psd", doc);
   ASSERT_GT(psd.size, 0u);
   ASSERT_TRUE(psd.hasReport);
@@ -293,6 +293,23 @@ TEST(TextReport, ThroughAWholeRun) {
   auto pdd = Analyze("gray.pdd", doc);
   EXPECT_EQ(pdd.size, psd.size);  // the names are equally long
   EXPECT_FALSE(pdd.hasReport);
+
+  // A large document named .psb gets the document report with its own format line.
+  ByteBuilder large;
+  large.str("8BPS").u16(2).zeros(6).u16(1).u32(2).u32(3).u16(8).u16(1);
+  large.u32(0).u32(0).u64(0).u16(2).fill(5, 0);  // the layer section's length takes 8 bytes
+  auto psb = Analyze("gray.psb", large);
+  ASSERT_GT(psb.size, 0u);
+  ASSERT_TRUE(psb.hasReport);
+  EXPECT_EQ(psb.report, kBanner +
+                            "File name          : gray.psb\r\n"
+                            "File size          : 49 bytes\r\n"
+                            "File format        : Adobe Photoshop PSB large document format\r\n"
+                            "Image type         : Grayscale\r\n"
+                            "Image size         : 3 \x81\x7E 2\r\n"
+                            "Channel number     : 1\r\n"
+                            "Bits/Channel       : 8\r\n"
+                            "Compression        : ZIP compressed without prediction\r\n");
 
   auto unasked = Analyze("gray.psd", doc, /*wantReport=*/false);
   EXPECT_EQ(unasked.data, psd.data);

@@ -30,11 +30,15 @@ ByteBuilder Header(const std::u16string& group, int32_t left = 0) {
   return b;
 }
 
+constexpr uint32_t kLayerBased = 1, kUserDefined = 2;
+
 // A slice named "s1" with left edge -10, an empty URL, the target "t" and
-// every other text empty.
-ByteBuilder Slice() {
+// every other text empty. A slice made from a layer carries the layer's ID 7.
+ByteBuilder Slice(uint32_t origin = kUserDefined) {
   ByteBuilder b;
-  b.u32(5).u32(0).u32(1).unicode(u"s1").u32(1).i32(-10).i32(0).i32(100).i32(50);
+  b.u32(5).u32(0).u32(origin);
+  if (origin == kLayerBased) b.u32(7);
+  b.unicode(u"s1").u32(1).i32(-10).i32(0).i32(100).i32(50);
   b.unicode(u"").unicode(u"t").unicode(u"").unicode(u"").u8(1).unicode(u"");
   b.u32(0).u32(0).u8(255).u8(1).u8(2).u8(3);
   return b;
@@ -55,46 +59,64 @@ TEST(Slices, AnEmptyGroupWithoutSlices) {
   EXPECT_EQ(testing::Grep(negative.dump, "Slice["), "");
 }
 
+// The lines of Slice(origin) from `at` on: a field is its label, size and value.
+std::vector<std::string> SliceLines(uint32_t origin, uint32_t at) {
+  std::vector<std::string> lines{"N4 \"Slice[1]\""};
+  auto field = [&](const std::string& label, uint32_t size, const std::string& value) {
+    lines.push_back("F \"" + label + "\" @" + std::to_string(at) + " +" + std::to_string(size) +
+                    (value.empty() ? "" : " " + value));
+    at += size;
+  };
+  const std::string length = "Length(Unicode string length)";
+  field("ID", 4, "u32:5");
+  field("GroupID", 4, "u32:0");
+  field("Origin", 4, "u32:" + std::to_string(origin));
+  if (origin == kLayerBased) field("Associated layer ID", 4, "u32:7");
+  field(length, 4, "u32:2");
+  field("Unicode string", 4, "\"s1\"");
+  field("Type", 4, "u32:1");
+  field("Left", 4, "i32:-10");
+  field("Top", 4, "i32:0");
+  field("Right", 4, "i32:100");
+  field("Bottom", 4, "i32:50");
+  field(length, 4, "u32:0");
+  field(length, 4, "u32:1");
+  field("Target(unicode string)", 2, "\"t\"");
+  field(length, 4, "u32:0");
+  field(length, 4, "u32:0");
+  field("Boolean", 1, "u8:1");
+  field(length, 4, "u32:0");
+  field("Horizontal alignment", 4, "u32:0");
+  field("Vertical alignment", 4, "u32:0");
+  field("Alpha", 1, "u8:255");
+  field("Red", 1, "u8:1");
+  field("Green", 1, "u8:2");
+  field("Blue", 1, "u8:3");
+  lines.push_back("E4");
+  field("Unkown data", 7, "");
+  return lines;
+}
+
 TEST(Slices, ASliceAndTheBytesAfterIt) {
-  ByteBuilder b = ByteBuilder().append(Header(u"G", -10)).u32(1).append(Slice()).zeros(7);
-  ASSERT_EQ(b.size(), 112u);
-  PartResult r = Slices(b);
-  EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.dump, Lines({
-                        "N3 \"Slice\" @0 +112",
-                        "F \"Version\" @0 +4 u32:6",
-                        "F \"Rect\" @4 +16 i32:0 =\"Top\" i32:-10 =\"Left\" i32:180 =\"Bottom\" i32:240 =\"Right\"",
-                        "F \"Length(Unicode string length)\" @20 +4 u32:1",
-                        "F \"Unicode string\" @24 +2 \"G\"",
-                        "F \"Count(count of slices)\" @26 +4 u32:1",
-                        "N4 \"Slice[1]\"",
-                        "F \"ID\" @30 +4 u32:5",
-                        "F \"GroupID\" @34 +4 u32:0",
-                        "F \"Origin\" @38 +4 u32:1",
-                        "F \"Length(Unicode string length)\" @42 +4 u32:2",
-                        "F \"Unicode string\" @46 +4 \"s1\"",
-                        "F \"Type\" @50 +4 u32:1",
-                        "F \"Left\" @54 +4 i32:-10",
-                        "F \"Top\" @58 +4 i32:0",
-                        "F \"Right\" @62 +4 i32:100",
-                        "F \"Bottom\" @66 +4 i32:50",
-                        "F \"Length(Unicode string length)\" @70 +4 u32:0",
-                        "F \"Length(Unicode string length)\" @74 +4 u32:1",
-                        "F \"Target(unicode string)\" @78 +2 \"t\"",
-                        "F \"Length(Unicode string length)\" @80 +4 u32:0",
-                        "F \"Length(Unicode string length)\" @84 +4 u32:0",
-                        "F \"Boolean\" @88 +1 u8:1",
-                        "F \"Length(Unicode string length)\" @89 +4 u32:0",
-                        "F \"Horizontal alignment\" @93 +4 u32:0",
-                        "F \"Vertical alignment\" @97 +4 u32:0",
-                        "F \"Alpha\" @101 +1 u8:255",
-                        "F \"Red\" @102 +1 u8:1",
-                        "F \"Green\" @103 +1 u8:2",
-                        "F \"Blue\" @104 +1 u8:3",
-                        "E4",
-                        "F \"Unkown data\" @105 +7",
-                    }));
-  EXPECT_EQ(r.position, 112);
+  // A slice made from a layer names the layer's ID after its origin; no other origin does.
+  for (uint32_t origin : {0u, kLayerBased, kUserDefined}) {
+    ByteBuilder b = ByteBuilder().append(Header(u"G", -10)).u32(1).append(Slice(origin)).zeros(7);
+    const uint32_t size = static_cast<uint32_t>(b.size());
+    ASSERT_EQ(size, origin == kLayerBased ? 116u : 112u);
+    std::vector<std::string> lines{
+        "N3 \"Slice\" @0 +" + std::to_string(size),
+        "F \"Version\" @0 +4 u32:6",
+        "F \"Rect\" @4 +16 i32:0 =\"Top\" i32:-10 =\"Left\" i32:180 =\"Bottom\" i32:240 =\"Right\"",
+        "F \"Length(Unicode string length)\" @20 +4 u32:1",
+        "F \"Unicode string\" @24 +2 \"G\"",
+        "F \"Count(count of slices)\" @26 +4 u32:1",
+    };
+    for (const std::string& line : SliceLines(origin, 30)) lines.push_back(line);
+    PartResult r = Slices(b);
+    EXPECT_EQ(r.result, 1) << origin;
+    EXPECT_EQ(r.dump, Lines(lines)) << origin;
+    EXPECT_EQ(r.position, size) << origin;
+  }
 }
 
 TEST(Slices, SmallResourcesLevelsAndFailures) {

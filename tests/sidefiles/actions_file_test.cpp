@@ -50,7 +50,7 @@ ByteBuilder CurrentFile(uint32_t version, const std::u16string& setName, uint32_
 // A descriptor whose only item has a type code no container accepts.
 ByteBuilder BadDescriptor() {
   ByteBuilder b = FullDescriptor("null", 1);
-  IdKey(b, "Pth ").str("Pth ").u32(0);
+  IdKey(b, "Idnt").str("Idnt").u32(0);
   return b;
 }
 
@@ -85,7 +85,7 @@ TEST(ActionFile, CurrentLayout) {
 TEST(ActionFile, CurrentLayoutRollsBackToTheEndOfTheFile) {
   for (uint32_t version : {12u, 16u}) {
     // One item with a type code no descriptor accepts, in the form of the version.
-    const ByteBuilder bad = version >= 16 ? BadDescriptor() : ByteBuilder().u32(1).str("Pth ").str("Pth ").u32(0);
+    const ByteBuilder bad = version >= 16 ? BadDescriptor() : ByteBuilder().u32(1).str("Idnt").str("Idnt").u32(0);
     ByteBuilder b = CurrentFile(version, u"", 2);
     Action(b, u"A", 2);
     Command(b, "a", "b", nullptr);
@@ -126,6 +126,25 @@ TEST(ActionFile, CompactDescriptorsFromVersion12To15) {
                      "N2 \"Item[2]\""}))
         << version << ": the second command has no descriptor";
   }
+}
+
+// A command's descriptor of the compact form holding raw data and a path,
+// each a length and its bytes: the file analyses to its end.
+TEST(ActionFile, RawDataAndPathsInACommand) {
+  ByteBuilder compact;                                // at 50
+  compact.u32(2).str("EngD").str("tdta").u32(2).str("ab");  // 50..54, 54..58, 58..62, 62..66, 66..68
+  compact.str("Usng").str("Pth ").u32(1).u8(9);            // 68..72, 72..76, 76..80, 80
+  ByteBuilder b = CurrentFile(12, u"", 1);          // 0..13
+  Action(b, u"", 2);                                // 13..28
+  Command(b, "a", "b", &compact);                   // 28..50, then the descriptor
+  Command(b, "c", "d", nullptr);
+  testing::PartResult r = RunActions(b);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.code, 0u);
+  EXPECT_EQ(r.position, static_cast<int64_t>(b.size()));
+  EXPECT_EQ(testing::Nodes(r.dump), Lines({"N1 \"Action set[1]\"", "N2 \"Item[1]\"", "N3 \"Descriptor\"",
+                                           "N4 \"item Type[1]\"", "N4 \"item Type[2]\"", "N2 \"Item[2]\""}));
+  EXPECT_EQ(testing::Grep(r.dump, "Handle"), Lines({"F \"Handle\" @66 +2", "F \"Handle\" @80 +1"}));
 }
 
 // An old-layout command: flags, the event, the name, the size and what follows it.
