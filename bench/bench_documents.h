@@ -9,6 +9,11 @@
 //   thumbnail-200kb.psd a 200 KB JPEG thumbnail (one long scan with byte
 //                       stuffing and restart markers)
 //   resources-5000.psd  5,000 image resource blocks of eight kinds
+//
+// and, for the comparison of two documents, pairs of layered documents of
+// 1,000 and 2,000 layers: layers-N.psd and layers-N-changed.psd, the same
+// layers with the one in the middle renamed (a longer name, so that every
+// later item moves) and at another opacity.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -91,7 +96,8 @@ inline ByteBuilder Effects() {
   return b;
 }
 
-inline ByteBuilder LayeredDocument(int layers) {
+// `changed`: the index of a layer written with another name and opacity, or -1.
+inline ByteBuilder LayeredDocument(int layers, int changed = -1) {
   const uint32_t side = 32;
   ByteBuilder b = testing::PsdHeader(3, side, side, 8, 3);
   b.u32(0);
@@ -111,7 +117,8 @@ inline ByteBuilder LayeredDocument(int layers) {
     layer.bottom = side;
     layer.right = side;
     layer.channels = {{-1, channelSize}, {0, channelSize}, {1, channelSize}, {2, channelSize}};
-    layer.name = "Layer " + std::to_string(i + 1);
+    layer.name = "Layer " + std::to_string(i + 1) + (i == changed ? " (changed)" : "");
+    if (i == changed) layer.opacity = 128;
     std::u16string unicode(layer.name.begin(), layer.name.end());
     layer.tail.append(testing::TaggedBlock("luni", ByteBuilder().unicode(unicode).u16(0)))
         .append(testing::TaggedBlock("lyid", ByteBuilder().u32(static_cast<uint32_t>(i + 2))))
@@ -208,6 +215,16 @@ struct BenchDocument {
   std::string name;
   ByteBuilder bytes;
 };
+
+inline std::vector<BenchDocument> ChangedLayersDocuments() {
+  std::vector<BenchDocument> docs;
+  for (int layers : {1000, 2000}) {
+    const std::string name = "layers-" + std::to_string(layers);
+    docs.push_back({name + ".psd", LayeredDocument(layers)});
+    docs.push_back({name + "-changed.psd", LayeredDocument(layers, layers / 2)});
+  }
+  return docs;
+}
 
 inline std::vector<BenchDocument> BenchDocuments() {
   std::vector<BenchDocument> docs;

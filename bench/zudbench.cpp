@@ -2,6 +2,7 @@
 // sequential read of the same file, and counts what they cost:
 //
 //   zudbench write DIR            writes the large benchmark documents into DIR
+//   zudbench write-changed DIR    writes the pairs of layered documents, one layer changed, that --diff compares
 //   zudbench measure FILE...      one JSON line per file (times in seconds)
 //   zudbench repeat N FILE...     only the analyses, N times over (for a profiler)
 //
@@ -274,21 +275,25 @@ void Measure(const std::string& path, [[maybe_unused]] const std::string& scratc
   std::fflush(stdout);
 }
 
+int WriteAll(const std::string& dir, const std::vector<zud::bench::BenchDocument>& docs) {
+  for (const auto& doc : docs) {
+    const std::string path = dir + "/" + doc.name;
+    if (!doc.bytes.writeTo(path)) {
+      std::fprintf(stderr, "zudbench: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::SetUiHooks(platform::UiHooks{[](const char*, const char*) {}, nullptr});
   ZUD_SetLanguage(1);
-  if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
-    for (const auto& doc : zud::bench::BenchDocuments()) {
-      const std::string path = std::string(argv[2]) + "/" + doc.name;
-      if (!doc.bytes.writeTo(path)) {
-        std::fprintf(stderr, "zudbench: cannot write %s\n", path.c_str());
-        return 1;
-      }
-    }
-    return 0;
-  }
+  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return WriteAll(argv[2], zud::bench::BenchDocuments());
+  if (argc == 3 && std::strcmp(argv[1], "write-changed") == 0)
+    return WriteAll(argv[2], zud::bench::ChangedLayersDocuments());
   if (argc >= 3 && std::strcmp(argv[1], "measure") == 0) {
     const std::string scratch = "/tmp/zudbench-" + std::to_string(getpid()) + ".html";
     for (int i = 2; i < argc; ++i) {
@@ -306,6 +311,6 @@ int main(int argc, char** argv) {
     std::printf("%llu bytes of analyzed data\n", static_cast<unsigned long long>(total));
     return 0;
   }
-  std::fprintf(stderr, "usage: zudbench write DIR | zudbench measure FILE... | zudbench repeat N FILE...\n");
+  std::fprintf(stderr, "usage: zudbench write DIR | zudbench write-changed DIR | zudbench measure FILE... | zudbench repeat N FILE...\n");
   return 2;
 }

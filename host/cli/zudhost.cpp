@@ -19,6 +19,7 @@
 #include "host/views/analysis.h"
 #include "host/cli/batch_run.h"
 #include "host/cli/core_run.h"
+#include "host/views/diff.h"
 #include "host/views/html_page.h"
 #include "host/images/images_command.h"
 #include "host/views/json_output.h"
@@ -44,6 +45,7 @@ const char kUsage[] =
     "       zudhost [options] --json [--partial] FILE...      one JSON document per file, one a line\n"
     "       zudhost [options] --html OUT.html [--partial] FILE  a page with tree, hex view and search\n"
     "       zudhost [options] --summary DIR|FILE...           a table of many files' results\n"
+    "       zudhost [options] --diff [--json] A B             two files' trees compared by structure\n"
     "       zudhost [options] --images OUTDIR FILE...  each document's composite, layers and masks as PNG\n"
     "       zudhost [options] --raw FILE           the analyzed data bytes\n"
     "       zudhost [options] --raw-report FILE    the report bytes\n"
@@ -188,13 +190,15 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Images };
+enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff, Images };
 
 struct Options {
   Mode mode = Mode::Tree;
   const char* modeName = nullptr;  // the option that chose the mode
   bool report = false;
   bool partial = false;
+  bool diff = false;      // --diff A B: becomes the mode once the options are read
+  bool diffJson = false;  // --diff with --json: the changes as JSON
   int language = kEnglish;
   std::string plugin;
   std::string htmlOut;
@@ -225,6 +229,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.report = true;
     } else if (arg == "--partial") {
       o.partial = true;
+    } else if (arg == "--diff") {
+      o.diff = true;
     } else if (arg == "--lang" || arg == "--plugin") {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
@@ -267,11 +273,15 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   const bool noFiles = o.mode == Mode::Info || o.mode == Mode::About;
   const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html;
   const bool keepsPartial = o.mode == Mode::Tree || o.mode == Mode::Json || o.mode == Mode::Html;
-  if (o.report && o.mode != Mode::Tree) error = std::string("--report does not go with ") + o.modeName;
+  if (o.diff && (o.report || o.partial || (o.mode != Mode::Tree && o.mode != Mode::Json)))
+    error = std::string("--diff does not go with ") + (o.report ? "--report" : o.partial ? "--partial" : o.modeName);
+  else if (o.diff && o.files.size() != 2) error = "--diff takes two files";
+  else if (o.report && o.mode != Mode::Tree) error = std::string("--report does not go with ") + o.modeName;
   else if (o.partial && !keepsPartial) error = std::string("--partial does not go with ") + o.modeName;
   else if (noFiles && !o.files.empty()) error = std::string(o.modeName) + " takes no file";
   else if (!noFiles && o.files.empty()) error = "missing file";
   else if (oneFile && o.files.size() > 1) error = std::string(o.modeName) + " takes one file";
+  if (o.diff) o.diffJson = o.mode == Mode::Json, o.mode = Mode::Diff;
   return error.empty() ? Parse::Run : Parse::Bad;
 }
 
@@ -435,6 +445,14 @@ int RunSummaryMode(const Plugin& p, const Options& o) {
       [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
+// Exit status as diff's: 0 the same, 1 different, 2 trouble.
+int RunDiffMode(const Plugin& p, const Options& o) {
+  return zud::host::RunDiff(
+      o.files[0], o.files[1], o.diffJson, o.language == kJapanese,
+      [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
+      [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
+}
+
 int RunRaw(const Plugin& p, const Options& o) {
   const bool report = o.mode == Mode::RawReport;
   const Analysis a = Analyze(p, o.files[0], report);
@@ -499,7 +517,7 @@ static int RunCommandLine(int argc, char** argv) {
   Plugin p;
   if (!LoadPlugin(pluginPath, p, error)) {
     std::fprintf(stderr, "zudhost: cannot load the plug-in %s: %s\n", pluginPath.c_str(), error.c_str());
-    return kExitFailure;
+    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;  // --diff keeps 1 for "different"
   }
   p.setLanguage(o.language);
 
@@ -509,6 +527,7 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::Json: status = RunJson(p, o); break;
     case Mode::Html: status = RunHtml(p, o); break;
     case Mode::Summary: status = RunSummaryMode(p, o); break;
+    case Mode::Diff: status = RunDiffMode(p, o); break;
     case Mode::Images: status = RunImages(p, o); break;
     case Mode::Raw:
     case Mode::RawReport: status = RunRaw(p, o); break;
@@ -518,7 +537,7 @@ static int RunCommandLine(int argc, char** argv) {
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "zudhost: cannot write the output\n");
-    return kExitFailure;
+    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;
   }
   return status;
 }

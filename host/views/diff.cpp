@@ -1,0 +1,234 @@
+#include "host/views/diff.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "host/views/diff_texts.h"
+#include "host/views/diff_tree.h"
+#include "host/views/json_output.h"
+#include "host/views/tree_printer.h"
+
+namespace zud {
+namespace host {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct Kind {
+  const char* name;  // in the JSON document
+  DiffText text;
+};
+
+// A file's kind: what the plug-in takes it for, and for a side file its extension.
+Kind KindOf(const std::string& file, int support) {
+  if (support == 1) return {"document", DiffText::KindDocument};
+  if (support != 2) return {"unknown", DiffText::KindUnknown};
+  static const struct {
+    const char* extension;
+    Kind kind;
+  } kKinds[] = {{".atn", {"actions", DiffText::KindActions}},
+                {".aco", {"swatches", DiffText::KindSwatches}},
+                {".act", {"color table", DiffText::KindColorTable}},
+                {".acv", {"curves", DiffText::KindCurves}},
+                {".crv", {"curves", DiffText::KindCurves}},
+                {".ado", {"duotone options", DiffText::KindDuotone}}};
+  const size_t dot = file.rfind('.');
+  const size_t slash = file.find_last_of("/\\");
+  std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : file.substr(dot);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const auto& k : kKinds)
+    if (ext == k.extension) return k.kind;
+  return {"side file", DiffText::KindSideFile};
+}
+
+std::string Label(const DiffTree& t, uint32_t i) { return TerminalText(std::string(t.Label(i))); }
+
+// What the tree shows after an item's position: "  value", " = text", " ! note".
+std::string PartsText(const DiffTree& t, uint32_t i) {
+  std::string s;
+  for (const decode::Part& p : t.Parts(i)) {
+    switch (p.kind) {
+      case decode::Part::Value: s += "  " + ValueText(p); break;
+      case decode::Part::Text: s += " = " + TerminalText(p.bytes); break;
+      case decode::Part::Note: s += " ! " + TerminalText(p.bytes); break;
+    }
+  }
+  return s;
+}
+
+std::string Signed(int64_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+
+class Listing {
+ public:
+  Listing(const DiffTree& a, const DiffTree& b, bool japanese) : a_(a), b_(b), japanese_(japanese) {}
+
+  std::string Make(const std::string& fileA, const std::string& fileB, const std::vector<DiffChange>& changes,
+                   const DiffCounts& counts) {
+    out_ = "--- " + fileA + "\n+++ " + fileB + "\n";
+    for (const DiffChange& c : changes) {
+      switch (c.type) {
+        case DiffChange::Hunk: {
+          out_ += "@@ /";
+          const std::vector<std::string> path = b_.Path(c.b);
+          for (size_t i = 0; i < path.size(); ++i) out_ += (i ? "/" : "") + path[i];
+          out_ += " @@\n";
+          break;
+        }
+        case DiffChange::Context: Line(' ', &a_, c.a, &b_, c.b, 0); break;
+        case DiffChange::Changed:
+          Line('-', &a_, c.a, nullptr, 0, 0);
+          Line('+', nullptr, 0, &b_, c.b, 0);
+          break;
+        case DiffChange::Removed: Subtree('-', a_, c.a); break;
+        case DiffChange::Added: Subtree('+', b_, c.b); break;
+        case DiffChange::Moved:
+          out_ += "~  " +
+                  Fill(DiffText::Moved, japanese_,
+                       {Signed(c.delta), std::to_string(a_[c.a].offset), std::to_string(b_[c.b].offset)}) +
+                  "\n";
+          break;
+      }
+    }
+    if (counts.changed + counts.added + counts.removed == 0) {
+      out_ += std::string(Text(DiffText::OffsetsOnly, japanese_)) + "\n";
+    } else {
+      out_ += Fill(DiffText::Counts, japanese_,
+                   {std::to_string(counts.changed), std::to_string(counts.added), std::to_string(counts.removed)}) +
+              "\n";
+    }
+    return out_;
+  }
+
+ private:
+  // One item: from A, from B, or from both (context, with both offsets when they differ).
+  void Line(char sign, const DiffTree* ta, uint32_t ia, const DiffTree* tb, uint32_t ib, size_t depth) {
+    const DiffTree& t = tb ? *tb : *ta;
+    const uint32_t i = tb ? ib : ia;
+    out_ += sign;
+    out_ += "  ";
+    out_.append(depth * 2, ' ');
+    out_ += Label(t, i);
+    if (t[i].hasOffset) {
+      out_ += "  @";
+      if (ta && tb && (*ta)[ia].hasOffset && (*ta)[ia].offset != t[i].offset)
+        out_ += std::to_string((*ta)[ia].offset) + " → @";
+      out_ += std::to_string(t[i].offset);
+    }
+    if (t[i].hasSize) out_ += (t[i].hasOffset ? " size " : "  size ") + std::to_string(t[i].size);
+    out_ += PartsText(t, i) + "\n";
+  }
+
+  void Subtree(char sign, const DiffTree& t, uint32_t top) {
+    std::vector<size_t> depth(t.Below(top) + 1, 0);
+    for (uint32_t i = top; i < t[top].end; ++i) {
+      if (i != top) depth[i - top] = depth[t[i].parent - top] + 1;
+      const bool fromA = &t == &a_;
+      Line(sign, fromA ? &t : nullptr, i, fromA ? nullptr : &t, i, depth[i - top]);
+    }
+  }
+
+  const DiffTree& a_;
+  const DiffTree& b_;
+  bool japanese_;
+  std::string out_;
+};
+
+json ItemJson(const DiffTree& t, uint32_t i, bool withCount) {
+  json item;
+  item["label"] = Label(t, i);
+  if (t[i].hasOffset) item["offset"] = t[i].offset;
+  if (t[i].hasSize) item["size"] = t[i].size;
+  std::string parts = PartsText(t, i);
+  if (!parts.empty()) item["value"] = parts.substr(parts[0] == ' ' && parts[1] == ' ' ? 2 : 1);
+  if (withCount) item["items"] = t.Below(i) + 1;
+  return item;
+}
+
+json SideJson(const DiffSide& side) {
+  return json{{"file", side.file}, {"kind", KindOf(side.file, side.support).name}};
+}
+
+json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffChange>& changes) {
+  json list = json::array();
+  for (const DiffChange& c : changes) {
+    json change;
+    switch (c.type) {
+      case DiffChange::Hunk:
+      case DiffChange::Context: continue;
+      case DiffChange::Changed:
+        change = {{"type", "changed"}, {"path", b.Path(c.b)}, {"a", ItemJson(a, c.a, false)},
+                  {"b", ItemJson(b, c.b, false)}};
+        break;
+      case DiffChange::Removed:
+        change = {{"type", "removed"}, {"path", a.Path(c.a)}, {"a", ItemJson(a, c.a, true)}};
+        break;
+      case DiffChange::Added:
+        change = {{"type", "added"}, {"path", b.Path(c.b)}, {"b", ItemJson(b, c.b, true)}};
+        break;
+      case DiffChange::Moved:
+        change = {{"type", "moved"}, {"by", c.delta}, {"path", b.Path(c.b)},
+                  {"a", {{"offset", a[c.a].offset}}}, {"b", {{"offset", b[c.b].offset}}}};
+        break;
+    }
+    list.push_back(std::move(change));
+  }
+  return list;
+}
+
+}  // namespace
+
+DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japanese) {
+  DiffOutcome outcome;
+  DiffTree ta, tb;
+  for (const DiffSide* side : {&a, &b}) {
+    std::string error;
+    if (!side->analysis.ok) error = side->analysis.error;
+    else if (!(side == &a ? ta : tb).Read(side->analysis.data, error)) error = error.empty() ? "?" : error;
+    if (!error.empty()) outcome.err += side->file + ": " + error + "\n";
+  }
+  if (!outcome.err.empty()) return outcome;  // status 2
+
+  const Kind kindA = KindOf(a.file, a.support), kindB = KindOf(b.file, b.support);
+  nlohmann::ordered_json doc = {{"a", SideJson(a)}, {"b", SideJson(b)}};
+  if (std::string(kindA.name) != kindB.name) {
+    outcome.status = 1;
+    if (json) {
+      doc["same"] = false;
+      doc["differentKinds"] = true;
+      outcome.out = JsonText(doc) + "\n";
+    } else {
+      outcome.out = Fill(DiffText::DifferentKinds, japanese,
+                         {a.file, Text(kindA.text, japanese), b.file, Text(kindB.text, japanese)}) +
+                    "\n";
+    }
+    return outcome;
+  }
+
+  DiffCounts counts;
+  const std::vector<DiffChange> changes = CompareTrees(ta, tb, counts);
+  outcome.status = counts.Same() ? 0 : 1;
+  if (json) {
+    doc["same"] = counts.Same();
+    doc["counts"] = {{"changed", counts.changed}, {"added", counts.added}, {"removed", counts.removed},
+                     {"moves", counts.moves}};
+    doc["changes"] = ChangesJson(ta, tb, changes);
+    outcome.out = JsonText(doc) + "\n";
+  } else if (!counts.Same()) {
+    outcome.out = Listing(ta, tb, japanese).Make(a.file, b.file, changes, counts);
+  }
+  return outcome;
+}
+
+int RunDiff(const std::string& fileA, const std::string& fileB, bool json, bool japanese,
+            const SupportedFn& supported, const AnalyzeFn& analyze) {
+  DiffSide a{fileA, supported(fileA), analyze(fileA)};
+  DiffSide b{fileB, supported(fileB), analyze(fileB)};
+  const DiffOutcome outcome = DiffFiles(a, b, json, japanese);
+  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+  std::fflush(stdout);
+  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+  return outcome.status;
+}
+
+}  // namespace host
+}  // namespace zud

@@ -1,0 +1,100 @@
+// Two trees of analyzed data compared by structure rather than by offset.
+// Each tree is read once into a flat array of its items in tree order; an
+// item's subtree follows it, so children are found by skipping subtrees.
+// Sibling lists are paired in two passes: first whole subtrees that are the
+// same but for their offsets (an alignment over label, values and everything
+// below), then, in the gaps left between those, items of the same label,
+// which are compared further down. What pairs with nothing was added or
+// removed. The numbers in a label's brackets ("Color[3]") count the item's
+// place in its list: they are left out of the comparison, as offsets are.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record_reader/record_decoder.h"
+#include "record_reader/record_walker.h"
+
+namespace zud {
+namespace host {
+
+class DiffTree {
+ public:
+  // 40 bytes an item: places in the data rather than pointers.
+  struct Entry {
+    uint64_t offset = 0;
+    uint64_t hash = 0;  // of the item and everything below it, offsets left out
+    uint32_t size = 0;
+    uint32_t parent = 0;
+    uint32_t end = 0;         // one past the last item below it
+    uint32_t label = 0;       // where the label's bytes start in the data; its records follow it
+    uint32_t recordsEnd = 0;  // where the records after the label (values, texts, notes, offset, size) end
+    uint8_t labelLength = 0;
+    decode::Item::Kind kind : 8;
+    bool hasOffset = false;
+    bool hasSize = false;
+    Entry() : kind(decode::Item::Root) {}
+  };
+
+  // False with `error` set when the data is malformed.
+  bool Read(std::string_view data, std::string& error);
+
+  const Entry& operator[](uint32_t i) const { return entries_[i]; }
+  std::string_view Label(uint32_t i) const {
+    return std::string_view(reinterpret_cast<const char*>(data_) + entries_[i].label, entries_[i].labelLength);
+  }
+  const uint8_t* Records(uint32_t i) const { return data_ + entries_[i].label + entries_[i].labelLength; }
+  const uint8_t* RecordsEnd(uint32_t i) const { return data_ + entries_[i].recordsEnd; }
+  uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
+  // The number of items below `i`.
+  uint32_t Below(uint32_t i) const { return entries_[i].end - i - 1; }
+  // The values, texts and notes of an item, in stream order.
+  std::vector<decode::Part> Parts(uint32_t i) const;
+  // Whether two items show the same: kind, label (its bracketed numbers
+  // left out), values, texts and notes,
+  // and for fields the size (a node's size follows from what is below it).
+  static bool SameItem(const DiffTree& ta, uint32_t a, const DiffTree& tb, uint32_t b);
+  // Labels with their index among same-labelled siblings, root left out:
+  // {"Layer info", "Layer record [2]"}.
+  std::vector<std::string> Path(uint32_t i) const;
+  // The label with its index, when the parent holds others of that label.
+  std::string IndexedLabel(uint32_t i) const;
+
+ private:
+  const uint8_t* data_ = nullptr;
+  std::vector<Entry> entries_;
+};
+
+// One thing the comparison found, in tree order.
+struct DiffChange {
+  enum Type : uint8_t {
+    Hunk,     // a list of siblings with changes starts: a and b are their parents
+    Context,  // a paired item around the changes, the same in both
+    Changed,  // a paired item whose own values differ
+    Removed,  // a (and what is below it) is only in A
+    Added,    // b (and what is below it) is only in B
+    Moved,    // from the pair a, b on, items stand `delta` bytes later in B than in A
+  } type;
+  uint32_t a = 0;
+  uint32_t b = 0;
+  int64_t delta = 0;
+};
+
+struct DiffCounts {
+  size_t changed = 0, added = 0, removed = 0, moves = 0;
+  bool Same() const { return changed + added + removed + moves == 0; }
+};
+
+// The changes from tree `a` to tree `b`; the roots (named after the files)
+// are paired whatever their labels.
+std::vector<DiffChange> CompareTrees(const DiffTree& a, const DiffTree& b, DiffCounts& counts);
+
+// The pairs of a longest common subsequence of `a` and `b` (indices, in
+// order), found within `maxEdits` insertions and deletions; false when it
+// needs more.
+bool CommonSubsequence(const uint64_t* a, size_t n, const uint64_t* b, size_t m, size_t maxEdits,
+                       std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+
+}  // namespace host
+}  // namespace zud
