@@ -23,7 +23,7 @@ if [ "${1:-}" = --micro ]; then
   cmake --build build-bench -j2 --target analyze_bench
   exec build-bench/analyze_bench "${@:2}"
 fi
-cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost >/dev/null
+cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost images_bench >/dev/null
 
 if ! /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   echo "installing python3-psd-tools" >&2
@@ -56,3 +56,17 @@ build-bench/zudbench write-changed "$d"
 echo >&2 "timing --diff"
 python3 bench/diff_time.py build-bench/zudhost 7 "$d/layers-1000.psd" "$d/layers-1000-changed.psd" \
   "$d/layers-2000.psd" "$d/layers-2000-changed.psd" 2>"$out/diff.jsonl" | tee "$out/diff_table.md"
+
+# The images: every corpus document's composite, layers and masks decoded, in
+# process, against psd-tools decoding the same channels.
+if [ -d "$corpus" ]; then
+  corpus_files=()
+  while IFS= read -r f; do corpus_files+=("$f"); done < <(find "$corpus" -maxdepth 1 \( -name '*.psd' -o -name '*.psb' \) | sort)
+  build-bench/images_bench "${corpus_files[@]}" > "$out/images.jsonl"
+  /usr/bin/python3 bench/peers/psd_tools_images.py "${corpus_files[@]}" > "$out/psd_tools_images.jsonl"
+fi
+# The pages of the generated documents, with the panels and without them.
+if [ -x /usr/bin/chromium ]; then
+  node bench/page_open.mjs build-bench/zudhost build-bench/docs/*.psd > "$out/page_open.jsonl"
+fi
+python3 bench/images_table.py "$out" | tee -a "$out/table.md"

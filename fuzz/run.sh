@@ -16,7 +16,7 @@ seconds=${1:-60}
 jobs=${2:-1}
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUD_FUZZ=ON -DZUD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_analyze make_fixtures >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_analyze fuzz_images make_fixtures >/dev/null
 seeds=$build/fuzz-seeds
 rm -rf "$seeds" && mkdir -p "$seeds" "$build/fuzz-found" "$build/fuzz-work"
 "$build/make_fixtures" "$build/fixtures" >/dev/null
@@ -45,3 +45,23 @@ if ! "$build/fuzz_analyze" "${args[@]}" "$build/fuzz-work" "$seeds" >"$log" 2>&1
 fi
 grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp)' "$log" | tail -n 6
 echo "fuzzing ran $seconds s without a finding"
+
+# The image decoder of --images, briefly: a sixth of the time (10 s at
+# least), seeded with the documents (first byte 0: a document).
+image_seconds=$((seconds / 6 > 10 ? seconds / 6 : 10))
+image_seeds=$build/fuzz-image-seeds
+rm -rf "$image_seeds" && mkdir -p "$image_seeds" "$build/fuzz-image-work"
+for f in "$seeds"/*.seed; do
+  case "$f" in *.psd.seed|*.psb.seed) cp "$f" "$image_seeds/" ;; esac
+done
+image_args=(-max_total_time="$image_seconds" -max_len=300000 -timeout=10 -rss_limit_mb=4096
+  -artifact_prefix="$build/fuzz-found/image-" -print_final_stats=1)
+[ -n "${ZUD_FUZZ_SEED:-}" ] && image_args+=(-seed="$ZUD_FUZZ_SEED")
+image_log=$build/fuzz-images.log
+if ! "$build/fuzz_images" "${image_args[@]}" "$build/fuzz-image-work" "$image_seeds" >"$image_log" 2>&1; then
+  tail -n 40 "$image_log"
+  echo "the image fuzzer found a failure: $(ls "$build/fuzz-found")"
+  exit 1
+fi
+grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$image_log" | tail -n 2
+echo "image fuzzing ran $image_seconds s without a finding"

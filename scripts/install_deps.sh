@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs from Debian what a fresh machine lacks:
 #   scripts/install_deps.sh          what the build needs (compiler, CMake,
-#                                    GoogleTest, nlohmann-json for zudhost)
+#                                    GoogleTest, nlohmann-json for zudhost,
+#                                    zlib and libpng for its images)
 #   scripts/install_deps.sh --tests  that, and what the test command needs
 #                                    (clang's fuzzer runtime, Chromium and
 #                                    Node.js for the page check, psd-tools as
 #                                    the independent reader the corpus's layers
 #                                    are compared with)
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev)
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev zlib1g-dev libpng-dev)
 if [ "${1:-}" = --tests ]; then
   packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools)
 fi

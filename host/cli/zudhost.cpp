@@ -26,6 +26,7 @@
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
+#include "host/images/images_command.h"
 #include "host/views/json_output.h"
 #include "record_reader/record_walker.h"
 #include "host/views/summary.h"
@@ -177,7 +178,7 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff };
+enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff, Images };
 
 struct Options {
   Mode mode = Mode::Tree;
@@ -200,7 +201,7 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     Mode mode;
   } kModes[] = {{"--raw", Mode::Raw},   {"--raw-report", Mode::RawReport}, {"--supported", Mode::Supported},
                 {"--info", Mode::Info}, {"--about", Mode::About},          {"--json", Mode::Json},
-                {"--html", Mode::Html}, {"--summary", Mode::Summary}};
+                {"--html", Mode::Html}, {"--summary", Mode::Summary}, {"--images", Mode::Images}};
   bool filesOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -243,12 +244,12 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         o.mode = m.mode;
         o.modeName = m.name;
-        if (m.mode != Mode::Html) continue;
+        if (m.mode != Mode::Html && m.mode != Mode::Images) continue;
         if (i + 1 >= argc) {
-          error = Text(HostText::HtmlNeedsName);
+          error = m.mode == Mode::Html ? std::string(Text(HostText::HtmlNeedsName)) : "--images needs a folder";
           return Parse::Bad;
         }
-        o.htmlOut = argv[++i];
+        o.htmlOut = argv[++i];  // the page, or the folder of the images
       }
       if (!known) {
         error = Format(HostText::UnknownOption, arg.c_str());
@@ -474,6 +475,13 @@ int RunHtml(const Plugin& p, const Options& o) {
   return status;
 }
 
+// The images are found by the tree's English labels.
+int RunImages(const Plugin& p, const Options& o) {
+  p.setLanguage(kEnglish);
+  return zud::images::WriteImages(o.htmlOut, o.files,
+                                  [&p](const std::string& file) { return Analyze(p, file, false); });
+}
+
 int RunSummaryMode(const Plugin& p, const Options& o) {
   return zud::host::RunSummary(
       o.files, [&p](const std::string& file) { return Verdict(p, file); },
@@ -569,6 +577,7 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::Html: status = RunHtml(p, o); break;
     case Mode::Summary: status = RunSummaryMode(p, o); break;
     case Mode::Diff: status = RunDiffMode(p, o); break;
+    case Mode::Images: status = RunImages(p, o); break;
     case Mode::Raw:
     case Mode::RawReport: status = RunRaw(p, o); break;
     case Mode::Supported: status = RunSupported(p, o); break;

@@ -20,7 +20,7 @@ namespace zud {
 namespace host {
 namespace {
 
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // The two base64 characters of every 12-bit group: three bytes are two lookups.
 struct Base64Pairs {

@@ -228,6 +228,7 @@ async function main() {
   check(middle.length === 2 && middle.every((t) => t === '··'), 'bytes the page does not carry show as ··: ' + middle);
   check(tab.errors.length === 0, 'no console errors on the large page: ' + JSON.stringify(tab.errors));
 
+  await layersPixelsAndInspector(tab, docBytes, docFile);
   await truthChecks(tab, docBytes);
 }
 
@@ -296,6 +297,115 @@ async function truthChecks(tab, docBytes) {
   d = await details();
   check(d.includes('種類') && d.includes('zudhost がファイルの UTF-16 から読んだ値'), 'so do the details: ' + d);
   check(await tab.eval(`document.querySelector('#reportBox summary').textContent`) === 'レポート', 'and the report heading');
+}
+
+// ---- Layers, pixels and the data inspector ----
+// The names an independent reader (psd-tools, when installed) gives a
+// document's layers, group folders included, dividers not; null without it.
+function independentLayerNames(file) {
+  try {
+    const out = execFileSync('/usr/bin/python3', ['-c', `import sys, json
+from psd_tools import PSDImage
+print(json.dumps([l.name for l in PSDImage.open(sys.argv[1]).descendants(include_clip=False)]))`, file], { stdio: ['ignore', 'pipe', 'ignore'] });
+    return JSON.parse(out.toString());
+  } catch (e) {
+    return null;
+  }
+}
+const panelNames = `Array.from(document.querySelectorAll('#zudLayers .lyr .lname')).map((n) => n.textContent.replace(/^▾ /, ''))`;
+const canvasState = `(() => { const c = document.getElementById('zudCanvas'); return [c.dataset.state, c.width, c.height, document.getElementById('zudPixCap').textContent]; })()`;
+async function waitForPixels(tab) {
+  for (let i = 0; i < 50; i++) {
+    const s = await tab.eval(canvasState);
+    if (s[0] !== 'busy') return s;
+    await sleep(100);
+  }
+  return await tab.eval(canvasState);
+}
+
+async function layersPixelsAndInspector(tab, docBytes, docFile) {
+  // The inspector reads the selected field's bytes: Columns holds 8.
+  tab.errors.length = 0;
+  await tab.open(page('thumb2', docFile));
+  await tab.eval('window.zudImages.ready');
+  await tab.click(`${rowExpr('File header section')}.querySelector('.tog')`);
+  await tab.click(rowExpr('Columns(Image width)'));
+  const inspector = await tab.eval(`Object.fromEntries(Array.from(document.querySelectorAll('#zudInspTable tr[data-k]')).map((r) => [r.dataset.k, Array.from(r.querySelectorAll('td')).map((d) => d.textContent)]))`);
+  const at18 = docBytes.subarray(18, 26);
+  const want = {
+    u8: ['0', '0'], u16: ['0', '0'], u32: ['8', '134217728'], i32: ['8', '134217728'],
+    u64: [at18.readBigUInt64BE().toString(), at18.readBigUInt64LE().toString()],
+    f32: [String(at18.readFloatBE()), String(at18.readFloatLE())],
+    f64: [String(at18.readDoubleBE()), String(at18.readDoubleLE())],
+    '16.16 fixed': [String(8 / 65536), String(134217728 / 65536)],
+  };
+  for (const [k, v] of Object.entries(want))
+    check(JSON.stringify(inspector[k]) === JSON.stringify(v), `the inspector's ${k} of Columns is ${v}: ${JSON.stringify(inspector[k])}`);
+  check(inspector.fourcc && inspector.fourcc[0] === "'" + String.fromCharCode(...at18.subarray(0, 4)).replace(/[^ -~]/g, '.') + "'",
+        'the inspector shows the four-character code: ' + JSON.stringify(inspector.fourcc));
+  check(await tab.eval(canvasState).then((s) => s[0] === 'none'), 'a header field shows no pixels');
+
+  // Go to an offset, in hex: byte 0x18 is the color mode.
+  await tab.eval(`(() => { const g = document.getElementById('zudGoto'); g.value = '0x18'; g.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' })); })()`);
+  check(await tab.eval(`document.querySelector('#details .title').textContent`) === 'Mode(Color mode)', 'going to 0x18 selects the color mode');
+  check(await tab.eval(`document.getElementById('zudInspAt').textContent`).then((t) => t.startsWith('At 24 (0x18)')), 'and inspects byte 24');
+
+  // The composite of the image data section decodes to the document's size.
+  await tab.click(rowExpr('Image Data Section'));
+  let s = await waitForPixels(tab);
+  check(s[0] === 'shown' && s[1] === 8 && s[2] === 4, 'the image data section shows 8 × 4 pixels: ' + s);
+  const pixel = await tab.eval(`Array.from(document.getElementById('zudCanvas').getContext('2d').getImageData(1, 0, 1, 1).data)`);
+  // Raw planes of 32 bytes: pixel 1 has bytes 2 + 1, 2 + 32 + 1, 2 + 64 + 1 of the section.
+  const imageAt = docBytes.length - 3 * 32 - 2;
+  const wantPixel = [docBytes[imageAt + 3], docBytes[imageAt + 35], docBytes[imageAt + 67], 255];
+  check(JSON.stringify(pixel) === JSON.stringify(wantPixel), 'its second pixel is ' + wantPixel + ': ' + pixel);
+  check(tab.errors.length === 0, 'no console errors with the panels: ' + JSON.stringify(tab.errors));
+
+  // A layered sample: its layer, selected from the Layers panel, shows at its size.
+  const samples = path.join(work, 'samples');
+  execFileSync(path.join(buildDir, 'make_fixtures'), [samples], { stdio: 'ignore' });
+  tab.errors.length = 0;
+  await tab.open(page('sample', path.join(samples, 'sample.psd')));
+  await tab.eval('window.zudImages.ready');
+  check(JSON.stringify(await tab.eval(panelNames)) === '["Layer 1"]', 'the Layers panel lists the sample\'s layer');
+  await tab.click(`document.querySelector('#zudLayers .lyr')`);
+  check(await tab.eval(`document.querySelector('#details .title').textContent`) === 'Layer records[1]', 'a click on a layer selects its record');
+  s = await waitForPixels(tab);
+  check(s[0] === 'shown' && s[1] === 8 && s[2] === 4, 'the layer shows 8 × 4 pixels: ' + s);
+  // Its transparency is 0, so the canvas keeps no color: the decoded pixels are asked.
+  const alpha = await tab.eval(`Array.from(window.zudImages.shown().rgba.subarray(0, 4))`);
+  check(JSON.stringify(alpha) === '[64,128,192,0]', 'its channels and transparency are those of the sample: ' + alpha);
+  // The next undissected field: the sample's print flags are kept as Data.
+  await tab.click(`document.getElementById('zudNext')`);
+  const next = await tab.eval(`document.querySelector('#details .title').textContent`);
+  check(next === 'Data' || next.startsWith('Unkown'), 'Next undissected selects a field left as data: ' + next);
+  check(tab.errors.length === 0, 'no console errors on the sample page: ' + JSON.stringify(tab.errors));
+
+  // A corpus document with groups, text and pixel layers against psd-tools' names.
+  const corpusFile = path.join(buildDir, '..', '..', 'shared', 'corpus', 'psd-psdtools-group-clipping.psd');
+  const corpus = [corpusFile, path.resolve(buildDir, '../../shared/corpus/psd-psdtools-group-clipping.psd'),
+                  path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../shared/corpus/psd-psdtools-group-clipping.psd')].find((f) => fs.existsSync(f));
+  const names = corpus ? independentLayerNames(corpus) : null;
+  if (!names) {
+    console.log('SKIP the corpus layer names (no corpus or no psd-tools)');
+  } else {
+    tab.errors.length = 0;
+    await tab.open(page('corpus', corpus));
+    await tab.eval('window.zudImages.ready');
+    const shown = await tab.eval(panelNames);
+    check(JSON.stringify([...shown].sort()) === JSON.stringify([...names].sort()),
+          'the Layers panel lists the names psd-tools gives: ' + JSON.stringify(shown) + ' / ' + JSON.stringify(names));
+    const kinds = await tab.eval(`Array.from(document.querySelectorAll('#zudLayers .lyr')).map((d) => d.querySelector('.lname').textContent + ': ' + d.querySelector('.kind').textContent)`);
+    check(JSON.stringify(kinds) === JSON.stringify(['▾ clipping: group', 'blue: pixel', 'red: pixel', 'base: pixel', 'bg: pixel']),
+          'the panel shows the group with its layers top down and their kinds: ' + JSON.stringify(kinds));
+    await tab.click(`Array.from(document.querySelectorAll('#zudLayers .lyr')).find((d) => d.querySelector('.lname').textContent === 'red')`);
+    s = await waitForPixels(tab);
+    check(s[0] === 'shown' && s[1] === 225 && s[2] === 424, 'the layer "red" shows at its 225 × 424: ' + s);
+    await sleep(200);
+    const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(artifactDir, 'zudhost_page_layers.png'), Buffer.from(shot.data, 'base64'));
+    check(tab.errors.length === 0, 'no console errors on the corpus page: ' + JSON.stringify(tab.errors));
+  }
 }
 
 try {

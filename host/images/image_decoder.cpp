@@ -1,0 +1,127 @@
+#include "host/images/image_decoder.h"
+
+#include "host/images/channel_decoder.h"
+#include "host/images/color_convert.h"
+
+namespace zud {
+namespace images {
+namespace {
+
+bool ShapeOf(const DocumentImages& doc, int64_t width, int64_t height, ChannelShape& shape, std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "the image is empty";
+    return false;
+  }
+  if (width > UINT32_MAX || height > UINT32_MAX) {
+    error = "the rectangle is larger than a document can be";
+    return false;
+  }
+  shape.width = static_cast<uint32_t>(width);
+  shape.height = static_cast<uint32_t>(height);
+  shape.depth = doc.depth;
+  shape.rowCountBytes = doc.version == 2 ? 4 : 2;
+  return true;
+}
+
+// One stored channel of a layer (compression word and data) to one byte a pixel.
+bool DecodeChannel(const ChannelRef& c, const ChannelShape& shape, std::string_view file, std::vector<uint8_t>& plane,
+                   std::string& error) {
+  if (c.offset == 0 || c.length < 2 || c.offset > file.size() || file.size() - c.offset < c.length) {
+    error = "channel " + std::to_string(c.id) + " lies outside the file";
+    return false;
+  }
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(file.data()) + c.offset;
+  const int compression = at[0] << 8 | at[1];
+  if (!DecodeEightBit(at + 2, c.length - 2, compression, shape, 1, 1, plane, error)) {
+    error = "channel " + std::to_string(c.id) + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+void Allocate(Rgba& out, const ChannelShape& shape) {
+  out.width = shape.width;
+  out.height = shape.height;
+  out.pixels.assign(uint64_t{shape.width} * shape.height * 4, 0);
+}
+
+}  // namespace
+
+bool DecodeComposite(const DocumentImages& doc, std::string_view file, Rgba& out, std::string& error) {
+  if (!doc.hasComposite || doc.compositeOffset > file.size() || file.size() - doc.compositeOffset < 2) {
+    error = "the tree shows no image data";
+    return false;
+  }
+  ChannelShape shape;
+  if (!ShapeOf(doc, doc.width, doc.height, shape, error)) return false;
+  const uint32_t colors = static_cast<uint32_t>(ColorChannels(doc.mode));
+  if (doc.channels < colors) {
+    error = "the document has fewer channels than its color mode needs";
+    return false;
+  }
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(file.data()) + doc.compositeOffset;
+  const int compression = at[0] << 8 | at[1];
+  std::vector<uint8_t> planes;
+  if (!DecodeEightBit(at + 2, file.size() - doc.compositeOffset - 2, compression, shape, doc.channels, colors, planes,
+                      error))
+    return false;
+  const uint64_t pixels = uint64_t{shape.width} * shape.height;
+  const uint8_t* color[4] = {};
+  for (uint32_t c = 0; c < colors; ++c) color[c] = planes.data() + c * pixels;
+  Allocate(out, shape);
+  ToRgba(doc.mode, color, nullptr, doc.palette, pixels, out.pixels.data());
+  return true;
+}
+
+bool DecodeLayer(const DocumentImages& doc, const LayerRef& layer, std::string_view file, Rgba& out,
+                 std::string& error) {
+  ChannelShape shape;
+  if (!doc.layerProblem.empty()) {
+    error = doc.layerProblem;
+    return false;
+  }
+  if (!ShapeOf(doc, layer.rect.Width(), layer.rect.Height(), shape, error)) return false;
+  const int colors = ColorChannels(doc.mode);
+  std::vector<uint8_t> planes[5];  // the color channels, then transparency
+  const uint8_t* color[4] = {};
+  const uint8_t* alpha = nullptr;
+  for (const ChannelRef& c : layer.channels) {
+    const int slot = c.id == -1 ? 4 : c.id;
+    if (slot < 0 || (slot < 4 && slot >= colors)) continue;
+    if (!planes[slot].empty()) continue;
+    if (!DecodeChannel(c, shape, file, planes[slot], error)) return false;
+    if (slot == 4) alpha = planes[4].data();
+    else color[slot] = planes[slot].data();
+  }
+  Allocate(out, shape);
+  ToRgba(doc.mode, color, alpha, doc.palette, uint64_t{shape.width} * shape.height, out.pixels.data());
+  return true;
+}
+
+bool DecodeMask(const DocumentImages& doc, const LayerRef& layer, std::string_view file, Rgba& out,
+                std::string& error) {
+  for (const ChannelRef& c : layer.channels) {
+    if (c.id != -2) continue;
+    ChannelShape shape;
+    if (!doc.layerProblem.empty()) {
+      error = doc.layerProblem;
+      return false;
+    }
+    if (!layer.hasMask) {
+      error = "the layer has a mask channel but no mask rectangle";
+      return false;
+    }
+    if (!ShapeOf(doc, layer.mask.Width(), layer.mask.Height(), shape, error)) return false;
+    std::vector<uint8_t> plane;
+    if (!DecodeChannel(c, shape, file, plane, error)) return false;
+    const uint8_t* gray[4] = {plane.data()};
+    Allocate(out, shape);
+    ToRgba(kGrayscale, gray, nullptr, doc.palette, plane.size(), out.pixels.data());
+    return true;
+  }
+  error = "the layer has no user mask";
+  return false;
+}
+
+}  // namespace images
+}  // namespace zud

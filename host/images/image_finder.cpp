@@ -1,0 +1,197 @@
+#include "host/images/image_finder.h"
+
+#include <cstring>
+
+#include "record_reader/record_walker.h"
+
+namespace zud {
+namespace images {
+namespace {
+
+struct TreeNode {
+  std::string_view label;
+  bool hasOffset = false;
+  uint64_t offset = 0;
+  uint32_t size = 0;
+  bool field = false;
+  std::vector<size_t> children;
+};
+
+// The plug-in's items as a tree: fields under the innermost open node.
+std::vector<TreeNode> BuildTree(std::string_view analyzed) {
+  std::vector<TreeNode> nodes(1);  // the root
+  std::vector<std::pair<int, size_t>> open;  // level, node
+  decode::Walker walker(analyzed);
+  decode::ItemView item;
+  while (walker.Next(item)) {
+    if (item.kind == decode::Item::Root) continue;
+    if (item.kind == decode::Item::LevelEnd) {
+      while (!open.empty() && open.back().first >= item.level) open.pop_back();
+      continue;
+    }
+    if (item.kind == decode::Item::Node)
+      while (!open.empty() && open.back().first >= item.level) open.pop_back();
+    TreeNode n;
+    n.label = item.label;
+    n.hasOffset = item.hasOffset && item.hasSize;
+    n.offset = item.offset;
+    n.size = item.size;
+    n.field = item.kind == decode::Item::Field;
+    const size_t parent = open.empty() ? 0 : open.back().second;
+    nodes[parent].children.push_back(nodes.size());
+    nodes.push_back(n);
+    if (item.kind == decode::Item::Node) open.emplace_back(item.level, nodes.size() - 1);
+  }
+  return nodes;
+}
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+class Tree {
+ public:
+  Tree(std::string_view analyzed, std::string_view file) : nodes_(BuildTree(analyzed)), file_(file) {}
+
+  const TreeNode& operator[](size_t i) const { return nodes_[i]; }
+  size_t Root() const { return 0; }
+
+  // The first child of `parent` whose label starts with `head`, or 0.
+  size_t Child(size_t parent, std::string_view head) const {
+    for (size_t c : nodes_[parent].children)
+      if (StartsWith(nodes_[c].label, head)) return c;
+    return 0;
+  }
+  // Every node below `from` whose label starts with `head`, in tree order.
+  void FindAll(size_t from, std::string_view head, std::vector<size_t>& found) const {
+    for (size_t c : nodes_[from].children) {
+      if (StartsWith(nodes_[c].label, head)) found.push_back(c);
+      FindAll(c, head, found);
+    }
+  }
+  // The first node below `from` whose label starts with `head`, or 0.
+  size_t Find(size_t from, std::string_view head) const {
+    for (size_t c : nodes_[from].children) {
+      if (StartsWith(nodes_[c].label, head)) return c;
+      if (size_t d = Find(c, head)) return d;
+    }
+    return 0;
+  }
+
+  // The big-endian number the file holds at field `i` (up to 8 bytes).
+  bool Number(size_t i, uint64_t& value) const {
+    const TreeNode& n = nodes_[i];
+    if (!i || !n.hasOffset || n.size == 0 || n.size > 8 || n.offset > file_.size() ||
+        file_.size() - n.offset < n.size)
+      return false;
+    value = 0;
+    for (uint32_t b = 0; b < n.size; ++b) value = value << 8 | static_cast<uint8_t>(file_[n.offset + b]);
+    return true;
+  }
+  bool Signed32(size_t i, int32_t& value) const {
+    uint64_t v;
+    if (!Number(i, v) || nodes_[i].size != 4) return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+  }
+  bool Signed16(size_t i, int& value) const {
+    uint64_t v;
+    if (!Number(i, v) || nodes_[i].size != 2) return false;
+    value = static_cast<int16_t>(static_cast<uint16_t>(v));
+    return true;
+  }
+  std::string_view Bytes(size_t i) const {
+    const TreeNode& n = nodes_[i];
+    if (!i || !n.hasOffset || n.offset > file_.size()) return {};
+    return file_.substr(n.offset, n.size);
+  }
+
+ private:
+  std::vector<TreeNode> nodes_;
+  std::string_view file_;
+};
+
+bool ReadRect(const Tree& t, size_t parent, const char* top, const char* left, const char* bottom, const char* right,
+              Rect& r) {
+  return t.Signed32(t.Child(parent, top), r.top) && t.Signed32(t.Child(parent, left), r.left) &&
+         t.Signed32(t.Child(parent, bottom), r.bottom) && t.Signed32(t.Child(parent, right), r.right);
+}
+
+// The Pascal name of a layer record; it stands inside the blending ranges.
+std::string LayerName(const Tree& t, size_t record) {
+  size_t name = t.Find(record, "Layer name");
+  std::string_view bytes = t.Bytes(name);
+  if (bytes.empty()) return {};
+  const size_t n = static_cast<uint8_t>(bytes[0]);
+  return std::string(bytes.substr(1, n));
+}
+
+// The layer records of one layer info section and where their channels lie.
+void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
+  size_t structure = t.Child(section, "Layer structure");
+  if (!structure) return;
+  const size_t data = t.Child(section, "Channel image data");
+  uint64_t at = data && t[data].hasOffset ? t[data].offset : 0;
+  if (!at && doc.layerProblem.empty()) doc.layerProblem = "the tree shows no channel image data";
+  for (size_t record : t[structure].children) {
+    const std::string_view label = t[record].label;
+    if (!StartsWith(label, "Layer records[")) continue;
+    LayerRef layer;
+    layer.index = std::atoi(std::string(label.substr(14)).c_str());
+    layer.name = LayerName(t, record);
+    ReadRect(t, record, "Layer top", "Layer left", "Layer bottom", "Layer right", layer.rect);
+    for (size_t info : t[record].children) {
+      if (!StartsWith(t[info].label, "Channel length Info[")) continue;
+      ChannelRef c;
+      uint64_t length = 0;
+      if (!t.Signed16(t.Child(info, "Channel ID"), c.id) || !t.Number(t.Child(info, "Length"), length)) continue;
+      c.offset = at;
+      c.length = length;
+      if (at) at = length > UINT64_MAX - at ? 0 : at + length;
+      layer.channels.push_back(c);
+    }
+    if (size_t mask = t.Child(record, "Layer mask data")) {
+      uint64_t size = 0;
+      layer.hasMask = t.Number(t.Child(mask, "Size"), size) && size >= 20 &&
+                      ReadRect(t, mask, "Top", "Left", "Bottom", "Right", layer.mask);
+    }
+    doc.layers.push_back(std::move(layer));
+  }
+}
+
+}  // namespace
+
+bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages& doc, std::string& error) {
+  const Tree t(analyzed, file);
+  const size_t header = t.Child(t.Root(), "File header section");
+  uint64_t version, channels, rows, columns, depth, mode;
+  if (!header || !t.Number(t.Child(header, "Version"), version) || !t.Number(t.Child(header, "Channels"), channels) ||
+      !t.Number(t.Child(header, "Rows"), rows) || !t.Number(t.Child(header, "Columns"), columns) ||
+      !t.Number(t.Child(header, "Depth"), depth) || !t.Number(t.Child(header, "Mode"), mode)) {
+    error = "the tree shows no document header";
+    return false;
+  }
+  doc.version = static_cast<int>(version);
+  doc.channels = static_cast<uint32_t>(channels);
+  doc.height = static_cast<uint32_t>(rows);
+  doc.width = static_cast<uint32_t>(columns);
+  doc.depth = static_cast<int>(depth);
+  doc.mode = static_cast<int>(mode);
+  if (size_t colors = t.Child(t.Root(), "Color mode data section")) {
+    if (size_t data = t.Child(colors, "Color data")) {
+      const std::string_view bytes = t.Bytes(data);
+      doc.palette.assign(bytes.begin(), bytes.end());
+    }
+  }
+  std::vector<size_t> sections;
+  if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) t.FindAll(layers, "Layer info section", sections);
+  for (size_t s : sections) ReadLayerInfo(t, s, doc);
+  if (size_t image = t.Child(t.Root(), "Image Data Section")) {
+    if (size_t compression = t.Child(image, "Compression"); compression && t[compression].hasOffset) {
+      doc.hasComposite = true;
+      doc.compositeOffset = t[compression].offset;
+    }
+  }
+  return true;
+}
+
+}  // namespace images
+}  // namespace zud

@@ -1,0 +1,59 @@
+// Finds the images of a document in the plug-in's tree: the header's size,
+// depth and color mode, the palette of the color mode data, every layer
+// record's rectangle, channels and mask, where each channel's stored bytes
+// lie, and the image data section. The format is not parsed a second time:
+// values are read from the file at the offsets of the tree's fields.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zud {
+namespace images {
+
+enum ColorMode : int {
+  kBitmap = 0, kGrayscale = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kMultichannel = 7, kDuotone = 8, kLab = 9
+};
+
+struct Rect {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  int64_t Width() const { return int64_t{right} - left; }
+  int64_t Height() const { return int64_t{bottom} - top; }
+};
+
+// A channel of a layer: its ID and where its compression word and data lie.
+struct ChannelRef {
+  int id = 0;
+  uint64_t offset = 0;  // the compression word
+  uint64_t length = 0;  // with the compression word
+};
+
+struct LayerRef {
+  int index = 0;  // the N of "Layer records[N]"
+  std::string name;
+  Rect rect;
+  bool hasMask = false;
+  Rect mask;
+  std::vector<ChannelRef> channels;
+};
+
+struct DocumentImages {
+  int version = 1;  // 2: large document
+  uint32_t channels = 0, width = 0, height = 0;
+  int depth = 0;
+  int mode = 0;
+  std::vector<uint8_t> palette;  // the color mode data
+  std::vector<LayerRef> layers;
+  bool hasComposite = false;
+  uint64_t compositeOffset = 0;  // the compression word of the image data section
+  // Why the layers' channel data could not be placed, if so.
+  std::string layerProblem;
+};
+
+// Reads the tree `analyzed` (English labels) of the file `file`. False with
+// `error` set when the tree has no file header.
+bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages& doc, std::string& error);
+
+}  // namespace images
+}  // namespace zud
