@@ -6,23 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/views/file_kinds.h"
 #include "host/views/host_texts.h"
 
 namespace zud {
 namespace host {
 namespace {
-
-const char* const kSideFileExtensions[] = {".atn", ".aco", ".act", ".acv", ".crv", ".ado"};
-const char kSideFileList[] = ".atn .aco .act .acv .crv .ado";
-
-std::string LowerExtension(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext;
-}
 
 // "68 65 6C 6C ("hell")": the bytes in hex and as characters, '.' for those
 // that are not printable ASCII.
@@ -61,10 +50,9 @@ std::string WhyRefused(const std::string& path) {
   if (size > 0xFFFFFFFFll) return Text(HostText::RefusedTooLarge);
   std::string why = Format(HostText::RefusedBytes, FirstBytes(first, n).c_str());
   const std::string ext = LowerExtension(path);
-  bool side = false;
-  for (const char* known : kSideFileExtensions) side = side || ext == known;
-  if (ext.empty()) why += Format(HostText::RefusedNoExtension, kSideFileList);
-  else if (!side && ext != ".psd" && ext != ".psb") why += Format(HostText::RefusedExtension, ext.c_str(), kSideFileList);
+  const bool side = SideFileRowOf(path) != nullptr;
+  if (ext.empty()) why += Format(HostText::RefusedNoExtension, SideFileExtensionList().c_str());
+  else if (!side && ext != ".psd" && ext != ".psb") why += Format(HostText::RefusedExtension, ext.c_str(), SideFileExtensionList().c_str());
   return why;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/views/diff_texts.h"
 #include "host/views/diff_tree.h"
+#include "host/views/file_kinds.h"
 #include "host/views/json_output.h"
 #include "host/views/tree_printer.h"
 
@@ -23,21 +24,7 @@ struct Kind {
 Kind KindOf(const std::string& file, int support) {
   if (support == 1) return {"document", DiffText::KindDocument};
   if (support != 2) return {"unknown", DiffText::KindUnknown};
-  static const struct {
-    const char* extension;
-    Kind kind;
-  } kKinds[] = {{".atn", {"actions", DiffText::KindActions}},
-                {".aco", {"swatches", DiffText::KindSwatches}},
-                {".act", {"color table", DiffText::KindColorTable}},
-                {".acv", {"curves", DiffText::KindCurves}},
-                {".crv", {"curves", DiffText::KindCurves}},
-                {".ado", {"duotone options", DiffText::KindDuotone}}};
-  const size_t dot = file.rfind('.');
-  const size_t slash = file.find_last_of("/\\");
-  std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : file.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (const auto& k : kKinds)
-    if (ext == k.extension) return k.kind;
+  if (const SideFileRow* row = SideFileRowOf(file)) return {row->name, row->diffText};
   return {"side file", DiffText::KindSideFile};
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
 #include "record_reader/record_walker.h"
@@ -40,25 +41,9 @@ bool StderrIsTerminal() {
 #endif
 }
 
-std::string LowerExtension(const std::string& file) {
-  const size_t slash = file.find_last_of("/\\");
-  const size_t dot = file.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  std::string ext = file.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext;
-}
-
 std::string SideFileKind(const std::string& file) {
-  static const struct {
-    const char* extension;
-    HostText kind;
-  } kKinds[] = {{".atn", HostText::KindActions}, {".aco", HostText::KindSwatches}, {".act", HostText::KindColorTable},
-                {".acv", HostText::KindCurves},  {".crv", HostText::KindCurves},   {".ado", HostText::KindDuotone}};
-  const std::string ext = LowerExtension(file);
-  for (const auto& k : kKinds)
-    if (ext == k.extension) return Text(k.kind);
-  return Text(HostText::KindSideFile);
+  const SideFileRow* row = SideFileRowOf(file);
+  return Text(row ? row->text : HostText::KindSideFile);
 }
 
 // Characters rather than bytes, for lining up UTF-8 columns; the wide

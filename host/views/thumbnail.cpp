@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "psd/document/document.h"
+
 namespace zud {
 namespace host {
 namespace {
@@ -28,8 +30,8 @@ bool ReadU32At(std::ifstream& in, uint64_t offset, uint32_t& value) {
 
 bool FindThumbnail(const std::string& path, Thumbnail& out) {
   std::ifstream in(path, std::ios::binary);
-  char signature[4];
-  if (!in || !ReadAt(in, 0, signature, 4) || std::string(signature, 4) != "8BPS") return false;
+  uint32_t signature = 0;
+  if (!in || !ReadU32At(in, 0, signature) || signature != kPsdSignature) return false;
   uint32_t colorModeLength = 0, resourcesLength = 0;
   if (!ReadU32At(in, kHeaderSize, colorModeLength)) return false;
   const uint64_t resourcesAt = kHeaderSize + 4 + uint64_t{colorModeLength};
