@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 constexpr size_t kDefaultWidth = 100;
 constexpr size_t kNarrowestFileColumn = 16;
 constexpr size_t kNarrowestMessageColumn = 16;
+constexpr size_t kLeastColumn = 6;  // a start, "…" and an end
 
 bool StderrIsTerminal() {
 #ifdef _WIN32
@@ -258,6 +259,11 @@ std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width) {
     widths[3] -= fromMessage;
     if (tableWidth() > width)
       widths[0] -= std::min(tableWidth() - width, widths[0] > kNarrowestFileColumn ? widths[0] - kNarrowestFileColumn : 0);
+    // Still too wide (a slow file's longer time, say): both give way further, to a few characters.
+    if (tableWidth() > width)
+      widths[3] -= std::min(tableWidth() - width, widths[3] > kLeastColumn ? widths[3] - kLeastColumn : 0);
+    if (tableWidth() > width)
+      widths[0] -= std::min(tableWidth() - width, widths[0] > kLeastColumn ? widths[0] - kLeastColumn : 0);
   }
   std::string out;
   for (auto& line : cells) {
