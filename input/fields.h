@@ -21,6 +21,12 @@
 #include "errors/error_codes.h"
 #include "input/psd_analyzer.h"
 
+// Windows headers define `pascal` as a calling convention; here it is the
+// reader of Pascal strings.
+#ifdef pascal
+#undef pascal
+#endif
+
 namespace zud {
 
 class Fields {

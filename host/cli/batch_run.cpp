@@ -1,5 +1,6 @@
 #include "host/cli/batch_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -144,7 +145,7 @@ int RunBatch(const char* program, const char* listPath, CommandFn command) {
     argv.push_back(nullptr);
 
     if (!Redirect(stdout, output + ".out") || !Redirect(stderr, output + ".err")) {
-      failure = "cannot write " + output + ".out or .err";
+      failure = "cannot write " + output + ".out or .err: " + std::strerror(errno);
       break;
     }
     const int status = command(static_cast<int>(parts.size()), argv.data());

@@ -1,5 +1,6 @@
 // The stand-in host: loads the plug-in at run time, as the real host does,
 // has it analyse files and shows the results on the terminal.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,11 @@
 #include "host/views/analysis.h"
 #include "host/cli/batch_run.h"
 #include "host/cli/core_run.h"
+#include "host/cli/file_check.h"
+#include "host/cli/stderr_capture.h"
 #include "host/views/diff.h"
+#include "host/views/file_text.h"
+#include "host/views/host_texts.h"
 #include "host/views/html_page.h"
 #include "host/images/images_command.h"
 #include "host/views/json_output.h"
@@ -34,31 +39,14 @@
 namespace {
 
 using zud::host::Analysis;
+using zud::host::Format;
+using zud::host::HostText;
+using zud::host::Text;
 
 const char kPluginFileName[] = "ZUD_KX3.zud";
 const int kHostVersion = 1110;
 enum : int { kJapanese = 0, kEnglish = 1 };
 enum : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
-
-const char kUsage[] =
-    "usage: zudhost [options] [--report] [--partial] FILE...  the tree of each file\n"
-    "       zudhost [options] --json [--partial] FILE...      one JSON document per file, one a line\n"
-    "       zudhost [options] --html OUT.html [--partial] FILE  a page with tree, hex view and search\n"
-    "       zudhost [options] --summary DIR|FILE...           a table of many files' results\n"
-    "       zudhost [options] --diff [--json] A B             two files' trees compared by structure\n"
-    "       zudhost [options] --images OUTDIR FILE...  each document's composite, layers and masks as PNG\n"
-    "       zudhost [options] --raw FILE           the analyzed data bytes\n"
-    "       zudhost [options] --raw-report FILE    the report bytes\n"
-    "       zudhost [options] --supported FILE...  0, 1 or 2 per file\n"
-    "       zudhost [options] --info | --about | --help\n"
-    "       zudhost --batch LIST   runs each line OUTPUT<TAB>ARG<TAB>... of LIST as\n"
-    "                              zudhost ARG... into OUTPUT.out, .err and .status\n"
-    "options:\n"
-    "  --plugin PATH   the plug-in to load (default: ZUD_KX3.zud next to zudhost)\n"
-    "  --lang en|ja    the language of messages (default: en)\n"
-    "  --report        print the text report after each tree\n"
-    "  --partial       when an analysis fails, show the tree as far as it got and\n"
-    "                  where and why it stopped (runs the analysis built into zudhost)\n";
 
 // ---- Platform: where we are, absolute paths, loading a library ----
 
@@ -180,7 +168,7 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
     return a;
   }
   if (!data || !TakeBlock(data, size, a.data)) {
-    a.error = "the plug-in handed over no usable data block";
+    a.error = Text(HostText::NoUsableBlock);
     return a;
   }
   if (report) a.hasReport = TakeBlock(report, 0, a.report);
@@ -233,7 +221,7 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.diff = true;
     } else if (arg == "--lang" || arg == "--plugin") {
       if (i + 1 >= argc) {
-        error = arg + " needs a value";
+        error = Format(HostText::NeedsValue, arg.c_str());
         return Parse::Bad;
       }
       const std::string value = argv[++i];
@@ -242,7 +230,7 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       } else if (value == "en" || value == "ja") {
         o.language = value == "en" ? kEnglish : kJapanese;
       } else {
-        error = "--lang takes en or ja, not '" + value + "'";
+        error = Format(HostText::LangValue, value.c_str());
         return Parse::Bad;
       }
     } else {
@@ -251,20 +239,20 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (arg != m.name) continue;
         known = true;
         if (o.modeName && o.mode != m.mode) {
-          error = std::string(o.modeName) + " and " + m.name + " do not go together";
+          error = Format(HostText::NotTogether, o.modeName, m.name);
           return Parse::Bad;
         }
         o.mode = m.mode;
         o.modeName = m.name;
         if (m.mode != Mode::Html && m.mode != Mode::Images) continue;
         if (i + 1 >= argc) {
-          error = m.mode == Mode::Html ? "--html needs the name of the page to write" : "--images needs a folder";
+          error = m.mode == Mode::Html ? std::string(Text(HostText::HtmlNeedsName)) : "--images needs a folder";
           return Parse::Bad;
         }
         o.htmlOut = argv[++i];  // the page, or the folder of the images
       }
       if (!known) {
-        error = "unknown option " + arg;
+        error = Format(HostText::UnknownOption, arg.c_str());
         return Parse::Bad;
       }
     }
@@ -276,11 +264,11 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.diff && (o.report || o.partial || (o.mode != Mode::Tree && o.mode != Mode::Json)))
     error = std::string("--diff does not go with ") + (o.report ? "--report" : o.partial ? "--partial" : o.modeName);
   else if (o.diff && o.files.size() != 2) error = "--diff takes two files";
-  else if (o.report && o.mode != Mode::Tree) error = std::string("--report does not go with ") + o.modeName;
-  else if (o.partial && !keepsPartial) error = std::string("--partial does not go with ") + o.modeName;
-  else if (noFiles && !o.files.empty()) error = std::string(o.modeName) + " takes no file";
-  else if (!noFiles && o.files.empty()) error = "missing file";
-  else if (oneFile && o.files.size() > 1) error = std::string(o.modeName) + " takes one file";
+  else if (o.report && o.mode != Mode::Tree) error = Format(HostText::NotWith, "--report", o.modeName);
+  else if (o.partial && !keepsPartial) error = Format(HostText::NotWith, "--partial", o.modeName);
+  else if (noFiles && !o.files.empty()) error = Format(HostText::TakesNoFile, o.modeName);
+  else if (!noFiles && o.files.empty()) error = Text(HostText::MissingFile);
+  else if (oneFile && o.files.size() > 1) error = Format(HostText::TakesOneFile, o.modeName);
   if (o.diff) o.diffJson = o.mode == Mode::Json, o.mode = Mode::Diff;
   return error.empty() ? Parse::Run : Parse::Bad;
 }
@@ -301,10 +289,33 @@ void PrintReport(const std::string& report) {
 }
 
 // Through the plug-in; with --partial through the analysis core built in,
-// which keeps what a failed run wrote.
+// which keeps what a failed run wrote. What the analysis writes to standard
+// error meanwhile (its warning box) is kept as the file's warnings.
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
-  if (o.partial) return zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport);
-  return Analyze(p, file, wantReport);
+  zud::host::StderrCapture capture;
+  Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
+                         : Analyze(p, file, wantReport);
+  a.warnings = capture.Stop();
+  return a;
+}
+
+// What a real host finds out first: whether the file can be read at all,
+// and whether the plug-in's support test takes it.
+zud::host::FileVerdict Verdict(const Plugin& p, const std::string& file) {
+  zud::host::FileVerdict v;
+  v.unreadable = zud::host::WhyUnreadable(file);
+  if (!v.unreadable.empty()) return v;
+  v.support = p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion);
+  if (v.support == 0) v.refused = zud::host::WhyRefused(file);
+  return v;
+}
+
+// False, with the reason, when the file is not to be analysed.
+bool Admit(const Plugin& p, const std::string& file, std::string& why) {
+  const zud::host::FileVerdict v = Verdict(p, file);
+  if (!v.unreadable.empty()) why = Format(HostText::CannotOpen, v.unreadable.c_str());
+  else if (v.support == 0) why = Format(HostText::NotRead, v.refused.c_str());
+  return why.empty();
 }
 
 // Whether an analysis has items to show. A successful run's data must be
@@ -323,43 +334,61 @@ bool Shows(const Analysis& a, std::string& error) {
   return a.kept && items > 0;
 }
 
+// "FILE: message" on standard error; the file name as text, whatever it holds.
 void ReportFailure(const std::string& file, const std::string& error) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+  std::fprintf(stderr, "%s: %s\n", zud::host::TerminalUtf8(file).c_str(), error.c_str());
 }
+
+// The warnings of an analysis and the guard's rollbacks, under the file's name.
+void ReportWarnings(const std::string& file, const Analysis& a, size_t rollbacks) {
+  for (const std::string& w : a.warnings) ReportFailure(file, Format(HostText::WarningLine, w.c_str()));
+  if (rollbacks) ReportFailure(file, Format(HostText::RollbacksLine, rollbacks));
+}
+
+int64_t SizeOfFile(const std::string& file);
 
 int RunTree(const Plugin& p, const Options& o) {
   int status = kExitOk;
   bool first = true;
   for (const std::string& file : o.files) {
-    const Analysis a = AnalyzeFile(p, o, file, o.report);
     std::string error;
+    if (!Admit(p, file, error)) {
+      ReportFailure(file, error);
+      status = kExitFailure;
+      continue;
+    }
+    const Analysis a = AnalyzeFile(p, o, file, o.report);
     zud::host::TextBuffer out(stdout);
+    zud::host::FileBytes bytes(file);
+    zud::host::UnicodeFields unicode(&bytes);
+    zud::host::FileFacts facts;
+    facts.unicode = &unicode;
     bool shown;
     if (a.ok) {
       // A successful run's tree is checked as it is made: when the data is
       // malformed, nothing of it is written, nor the line before it.
       out.Hold();
       if (!first) out.Put('\n');
-      shown = zud::host::PutCheckedTree(out, a.data, error);
+      shown = zud::host::PutCheckedTree(out, a.data, error, &facts);
     } else {
       shown = Shows(a, error);
       if (shown && !first) out.Put('\n');
-      if (shown) zud::host::PutTree(out, a.data);
+      if (shown) zud::host::PutTree(out, a.data, &facts);
     }
     if (!shown || !a.ok) {
       status = kExitFailure;
       if (!shown) {
+        ReportWarnings(file, a, 0);
         ReportFailure(file, error);
         continue;
       }
     }
     first = false;
     out.Finish();
-    if (!a.ok) {
-      std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error).c_str());
-      ReportFailure(file, error);
-    }
+    if (!a.ok) std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error, SizeOfFile(file)).c_str());
+    ReportWarnings(file, a, facts.rollbacks);
+    if (!a.ok) ReportFailure(file, error);
     if (a.hasReport) PrintReport(a.report);
   }
   return status;
@@ -376,8 +405,13 @@ int64_t SizeOfFile(const std::string& file) {
 // the writer to check as it writes.
 bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
                         zud::host::DocumentInfo& info, bool& shown, bool checkLater = false) {
-  a = AnalyzeFile(p, o, file, true);
   std::string error;
+  shown = false;
+  if (!Admit(p, file, error)) {
+    ReportFailure(file, error);
+    return false;
+  }
+  a = AnalyzeFile(p, o, file, true);
   shown = (a.ok && checkLater) || Shows(a, error);
   if (!shown) {
     ReportFailure(file, error);
@@ -390,6 +424,11 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
   info.stopMessage = error;
   info.hasReport = a.hasReport;
   info.report = a.report;
+  info.warnings = a.warnings;
+  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
+    info.stopAtEnd = true;
+    info.stopReading = zud::host::OpenNodeLabel(a.data);
+  }
   if (!a.ok) ReportFailure(file, error);
   return a.ok;
 }
@@ -400,6 +439,8 @@ int RunJson(const Plugin& p, const Options& o) {
   for (const std::string& file : o.files) {
     Analysis a;
     zud::host::DocumentInfo info;
+    zud::host::FileBytes bytes(file);
+    info.bytes = &bytes;
     bool shown = false;
     if (!AnalyzeForDocument(p, o, file, a, info, shown, true)) status = kExitFailure;
     if (!shown) continue;
@@ -421,6 +462,8 @@ int RunHtml(const Plugin& p, const Options& o) {
   const std::string& file = o.files[0];
   Analysis a;
   zud::host::DocumentInfo info;
+  zud::host::FileBytes bytes(file);
+  info.bytes = &bytes;
   bool shown = false;
   const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
   if (!shown) return status;
@@ -441,7 +484,7 @@ int RunImages(const Plugin& p, const Options& o) {
 
 int RunSummaryMode(const Plugin& p, const Options& o) {
   return zud::host::RunSummary(
-      o.files, [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
+      o.files, [&p](const std::string& file) { return Verdict(p, file); },
       [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
@@ -502,12 +545,18 @@ int RunInfo(const Plugin& p) {
 static int RunCommandLine(int argc, char** argv) {
   Options o;
   std::string error;
+  // zudhost's own texts follow --lang from the start, usage errors included.
+  zud::host::SetHostLanguage(kEnglish);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (std::strcmp(argv[i], "--lang") == 0 && std::strcmp(argv[i + 1], "ja") == 0) zud::host::SetHostLanguage(kJapanese);
+  }
   switch (ParseOptions(argc, argv, o, error)) {
     case Parse::Help:
-      std::fputs(kUsage, stdout);
+      std::fputs(Text(HostText::Usage), stdout);
       return kExitOk;
     case Parse::Bad:
-      std::fprintf(stderr, "zudhost: %s (see --help)\n", error.c_str());
+      std::fprintf(stderr, "zudhost: %s (%s)\n", error.c_str(), Text(HostText::SeeHelp));
       return kExitUsage;
     case Parse::Run:
       break;
@@ -516,7 +565,7 @@ static int RunCommandLine(int argc, char** argv) {
   const std::string pluginPath = AbsolutePath(o.plugin.empty() ? OwnDirectory() + "/" + kPluginFileName : o.plugin);
   Plugin p;
   if (!LoadPlugin(pluginPath, p, error)) {
-    std::fprintf(stderr, "zudhost: cannot load the plug-in %s: %s\n", pluginPath.c_str(), error.c_str());
+    std::fprintf(stderr, "zudhost: %s\n", Format(HostText::CannotLoadPlugin, pluginPath.c_str(), error.c_str()).c_str());
     return o.mode == Mode::Diff ? kExitUsage : kExitFailure;  // --diff keeps 1 for "different"
   }
   p.setLanguage(o.language);
@@ -536,7 +585,7 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::About: std::printf("%d\n", p.showVer(nullptr)); break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "zudhost: cannot write the output\n");
+    std::fprintf(stderr, "zudhost: %s: %s\n", Text(HostText::CannotWriteOutput), std::strerror(errno));
     return o.mode == Mode::Diff ? kExitUsage : kExitFailure;
   }
   return status;

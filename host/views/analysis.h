@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zud {
 namespace host {
@@ -17,6 +18,8 @@ struct Analysis {
   // to the failure and `stopOffset` the file position reached (-1: unknown).
   bool kept = false;
   int64_t stopOffset = -1;
+  // What the plug-in warned of meanwhile (its warning box), UTF-8.
+  std::vector<std::string> warnings;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/views/html_page.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/views/host_texts.h"
 #include "host/views/json_output.h"
 #include "host/views/page_template.h"  // generated: kPageTemplate
 #include "record_reader/record_walker.h"
@@ -188,15 +190,19 @@ bool WritePage(const std::string& outPath, std::string_view data, const Document
 
   std::FILE* file = std::fopen(outPath.c_str(), "wb");
   if (!file) {
-    error = "cannot write " + outPath;
+    error = Format(HostText::CannotWriteFile, outPath.c_str(), std::strerror(errno));
     return false;
   }
   TextBuffer out(file);
   out.Put(head);
-  // The data object {"doc", "bytes", "thumbnail"}; inside a script element
+  // The data object {"lang", "texts", "doc", "bytes", "thumbnail"}; inside a script element
   // nothing may close it.
   out.ScriptSafe(true);
-  out.Put("{\"doc\":");
+  out.Put("{\"lang\":");
+  out.Put(HostLanguage() == 0 ? "\"ja\"" : "\"en\"");
+  out.Put(",\"texts\":");
+  out.Put(PageTextsJson());
+  out.Put(",\"doc\":");
   PutDocumentJson(out, data, info);
   out.Put(",\"bytes\":");
   PutBytesJson(out, data, path);
@@ -219,8 +225,9 @@ bool WritePage(const std::string& outPath, std::string_view data, const Document
   out.ScriptSafe(false);
   out.Put(page.substr(dataAt + 10));
   const bool written = out.Finish();
+  const int writeError = errno;
   if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + outPath;
+    error = Format(HostText::CannotWriteFile, outPath.c_str(), std::strerror(written ? errno : writeError));
     return false;
   }
   return true;

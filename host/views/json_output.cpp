@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/views/checked_walk.h"
+#include "host/views/file_text.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
@@ -50,23 +51,23 @@ std::string BitPattern(const std::string& b, std::string& chars) {
   return buf;
 }
 
-// {"type", "format", "value", ["chars",] "bytes"}: the value by its format,
-// and its bytes as they stand in the record, in hex.
+// {"type", "format", "value", ["chars",] ["encoding",] "recordBytes"}: the
+// value by its format, and its bytes as they stand in the record, in hex.
 json ValueJson(const Part& p) {
   const std::string& b = p.bytes;
   const size_t n = b.size();
   const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
   const std::string bits = std::to_string(n * 8);
   std::string type = "bytes", chars;
+  Encoding encoding = Encoding::Ascii;
   json value = nullptr;
   switch (p.format) {
     case 0:
       if (IsIntegerWidth(n)) type = "u" + bits, value = u;
       break;
     case 1: {
-      bool exact = true;
       type = "chars";
-      value = Utf8Text(b, &exact);
+      value = DecodeChars(b, false, &encoding);
       break;
     }
     case 2:
@@ -96,7 +97,8 @@ json ValueJson(const Part& p) {
   v["format"] = p.format;
   v["value"] = std::move(value);
   if (!chars.empty()) v["chars"] = chars;
-  v["bytes"] = Hex(b);
+  if (encoding != Encoding::Ascii) v["encoding"] = EncodingName(encoding);
+  v["recordBytes"] = Hex(b);
   return v;
 }
 
@@ -119,7 +121,7 @@ struct TreeNode {
   int end = -1;                  // level of the level end that closed it
 };
 
-json ItemJson(const std::vector<TreeNode>& nodes, size_t index) {
+json ItemJson(const std::vector<TreeNode>& nodes, size_t index, size_t& rollbacks) {
   const TreeNode& node = nodes[index];
   const Item& item = *node.item;
   json j = json::object();
@@ -142,6 +144,7 @@ json ItemJson(const std::vector<TreeNode>& nodes, size_t index) {
     json parts = json::array();
     for (size_t i = 0; i < item.parts.size(); ++i) {
       const Part& p = item.parts[i];
+      if (p.kind == Part::Note && IsRollbackNote(p.bytes)) ++rollbacks;
       json part = p.kind == Part::Value ? ValueJson(p) : TextJson(p.kind == Part::Text ? "text" : "note", p.bytes);
       // A part that came straight after the label, before the offset or size.
       if (item.hasOffset && i < item.partsBeforeOffset) part["before"] = "offset";
@@ -152,7 +155,7 @@ json ItemJson(const std::vector<TreeNode>& nodes, size_t index) {
   }
   if (item.kind != Item::Field) {
     json children = json::array();
-    for (size_t c : node.children) children.push_back(ItemJson(nodes, c));
+    for (size_t c : node.children) children.push_back(ItemJson(nodes, c, rollbacks));
     j["children"] = std::move(children);
   }
   if (node.end >= 0) j["end"] = node.end;
@@ -209,14 +212,18 @@ std::vector<TreeNode> TreeNodes(const std::vector<Item>& items) {
 
 }  // namespace
 
-json TreeJson(const std::vector<Item>& items) {
+json TreeJson(const std::vector<Item>& items, size_t* rollbacks) {
+  size_t count = 0;
+  if (rollbacks) *rollbacks = 0;
   if (items.empty()) return nullptr;
-  return ItemJson(TreeNodes(items), 0);
+  json tree = ItemJson(TreeNodes(items), 0, count);
+  if (rollbacks) *rollbacks = count;
+  return tree;
 }
 
 json DocumentJson(const std::vector<Item>& items, const DocumentInfo& info) {
   json d = json::object();
-  d["zudhost"] = 1;
+  d["zudhost"] = kJsonVersion;
   d["file"] = info.file;
   d["fileSize"] = info.fileSize >= 0 ? json(info.fileSize) : json(nullptr);
   d["complete"] = info.complete;
@@ -224,6 +231,10 @@ json DocumentJson(const std::vector<Item>& items, const DocumentInfo& info) {
     json stop = json::object();
     stop["offset"] = info.stopOffset >= 0 ? json(info.stopOffset) : json(nullptr);
     stop["message"] = info.stopMessage;
+    if (info.stopAtEnd) {
+      stop["fileEnds"] = info.fileSize;
+      stop["reading"] = info.stopReading;
+    }
     d["stop"] = std::move(stop);
   }
   if (info.hasReport) {
@@ -236,7 +247,10 @@ json DocumentJson(const std::vector<Item>& items, const DocumentInfo& info) {
   } else {
     d["report"] = nullptr;
   }
-  d["tree"] = TreeJson(items);
+  d["warnings"] = info.warnings;
+  size_t rollbacks = 0;
+  d["tree"] = TreeJson(items, &rollbacks);
+  d["rollbacks"] = rollbacks;
   return d;
 }
 
@@ -249,30 +263,6 @@ namespace {
 // ---- The document written straight from the data ----
 
 const char kHexLower[] = "0123456789abcdef";
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 1;
-    else if (c >= 0xE0 && c <= 0xEF) n = 2, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4) n = 3, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-    else return false;
-    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
-    for (size_t i = 2; i <= n; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
-    p += n + 1;
-  }
-  return true;
-}
 
 // UTF-8 text as a JSON string, as JsonText writes it: quotes, backslashes
 // and control characters escaped, the rest as it is.
@@ -415,9 +405,19 @@ char* WriteNamedValue(char* to, const char (&type)[N], int format) {
   return TextBuffer::WriteText(to, ",\"value\":");
 }
 
-// {"type", "format", "value", ["chars",] "bytes"}: the value by its format,
-// and its bytes as they stand in the record, in hex; see ValueJson.
-void PutValue(TextBuffer& out, int format, std::string_view b) {
+// What the walk of the document knows of the file.
+struct Walk {
+  const FileBytes* bytes = nullptr;
+  UnicodeFields unicode{nullptr};
+  size_t rollbacks = 0;
+};
+
+// {"type", "format", "value", ["chars",] ["encoding",] "recordBytes"}: the
+// value by its format, and its bytes as they stand in the record, in hex;
+// see ValueJson. `converted()` tells whether it is the plug-in's converted
+// text of a Unicode field (asked of non-ASCII text only).
+template <typename ConvertedFn>
+void PutValue(TextBuffer& out, int format, std::string_view b, ConvertedFn converted) {
   const size_t n = b.size();
   const uint64_t u = n <= 8 ? LittleEndian(b) : 0;
   const bool integer = n == 1 || n == 2 || n == 4 || n == 8;
@@ -453,22 +453,35 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
     else to = TextBuffer::WriteText(to, "null");
   } else if (format == 1) {
     out.EndAt(WriteNamedValue(to, "chars", format));
-    PutSjisString(out, b, nullptr);
-    to = out.Room(2 * n + 16);
+    out.Put('"');
+    if (out.PutClean(b, NotPlainJson)) {
+      out.Put('"');
+    } else {
+      out.Drop(1);
+      Encoding used;
+      PutJsonString(out, DecodeChars(b, converted(), &used));
+      if (used != Encoding::Ascii) {
+        out.Put(",\"encoding\":\"");
+        out.Put(EncodingName(used));
+        out.Put('"');
+      }
+    }
+    to = out.Room(2 * n + 24);
   } else {
     to = WriteNamedValue(to, "bytes", format);
     to = TextBuffer::WriteText(to, "null");
   }
-  to = TextBuffer::WriteText(to, ",\"bytes\":\"");
+  to = TextBuffer::WriteText(to, ",\"recordBytes\":\"");
   out.EndAt(to);
   out.HexBytes(b);
   out.Put('"');
 }
 
-void PutPart(TextBuffer& out, const PartView& p) {
+void PutPart(TextBuffer& out, const ItemView& item, const PartView& p, Walk& walk) {
   if (p.kind == Part::Value) {
-    PutValue(out, p.format, p.bytes);
+    PutValue(out, p.format, p.bytes, [&] { return walk.unicode.IsUnicode(item, nullptr); });
   } else {
+    if (p.kind == Part::Note && IsRollbackNote(p.bytes)) ++walk.rollbacks;
     out.Put(p.kind == Part::Text ? "{\"text\":" : "{\"note\":");
     bool exact = true;
     PutSjisString(out, p.bytes, &exact);
@@ -508,7 +521,7 @@ struct ItemOpenings {
 };
 constexpr ItemOpenings kItemOpenings;
 
-void PutItemHead(TextBuffer& out, const ItemView& item) {
+void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
   const unsigned kind = item.kind == Item::Root ? 0 : item.kind == Item::Node ? 1 : 2;
   char* to = WriteOpening(out.Room(sizeof(Opening::text)), kItemOpenings.of[kind][item.level & 15]);
   out.EndAt(to);
@@ -532,9 +545,20 @@ void PutItemHead(TextBuffer& out, const ItemView& item) {
     item.ForEachPart([&](const PartView& p) {
       if (!first) out.Put(',');
       first = false;
-      PutPart(out, p);
+      PutPart(out, item, p, walk);
     });
     out.Put(']');
+  }
+  if (walk.bytes && item.kind == Item::Field && item.hasOffset && item.hasSize) {
+    // The field's first bytes as the file holds them.
+    out.Put(",\"fileBytes\":\"");
+    out.HexBytes(walk.bytes->At(item.offset, std::min<uint64_t>(item.size, kFileBytesPerField)));
+    out.Put('"');
+    std::string text;
+    if (walk.unicode.HostText(item, text)) {
+      out.Put(",\"hostText\":");
+      PutJsonString(out, text);
+    }
   }
   if (item.kind == Item::Field) out.Put('}');
   else out.Put(",\"children\":[");
@@ -543,24 +567,27 @@ void PutItemHead(TextBuffer& out, const ItemView& item) {
 // The tree of TreeJson, item by item as the walker gives them: a node's
 // children follow its head, and the level end (or the sibling, or the end of
 // the data) that closes it closes its children's list.
-template <typename Walk>
-void PutTreeJson(TextBuffer& out, Walk& walker) {
-  ItemView item;
-  if (!walker.Next(item)) return out.Put("null");
-  if (item.kind == Item::LevelEnd) return PutLevelEnd(out, item.level);  // only a root starts a tree
+template <typename Walker>
+void PutTreeJson(TextBuffer& out, Walker& walker, Walk& walk) {
+  // The items alternate between two places, so that the one before stays at hand.
+  ItemView slots[2];
+  walk.unicode.Follow(slots);
+  if (!walker.Next(slots[0])) return out.Put("null");
+  if (slots[0].kind == Item::LevelEnd) return PutLevelEnd(out, slots[0].level);  // only a root starts a tree
   struct Open {
     int level;
     bool hasChild;
   };
   Open open[16];  // the root and the open nodes, innermost last; node levels rise inwards
   size_t count = 0;
-  PutItemHead(out, item);
+  PutItemHead(out, slots[0], walk);
   open[count++] = Open{0, false};
   auto child = [&]() {
     if (open[count - 1].hasChild) out.Put(',');
     open[count - 1].hasChild = true;
   };
-  while (walker.Next(item)) {
+  for (int at = 1; walker.Next(slots[at]); at ^= 1) {
+    const ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
       // Closes every open node at its level or deeper; the outermost of
       // them keeps it. One that closes nothing is a child entry of its own.
@@ -583,7 +610,7 @@ void PutTreeJson(TextBuffer& out, Walk& walker) {
         for (; count > 1 && open[count - 1].level >= item.level; --count) out.Put("]}");
       }
       child();
-      PutItemHead(out, item);
+      PutItemHead(out, item, walk);
       if (item.kind == Item::Node) open[count++] = Open{item.level, false};
     }
     out.Block();
@@ -599,7 +626,9 @@ void PutKnown(TextBuffer& out, int64_t n) {
 
 // The document up to its tree, as DocumentJson has it.
 void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
-  out.Put("{\"zudhost\":1,\"file\":");
+  out.Put("{\"zudhost\":");
+  out.Decimal(kJsonVersion);
+  out.Put(",\"file\":");
   PutJsonString(out, info.file);
   out.Put(",\"fileSize\":");
   PutKnown(out, info.fileSize);
@@ -609,6 +638,12 @@ void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
     PutKnown(out, info.stopOffset);
     out.Put(",\"message\":");
     PutJsonString(out, info.stopMessage);
+    if (info.stopAtEnd) {
+      out.Put(",\"fileEnds\":");
+      PutKnown(out, info.fileSize);
+      out.Put(",\"reading\":");
+      PutJsonString(out, info.stopReading);
+    }
     out.Put('}');
   }
   out.Put(",\"report\":");
@@ -622,23 +657,40 @@ void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
   } else {
     out.Put("null", 4);
   }
-  out.Put(",\"tree\":");
+  out.Put(",\"warnings\":[");
+  for (size_t i = 0; i < info.warnings.size(); ++i) {
+    if (i) out.Put(',');
+    PutJsonString(out, info.warnings[i]);
+  }
+  out.Put("],\"tree\":");
+}
+
+// The members after the tree.
+void PutDocumentTail(TextBuffer& out, const Walk& walk) {
+  out.Put(",\"rollbacks\":");
+  out.Decimal(walk.rollbacks);
+  out.Put('}');
 }
 
 }  // namespace
 
-void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info) {
+void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks) {
   PutDocumentHead(out, info);
   decode::Walker walker(data);
-  PutTreeJson(out, walker);
-  out.Put('}');
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  PutTreeJson(out, walker, walk);
+  PutDocumentTail(out, walk);
+  if (rollbacks) *rollbacks = walk.rollbacks;
 }
 
-bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error) {
+bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error,
+                            size_t* rollbacks) {
   CheckedWalk walker(out, data);
   PutDocumentHead(out, info);
-  PutTreeJson(out, walker);
-  out.Put('}');
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  PutTreeJson(out, walker, walk);
+  PutDocumentTail(out, walk);
+  if (rollbacks) *rollbacks = walk.rollbacks;
   return walker.Finish(error);
 }
 

@@ -16,6 +16,11 @@
 namespace zud {
 namespace host {
 
+class FileBytes;
+
+// The version of the document's format ("zudhost" member).
+constexpr int kJsonVersion = 2;
+
 // What the document says beside the tree.
 struct DocumentInfo {
   std::string file;           // the path as given, UTF-8
@@ -23,23 +28,35 @@ struct DocumentInfo {
   bool complete = true;       // false: the analysis stopped (--partial) or the data did not decode
   int64_t stopOffset = -1;    // where the file stood when it stopped; -1 when unknown
   std::string stopMessage;    // why it stopped, UTF-8
+  bool stopAtEnd = false;     // it stopped at or past the end of the file...
+  std::string stopReading;    // ...while reading this node (UTF-8)
+  std::vector<std::string> warnings;  // what the plug-in warned of during the analysis, UTF-8
   bool hasReport = false;
   std::string report;         // Shift-JIS with CR LF line ends, as the plug-in wrote it
+  // The file's bytes, when at hand: fields then carry theirs ("fileBytes"),
+  // and Unicode fields without a value their text ("hostText").
+  const FileBytes* bytes = nullptr;
 };
+
+// A field carries this many of its first bytes in the file at most.
+constexpr size_t kFileBytesPerField = 64;
 
 // The tree of decoded items: the root with its children. Items must start
 // with the root, as Decode makes them (a cut-off list is fine).
-nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items);
+// `rollbacks` (when given) gets the number of the guard's rollback notes.
+nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items, size_t* rollbacks = nullptr);
 
 // The whole document: format version, file, size, completeness, stop, report and tree.
 nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
 
 // JsonText(DocumentJson(items, info)) for the items of the analyzed data
 // `data`, written straight from the data (a malformed record ends it).
-void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info);
+// `rollbacks` (when given) gets the number of the guard's rollbacks met.
+void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks = nullptr);
 // PutDocumentJson of data that must be well-formed whole; when it is not,
 // false with `error` saying why, and nothing of the document in `out`.
-bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error);
+bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error,
+                            size_t* rollbacks = nullptr);
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
 
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "host/views/checked_walk.h"
+#include "host/views/file_text.h"
+#include "host/views/host_texts.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
@@ -136,6 +138,10 @@ size_t FormatDouble(double d, char* buf, size_t room) {
   return static_cast<size_t>(end - buf);
 }
 
+bool NotConverted() { return false; }
+template <typename ConvertedFn>
+void PutChars(TextBuffer& out, std::string_view b, ConvertedFn converted);
+
 void PutValue(TextBuffer& out, int format, std::string_view b) {
   const size_t n = b.size();
   switch (format) {
@@ -143,9 +149,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
       if (IsIntegerWidth(n)) return out.Decimal(LittleEndian(b));
       break;
     case 1:
-      out.Put('"');
-      PutTerminalText(out, b);
-      return out.Put('"');
+      return PutChars(out, b, NotConverted);
     case 2:
       if (n == 4) return PutBitPattern(out, b);
       break;
@@ -173,8 +177,33 @@ void PutValue(TextBuffer& out, int format, std::string_view b) {
   out.Put(']');
 }
 
+// A character value: printable ASCII as it is, other text decoded by the
+// rule of file_text.h, its control characters made visible.
+// `converted` tells, when asked, whether the value is the plug-in's converted
+// text; plain ASCII never asks.
+template <typename ConvertedFn>
+void PutChars(TextBuffer& out, std::string_view b, ConvertedFn converted) {
+  out.Put('"');
+  if (!out.PutClean(b, NotPlainText)) {
+    Encoding used;
+    out.Put(TerminalUtf8(DecodeChars(b, converted(), &used)));
+  }
+  out.Put('"');
+}
+
+// A Unicode string the plug-in could not convert, read from the file (a
+// field without parts only).
+__attribute__((noinline)) void PutHostText(TextBuffer& line, const ItemView& item, const UnicodeFields& unicode) {
+  std::string text;
+  if (!unicode.HostText(item, text)) return;
+  line.Put("  \"", 3);
+  line.Put(TerminalUtf8(text));
+  line.Put("\" ", 2);
+  line.Put(Text(HostText::HostReadUtf16));
+}
+
 // One line of the tree, without its line end.
-void PutLine(TextBuffer& line, const ItemView& item, int indentLevel) {
+void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
@@ -182,13 +211,23 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel) {
     if (item.hasOffset) PutPosition(line, " size ", item.size);
     else PutPosition(line, "  size ", item.size);
   }
-  item.ForEachPart([&line](const PartView& p) {
+  const UnicodeFields* unicode = facts ? facts->unicode : nullptr;
+  item.ForEachPart([&](const PartView& p) {
     switch (p.kind) {
-      case Part::Value: line.Put("  ", 2); PutValue(line, p.format, p.bytes); break;
+      case Part::Value:
+        line.Put("  ", 2);
+        if (p.format == 1) PutChars(line, p.bytes, [&] { return unicode && unicode->IsUnicode(item, nullptr); });
+        else PutValue(line, p.format, p.bytes);
+        break;
       case Part::Text: line.Put(" = ", 3); PutTerminalText(line, p.bytes); break;
-      case Part::Note: line.Put(" ! ", 3); PutTerminalText(line, p.bytes); break;
+      case Part::Note:
+        line.Put(" ! ", 3);
+        PutTerminalText(line, p.bytes);
+        if (facts && IsRollbackNote(p.bytes)) ++facts->rollbacks;
+        break;
     }
   });
+  if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the
@@ -210,12 +249,15 @@ class OpenNodes {
 };
 
 // Calls `line(item, indent level)` for each item of the walk (a Walker or a
-// CheckedWalk) that makes a line.
+// CheckedWalk) that makes a line. The items alternate between two places,
+// which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
-void ForEachLine(Walk& walker, LineFn line) {
+void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
   OpenNodes open;
-  ItemView item;
-  while (walker.Next(item)) {
+  ItemView slots[2];
+  if (unicode) unicode->Follow(slots);
+  for (int at = 0; walker.Next(slots[at]); at ^= 1) {
+    const ItemView& item = slots[at];
     switch (item.kind) {
       case Item::Root:
         line(item, 0);
@@ -274,24 +316,27 @@ std::vector<std::string> TreeLines(std::string_view data) {
 namespace {
 
 template <typename Walk>
-void PutLines(TextBuffer& out, Walk& walker) {
-  ForEachLine(walker, [&out](const ItemView& item, int indent) {
-    PutLine(out, item, indent);
-    out.Put('\n');
-    out.Block();
-  });
+void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
+  ForEachLine(
+      walker,
+      [&](const ItemView& item, int indent) {
+        PutLine(out, item, indent, facts);
+        out.Put('\n');
+        out.Block();
+      },
+      facts ? facts->unicode : nullptr);
 }
 
 }  // namespace
 
-void PutTree(TextBuffer& out, std::string_view data) {
+void PutTree(TextBuffer& out, std::string_view data, FileFacts* facts) {
   Walker walker(data);
-  PutLines(out, walker);
+  PutLines(out, walker, facts);
 }
 
-bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error) {
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, FileFacts* facts) {
   CheckedWalk walker(out, data);
-  PutLines(out, walker);
+  PutLines(out, walker, facts);
   return walker.Finish(error);
 }
 
@@ -301,7 +346,26 @@ bool WriteTree(std::FILE* file, std::string_view data) {
   return out.Finish();
 }
 
-std::string StopLine(std::string_view data, int64_t offset, const std::string& message) {
+std::string OpenNodeLabel(std::string_view data) {
+  Walker walker(data);
+  ItemView item;
+  std::string_view labels[16];
+  int levels[16];
+  int count = 0;
+  while (walker.Next(item)) {
+    if (item.kind == Item::Root) {
+      labels[0] = item.label, levels[0] = 0, count = 1;
+    } else if (item.kind == Item::Node && count > 0) {
+      while (count > 1 && levels[count - 1] >= item.level) --count;
+      if (count < 16) labels[count] = item.label, levels[count] = item.level, ++count;
+    } else if (item.kind == Item::LevelEnd) {
+      while (count > 1 && levels[count - 1] >= item.level) --count;
+    }
+  }
+  return count ? platform::SjisToUtf8(std::string(labels[count - 1])) : std::string();
+}
+
+std::string StopLine(std::string_view data, int64_t offset, const std::string& message, int64_t fileSize) {
   OpenNodes open;
   Walker walker(data);
   ItemView item;
@@ -322,6 +386,13 @@ std::string StopLine(std::string_view data, int64_t offset, const std::string& m
     const char c = message[i];
     if (c != '\r' && c != '\n') line += c;
     else if (i + 1 < message.size() && message[i + 1] != '\r' && message[i + 1] != '\n') line += ' ';
+  }
+  // A stop at the end of the file: the file is cut short.
+  if (fileSize >= 0 && offset >= fileSize) {
+    line += " (";
+    line += Format(HostText::FileEndsWhileReading, std::to_string(fileSize).c_str(),
+                   TerminalUtf8(OpenNodeLabel(data)).c_str());
+    line += ')';
   }
   return line;
 }

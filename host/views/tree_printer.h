@@ -8,8 +8,8 @@
 //       Signature  @0 (0x0) size 4 (0x4)  0x38425053 '8BPS' = 8BPS
 //       Channels  @12 (0xC) size 2 (0x2)  3
 //
-// All 8-bit text (labels, character values, texts, notes) is Shift-JIS and
-// comes out as UTF-8.
+// Labels, texts and notes are Shift-JIS and come out as UTF-8; character
+// values are decoded by the rule of file_text.h.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "record_reader/record_decoder.h"
+#include "host/views/file_text.h"
 #include "host/views/text_out.h"
 
 namespace zud {
@@ -27,10 +28,12 @@ namespace host {
 // make no line. A malformed record ends the data (see decode::Walker).
 std::vector<std::string> TreeLines(std::string_view data);
 // The same lines, each ended by a line feed.
-void PutTree(TextBuffer& out, std::string_view data);
+// With `facts`, Unicode fields the plug-in left without a value show their
+// text read from the file, and the guard's rollbacks are counted.
+void PutTree(TextBuffer& out, std::string_view data, FileFacts* facts = nullptr);
 // PutTree of data that must be well-formed whole; when it is not, false with
 // `error` saying why, and nothing of the tree in `out`.
-bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error);
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, FileFacts* facts = nullptr);
 // PutTree written to `out` in large blocks; false when a write failed.
 bool WriteTree(std::FILE* out, std::string_view data);
 
@@ -38,8 +41,12 @@ bool WriteTree(std::FILE* out, std::string_view data);
 // where the file stood and why it stopped, indented like a field of the node
 // still open at the end ("-- stopped at @1234 (0x4D2): message"; without an
 // offset when `offset` is negative). `message` is UTF-8; its line breaks
-// become blanks.
-std::string StopLine(std::string_view data, int64_t offset, const std::string& message);
+// become blanks. When `offset` is at or past `fileSize` (when known), the
+// line says that the file ends there and which node was being read.
+std::string StopLine(std::string_view data, int64_t offset, const std::string& message, int64_t fileSize = -1);
+// The label of the innermost node open at the end of the data (the root's
+// when none is), UTF-8.
+std::string OpenNodeLabel(std::string_view data);
 
 // A value as the tree shows it: format 0 unsigned decimal, 1 the text in
 // double quotes, 2 and 5 the bit pattern in hex with its characters in file

@@ -42,5 +42,5 @@ expect_bytes err "missing list" 'zudhost: cannot read the batch list missing.txt
 printf '%s\t%s\n%s\t%s\n' "$T/nodir/x" --info "$T/after" --info >bad.txt
 run --batch bad.txt
 expect_rc 1 "unwritable output"
-expect_bytes err "unwritable output" 'zudhost: cannot write %s/nodir/x.out or .err\n' "$T"
+expect_bytes err "unwritable output" 'zudhost: cannot write %s/nodir/x.out or .err: No such file or directory\n' "$T"
 [ ! -e after.out ] || fail "a line after the failing one ran"

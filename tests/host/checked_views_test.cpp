@@ -38,7 +38,8 @@ struct View {
 const host::DocumentInfo kInfo;
 
 const View kViews[] = {
-    {"tree", host::PutTree, host::PutCheckedTree},
+    {"tree", [](TextBuffer& out, std::string_view data) { host::PutTree(out, data); },
+     [](TextBuffer& out, std::string_view data, std::string& error) { return host::PutCheckedTree(out, data, error); }},
     {"json", [](TextBuffer& out, std::string_view data) { host::PutDocumentJson(out, data, kInfo); },
      [](TextBuffer& out, std::string_view data, std::string& error) {
        return host::PutCheckedDocumentJson(out, data, kInfo, error);

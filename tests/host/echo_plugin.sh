@@ -37,7 +37,7 @@ expect_bytes out "the good file alone" '%s\n' 'r.bin' \
   '  Tail  @4 (0x4) size 1 (0x1)  7 = 表'
 run --plugin "$ECHO" --json good.bin kind.bin cut.bin
 expect_rc 1 "malformed streams as JSON"
-[ "$(wc -l <out)" = 1 ] && head -c 12 out | grep -q '^{"zudhost":1' || fail "malformed streams as JSON: $(cat out)"
+[ "$(wc -l <out)" = 1 ] && head -c 12 out | grep -q '^{"zudhost":2' || fail "malformed streams as JSON: $(cat out)"
 
 # --raw does not decode: a malformed stream comes out as it is.
 run --plugin "$ECHO" --raw cut.bin

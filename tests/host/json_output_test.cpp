@@ -69,7 +69,7 @@ void Encode(const json& item, std::string& out) {
       const json& part = parts[next];
       if (part.contains("text")) Record(out, 0x6F, Sjis(part, "text", "bytes"));
       else if (part.contains("note")) Record(out, 0x7F, Sjis(part, "note", "bytes"));
-      else Record(out, kValueKinds[part["format"].get<int>()], Unhex(part["bytes"]));
+      else Record(out, kValueKinds[part["format"].get<int>()], Unhex(part["recordBytes"]));
     }
   };
   partsBefore("offset");
@@ -185,7 +185,9 @@ TEST(HostJson, ValuesAreGivenByTheirFormat) {
       {"u16", 3, "0300"},
       {"i16", -10, "F6FF"},
       {"x32", "0x38425053", "53504238"},
-      {"chars", "日", "93FA"},
+      // Without the file at hand, 8-bit text is not known for the plug-in's
+      // converted text: not UTF-8, it reads as Windows-1252.
+      {"chars", "\u201C\u00FA", "93FA"},
       {"f64", 0.25, "000000000000D03F"},
       {"x64", "0x4142434445464748", "4847464544434241"},
       {"bytes", nullptr, "010203"},
@@ -196,8 +198,11 @@ TEST(HostJson, ValuesAreGivenByTheirFormat) {
     SCOPED_TRACE(fields[i]["label"].get<std::string>());
     EXPECT_EQ(value["type"], kCases[i].type);
     EXPECT_EQ(value["value"], kCases[i].value);
-    EXPECT_EQ(value["bytes"], kCases[i].bytes);
+    EXPECT_EQ(value["recordBytes"], kCases[i].bytes) << "the bytes as the record holds them";
+    EXPECT_FALSE(value.contains("bytes"));
   }
+  EXPECT_EQ(fields[3]["parts"][0]["encoding"], "windows-1252");
+  EXPECT_FALSE(fields[0]["parts"][0].contains("encoding"));
   EXPECT_EQ(fields[2]["parts"][0]["chars"], "8BPS");
   EXPECT_EQ(fields[5]["parts"][0]["chars"], "ABCDEFGH");
 }
@@ -217,14 +222,27 @@ TEST(HostJson, TheDocumentSaysWhereAnIncompleteAnalysisStopped) {
   info.stopOffset = 21;
   info.stopMessage = "[ZUD_PLUGIN] Wrong layer records block!";
   const json d = host::DocumentJson(items, info);
-  EXPECT_EQ(d["zudhost"], 1);
+  EXPECT_EQ(d["zudhost"], 2);
   EXPECT_EQ(d["file"], "dir/x.psd");
   EXPECT_EQ(d["fileSize"], 33);
   EXPECT_EQ(d["complete"], false);
   EXPECT_EQ(d["stop"], json({{"offset", 21}, {"message", "[ZUD_PLUGIN] Wrong layer records block!"}}));
   EXPECT_TRUE(d["report"].is_null());
   EXPECT_EQ(d["tree"]["children"][0]["label"], "Section");
+  EXPECT_EQ(d["warnings"], json::array());
+  EXPECT_EQ(d["rollbacks"], 0);
   EXPECT_EQ(json::parse(host::JsonText(d)), d);
+
+  // A stop at the end of the file says so, with the node being read.
+  info.stopOffset = 33;
+  info.stopAtEnd = true;
+  info.stopReading = "Section";
+  info.warnings = {"[Warning Dialog] a warning"};
+  const json end = host::DocumentJson(items, info);
+  EXPECT_EQ(end["stop"], json({{"offset", 33}, {"message", "[ZUD_PLUGIN] Wrong layer records block!"},
+                               {"fileEnds", 33}, {"reading", "Section"}}));
+  EXPECT_EQ(end["warnings"], json({"[Warning Dialog] a warning"}));
+  EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(end));
 }
 
 // Every file that analyses: the document holds every record of its data.
@@ -404,6 +422,20 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
+// Every field's "fileBytes" are its first bytes in the file, as they stand
+// there; `checked` counts the fields.
+void ExpectFileBytes(const json& item, const std::string& file, size_t& checked) {
+  if (item.value("kind", "") == "field" && item.contains("offset") && item.contains("size")) {
+    const uint64_t offset = item["offset"], size = item["size"];
+    std::string want;
+    if (offset < file.size()) want = file.substr(offset, std::min<uint64_t>({size, host::kFileBytesPerField, file.size() - offset}));
+    ASSERT_TRUE(item.contains("fileBytes")) << item.dump();
+    EXPECT_EQ(Unhex(item["fileBytes"]), want) << item["label"];
+    ++checked;
+  }
+  for (const json& child : item.value("children", json::array())) ExpectFileBytes(child, file, checked);
+}
+
 TEST(HostJson, ZudhostPrintsOneDocumentALineThatHoldsTheRawData) {
   const char* build = std::getenv("ZUD_BUILD_DIR");
   ASSERT_NE(build, nullptr);
@@ -425,6 +457,10 @@ TEST(HostJson, ZudhostPrintsOneDocumentALineThatHoldsTheRawData) {
     EXPECT_EQ(d["fileSize"], ReadFile(path).size());
     EXPECT_TRUE(d["report"].is_string());
     EXPECT_EQ(Reencode(d["tree"]), raw);
+    size_t fields = 0;
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    ExpectFileBytes(d["tree"], std::string(bytes.begin(), bytes.end()), fields);
+    EXPECT_GT(fields, 0u);
   }
 }
 

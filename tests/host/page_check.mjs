@@ -229,6 +229,74 @@ async function main() {
   check(tab.errors.length === 0, 'no console errors on the large page: ' + JSON.stringify(tab.errors));
 
   await layersPixelsAndInspector(tab, docBytes, docFile);
+  await truthChecks(tab, docBytes);
+}
+
+// What the page tells of a file beside its tree: text zudhost read from the
+// file, 8-bit text decoded and its bytes at hand, warnings and rollbacks,
+// the end of a cut file, its own texts in Japanese, markup shown as text.
+async function truthChecks(tab, docBytes) {
+  execFileSync(path.join(buildDir, 'truth_fixtures'), [work]);
+  const item = (label) => `window.zudPage.items.find((it) => it.j.label === ${JSON.stringify(label)})`;
+  const selectItem = (label) => tab.eval(`(() => { const it = ${item(label)}; window.zudPage.select(it.id); return it.id; })()`);
+  const details = () => tab.eval(`document.getElementById('details').textContent`);
+
+  tab.errors.length = 0;
+  await tab.open(page('names', path.join(work, 'names.psd')));
+  await selectItem('Unicode layer name');
+  check(await tab.eval(`${item('Unicode layer name')}.el.querySelector('.host').textContent`) === '"UnicodeNameäää"',
+        'the Unicode name the plug-in left blank shows in the tree, read from the file');
+  let d = await details();
+  check(d.includes('"UnicodeNameäää"') && d.includes("read by zudhost from the file's UTF-16"), 'its details say zudhost read it: ' + d);
+  check((await tab.eval(`document.querySelector('#details .fileBytes').textContent`)).includes('00 00 00 0E 00 55 00 6E'),
+        'and give its bytes in the file');
+  await selectItem('Layer name');
+  d = await details();
+  check(d.includes('"UnicodeNameäää"') && d.includes('windows-1252') && d.includes('55 6E 69 63 6F 64 65 4E 61 6D 65 E4 E4 E4'),
+        'an 8-bit name shows decoded, its encoding and its raw bytes at hand: ' + d);
+  const warnings = await tab.eval(`(() => { const w = document.getElementById('warnings'); return w.hidden ? '' : w.textContent; })()`);
+  check(warnings.includes('1 descriptor block(s) not dissected'), 'the rollback is told above the tree: ' + warnings);
+  await tab.eval(`(() => { const s = document.getElementById('search'); s.value = 'nameäää'; s.dispatchEvent(new Event('input')); })()`);
+  await sleep(400);
+  check((await tab.eval(`Array.from(document.querySelectorAll('#results .hit b')).map((b) => b.textContent)`)).includes('Unicode layer name'),
+        'the search finds the text zudhost read');
+  check(tab.errors.length === 0, 'no console errors on the names page: ' + JSON.stringify(tab.errors));
+
+  // The warning box of a file whose image data is short.
+  const shortFile = path.join(work, 'short.psd');
+  fs.writeFileSync(shortFile, docBytes.subarray(0, docBytes.length - 5));
+  await tab.open(page('short', shortFile));
+  const shortWarnings = await tab.eval(`(() => { const w = document.getElementById('warnings'); return w.hidden ? '' : w.textContent; })()`);
+  check(shortWarnings.includes('The size of image data differs'), 'the warning box of the analysis is on the page: ' + shortWarnings);
+
+  // A cut file: the banner says where the file ends and what was being read.
+  const cut = path.join(work, 'cut20.psd');
+  fs.writeFileSync(cut, docBytes.subarray(0, 20));
+  await tab.open(page('cut20', cut, ['--partial']));
+  const banner = await tab.eval(`document.getElementById('banner').textContent`);
+  check(banner.includes('the file ends at 20 bytes, while reading File header section'), 'the banner says the file ends: ' + banner);
+
+  // Markup in a file name and in values stays text.
+  const marked = path.join(work, '<i>x</i>&amp;.psd'.replace(/\//g, '_'));
+  fs.copyFileSync(path.join(work, 'markup.psd'), marked);
+  tab.errors.length = 0;
+  await tab.open(page('markup', marked));
+  check(await tab.eval(`document.getElementById('title').textContent`) === path.basename(marked), 'the file name is the title as text');
+  check(await tab.eval(`document.querySelectorAll('header i, #tree b, #tree script, #details b').length`) === 0, 'no markup of the file becomes an element');
+  await selectItem('Layer name');
+  check((await tab.eval(`${item('Layer name')}.el.querySelector('.val').textContent`)) === '"<b>x</b>\u001b[31m"', 'a value with markup shows as text');
+  await selectItem('Unicode layer name');
+  check((await details()).includes('<script>x</script>'), 'and so in the details');
+  check(tab.errors.length === 0, 'no console errors on the markup page: ' + JSON.stringify(tab.errors));
+
+  // zudhost's own texts in Japanese.
+  await tab.open(page('ja', path.join(work, 'names.psd'), ['--lang', 'ja']));
+  check(await tab.eval(`document.documentElement.lang`) === 'ja', 'the Japanese page says so');
+  check(await tab.eval(`document.getElementById('search').placeholder`) === 'ラベルと値を検索', 'the search box speaks Japanese');
+  await selectItem('Unicode layer name');
+  d = await details();
+  check(d.includes('種類') && d.includes('zudhost がファイルの UTF-16 から読んだ値'), 'so do the details: ' + d);
+  check(await tab.eval(`document.querySelector('#reportBox summary').textContent`) === 'レポート', 'and the report heading');
 }
 
 // ---- Layers, pixels and the data inspector ----

@@ -22,12 +22,16 @@ check_cut() {
   message=$(sed "s|^$file: ||" err | tr '\n' ' ' | sed 's/ $//')  # a message of two lines stays on one
   run --partial "$file"
   expect_rc 1 "--partial $file"
-  cmp -s err message.err || fail "--partial $file: stderr $(cat err), expected $(cat message.err)"
+  # Beside the message, the tree shown may bring the guard's rollbacks.
+  grep -vE '^[^:]*: [0-9]+ descriptor block\(s\) not dissected' err >message.partial || true
+  cmp -s message.partial message.err || fail "--partial $file: stderr $(cat err), expected $(cat message.err)"
   [ "$(grep -c '' out)" -gt 2 ] || fail "--partial $file: no tree beyond the root: $(cat out)"
   local last
   last=$(tail -n 1 out)
+  # A stop at or past the end of the file says so after the message.
   case "$last" in
     *" -- stopped at @"*" (0x"*"): $message") ;;
+    *" -- stopped at @"*" (0x"*"): $message (the file ends at "*" bytes, while reading "*")") ;;
     *) fail "--partial $file: last line '$last', message '$message'" ;;
   esac
   if [ -n "$whole" ]; then
@@ -57,7 +61,7 @@ done
 
 # Exactly: a header cut short stops under the header node.
 run --partial cut20.psd
-grep -qxF '    -- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block!' out ||
+grep -qxF '    -- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, while reading File header section)' out ||
   fail "cut20: $(tail -n 2 out)"
 
 # Several files: each failing one ends with its stop line, a whole one has none.
@@ -70,7 +74,7 @@ grep -qxF "$(cat flat.txt | tail -n 1)" out || fail "several files: the whole fi
 # The same in JSON and on the page.
 run --json --partial cut20.psd
 expect_rc 1 "--json --partial"
-grep -qF '{"zudhost":1,"file":"cut20.psd","fileSize":20,"complete":false,"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!"},"report":null,"tree":{"kind":"root"' out ||
+grep -qF '{"zudhost":2,"file":"cut20.psd","fileSize":20,"complete":false,"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!","fileEnds":20,"reading":"File header section"},"report":null,"warnings":[],"tree":{"kind":"root"' out ||
   fail "--json --partial: $(head -c 300 out)"
 grep -qF '"label":"Channels","offset":12,"size":2' out || fail "--json --partial: no Channels field"
 run --json cut20.psd
@@ -84,7 +88,7 @@ grep -qF '"complete":false,"stop":{"offset":20,' page.html || fail "--html --par
 run --partial missing.psd
 expect_rc 1 "missing"
 expect_bytes out "missing" ''
-expect_bytes err "missing" 'missing.psd: [ZUD_PLUGIN] File open error!\n'
+expect_bytes err "missing" 'missing.psd: cannot open it: No such file or directory\n'
 
 # The corpus: every document that fails, and every document cut in half
 # that fails, shows a tree beyond its root and a stop line with its message.

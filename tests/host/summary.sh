@@ -10,7 +10,7 @@ head -c 40 fixtures/sample.psd >dir/cut.psd
 printf 'hello\n' >dir/readme.txt
 printf '\0\1\0\0' >dir/sub/x.aco
 
-run --summary dir missing.psd
+COLUMNS=300 run --summary dir missing.psd
 expect_rc 1 "summary"
 expect_bytes err "summary" ''  # no progress bar when standard error is not a terminal
 # The item count of a file that analyses is the number of its tree's lines
@@ -23,11 +23,11 @@ sed -E 's/[0-9]+\.[0-9] ms/T ms/; s/ok( +)[0-9]+ items?/ok\1N items/' out | sed 
 cat >want <<'TABLE'
 File  Kind  Result  Message  Time
 dir/cut.psd  document  failed  [ZUD_PLUGIN] Wrong image resource section block!  T ms
-dir/readme.txt  -  skipped  not a file the plug-in takes  -
+dir/readme.txt  -  skipped  not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS, and its extension .txt is not a side file's (.atn .aco .act .acv .crv .ado)  -
 dir/sample.psd  document  ok  N items  T ms
 dir/sub/x.aco  swatches  ok  N items  T ms
-missing.psd  -  failed  no such file or folder  -
-5 files: 2 ok, 2 failed, 1 skipped; T ms in analyses
+missing.psd  -  failed  No such file or directory  -
+5 files: 2 ok, 0 with warnings, 2 failed, 1 skipped; T ms in analyses
 TABLE
 cmp -s got want || fail "summary table:"$'\n'"$(cat out)"
 # Columns line up: every row is as wide as the header.
@@ -36,7 +36,7 @@ cmp -s got want || fail "summary table:"$'\n'"$(cat out)"
 run --summary fixtures
 expect_rc 0 "all ok"
 n=$(ls fixtures | wc -l)
-grep -q "^$n files: $n ok, 0 failed, 0 skipped;" out || fail "all ok: $(cat out)"
+grep -q "^$n files: $n ok, 0 with warnings, 0 failed, 0 skipped;" out || fail "all ok: $(cat out)"
 
 # On a terminal the bar runs on standard error and is wiped before the table.
 if command -v script >/dev/null; then

@@ -1,38 +1,45 @@
 # The tree of each file on stdout; a failing file is named on stderr and the
-# run goes on with the next one.
+# run goes on with the next one. The support test comes first, as in a real
+# host: a file the plug-in does not read shows no tree.
 set -eu
 . "$(dirname "$0")/check.bash"
 
-printf 'hello' >sample.psd  # no document signature: the tree is the root alone
+"$B/make_fixtures" fixtures >/dev/null
+printf 'hello' >sample.psd  # no document signature
 printf 'hello' >other.dat
 : >empty.psd
 
 run sample.psd
-expect_rc 0 "one file"
-expect_bytes out "one file" 'sample.psd\n'
-expect_bytes err "one file" ''
+expect_rc 1 "no signature"
+expect_bytes out "no signature" ''
+expect_bytes err "no signature" 'sample.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS\n'
 
-run empty.psd sample.psd missing.psd other.dat
-expect_rc 1 "two of four fail"
-expect_bytes out "two of four fail" 'sample.psd\n\nother.dat\n'
-expect_bytes err "two of four fail" 'empty.psd: [ZUD_PLUGIN] Wrong file format!\nmissing.psd: [ZUD_PLUGIN] File open error!\n'
+run empty.psd fixtures/sample_flat.psd missing.psd other.dat
+expect_rc 1 "three of four fail"
+"$HOST" fixtures/sample_flat.psd >flat.txt
+cmp -s out flat.txt || fail "three of four fail: the one good tree is not all of stdout: $(head -3 out)"
+expect_bytes err "three of four fail" '%s\n' 'empty.psd: not a file the plug-in reads: it is empty' \
+  'missing.psd: cannot open it: No such file or directory' \
+  "other.dat: not a file the plug-in reads: it begins with 68 65 6C 6C (\"hell\"), not with the document signature 8BPS, and its extension .dat is not a side file's (.atn .aco .act .acv .crv .ado)"
 
 run --lang ja empty.psd
 expect_rc 1 "Japanese message"
-expect_bytes err "Japanese message" 'empty.psd: [ZUD_PLUGIN] 不正なファイルフォーマットです\n'
+expect_bytes err "Japanese message" 'empty.psd: プラグインが読むファイルではありません: 空のファイルです\n'
 
 # "--" ends the options: what follows is a file, however it looks.
 run -- --raw
 expect_rc 1 "file after --"
-expect_bytes err "file after --" -- '--raw: [ZUD_PLUGIN] File open error!\n'
+expect_bytes err "file after --" -- '--raw: cannot open it: No such file or directory\n'
 
 # --report: the report after the tree, in UTF-8 with plain line ends.
-run --report sample.psd other.dat
+cp fixtures/sample_flat.psd flat.psd
+run --report flat.psd fixtures/sample.aco
 expect_rc 0 "report"
-printf -- 'sample.psd\n----------------------------------------\n   ZUD_KX3.zud file report\n----------------------------------------\nFile name          : sample.psd\nFile size          : 5 bytes\nFile format        : Adobe Photoshop PSD image file format\n' >want
+printf -- 'flat.psd\n' >want
 head -c "$(wc -c <want)" out >head
 cmp -s head want || fail "report: stdout begins with"$'\n'"$(cat head)"
+grep -qxF '   ZUD_KX3.zud file report' out || fail "report: no report heading: $(cat out)"
+grep -qE '^File size *: [0-9]+ bytes$' out || fail "report: no file size line: $(cat out)"
 grep -q $'\r' out && fail "report: a carriage return is left in"
 grep -qE '^Image size *: [0-9]+ × [0-9]+$' out || fail "report: no image size line with ×: $(cat out)"
-[ "$(tail -n 2 out)" = $'\nother.dat' ] || fail "report: a file without a report ends with $(tail -n 2 out)"
 exit 0

@@ -134,8 +134,35 @@ TEST(HostTreePrinter, EightBitTextComesOutAsUtf8WithControlBytesEscaped) {
 
   EXPECT_EQ(Tree(s), (std::vector<std::string>{
                          "表.psd",
-                         "  Layer name  @0 (0x0) size 4 (0x4)  \"レイ\" = line\\x0D\\x0Aend\\x7F ! ｱ\\x0A表",
+                         // A value is not known for the plug-in's converted text here (no
+                         // file to look at): bytes that are not UTF-8 read as Windows-1252.
+                         "  Layer name  @0 (0x0) size 4 (0x4)  \"ƒŒƒC\" = line\\x0D\\x0Aend\\x7F ! ｱ\\x0A表",
                      }));
+}
+
+// Character values by the host's rule: ASCII and valid UTF-8 as they are,
+// other bytes as Windows-1252 (its five unassigned bytes as U+FFFD); control
+// characters, C1 ones included, made visible.
+TEST(HostTreePrinter, CharacterValuesAreDecodedByTheHostsRule) {
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } kCases[] = {
+      {"plain", "\"plain\""},
+      {"na\xC3\xAFve \xE6\x97\xA5", "\"naïve 日\""},
+      {"UnicodeName\xE4\xE4\xE4", "\"UnicodeNameäää\""},
+      {"\x80\x81\x9F", "\"€\xEF\xBF\xBDŸ\""},
+      {"a\x1B[31m\x07", "\"a\\x1B[31m\\x07\""},
+      {"\xC2\x9B" "2J", "\"\\u{9B}2J\""},
+      {"<b>&amp;</b>", "\"<b>&amp;</b>\""},
+  };
+  for (const auto& c : kCases) {
+    decode::Part part;
+    part.kind = decode::Part::Value;
+    part.format = 1;
+    part.bytes = c.bytes;
+    EXPECT_EQ(ValueText(part), c.shown) << c.bytes;
+  }
 }
 
 struct ValueCase {

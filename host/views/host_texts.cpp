@@ -1,0 +1,212 @@
+#include "host/views/host_texts.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace zud {
+namespace host {
+namespace {
+
+using T = HostText;
+
+const HostTextRow kRows[] = {
+    {T::Usage, "usage",
+     "usage: zudhost [options] [--report] [--partial] FILE...  the tree of each file\n"
+     "       zudhost [options] --json [--partial] FILE...      one JSON document per file, one a line\n"
+     "       zudhost [options] --html OUT.html [--partial] FILE  a page with tree, hex view and search\n"
+     "       zudhost [options] --summary DIR|FILE...           a table of many files' results\n"
+     "       zudhost [options] --diff [--json] A B             two files' trees compared by structure\n"
+     "       zudhost [options] --images OUTDIR FILE...  each document's composite, layers and masks as PNG\n"
+     "       zudhost [options] --raw FILE           the analyzed data bytes\n"
+     "       zudhost [options] --raw-report FILE    the report bytes\n"
+     "       zudhost [options] --supported FILE...  0, 1 or 2 per file\n"
+     "       zudhost [options] --info | --about | --help\n"
+     "       zudhost --batch LIST   runs each line OUTPUT<TAB>ARG<TAB>... of LIST as\n"
+     "                              zudhost ARG... into OUTPUT.out, .err and .status\n"
+     "options:\n"
+     "  --plugin PATH   the plug-in to load (default: ZUD_KX3.zud next to zudhost)\n"
+     "  --lang en|ja    the language of messages (default: en)\n"
+     "  --report        print the text report after each tree\n"
+     "  --partial       when an analysis fails, show the tree as far as it got and\n"
+     "                  where and why it stopped (runs the analysis built into zudhost)\n",
+     "使い方: zudhost [オプション] [--report] [--partial] ファイル...  各ファイルのツリー\n"
+     "        zudhost [オプション] --json [--partial] ファイル...      ファイルごとに 1 行の JSON 文書\n"
+     "        zudhost [オプション] --html OUT.html [--partial] ファイル  ツリー・16 進表示・検索のページ\n"
+     "        zudhost [オプション] --summary フォルダ|ファイル...       多数のファイルの結果の表\n"
+     "        zudhost [オプション] --diff [--json] A B                  2 つのファイルのツリーを構造で比較\n"
+     "        zudhost [オプション] --images 出力フォルダ ファイル...  各文書の合成画像・レイヤー・マスクを PNG で書く\n"
+     "        zudhost [オプション] --raw ファイル           解析データのバイト列\n"
+     "        zudhost [オプション] --raw-report ファイル    レポートのバイト列\n"
+     "        zudhost [オプション] --supported ファイル...  ファイルごとに 0、1 または 2\n"
+     "        zudhost [オプション] --info | --about | --help\n"
+     "        zudhost --batch リスト   リストの各行 出力<TAB>引数<TAB>... を zudhost 引数... として\n"
+     "                                 実行し、出力.out、.err、.status に書く\n"
+     "オプション:\n"
+     "  --plugin パス   読み込むプラグイン (既定: zudhost と同じ場所の ZUD_KX3.zud)\n"
+     "  --lang en|ja    メッセージの言語 (既定: en)\n"
+     "  --report        各ツリーの後にテキストレポートを出す\n"
+     "  --partial       解析が失敗したとき、進んだところまでのツリーと止まった位置と理由を\n"
+     "                  示す (zudhost に組み込まれた解析を使う)\n"},
+    {T::SeeHelp, "seeHelp", "see --help", "--help を参照"},
+    {T::NeedsValue, "needsValue", "%s needs a value", "%s には値が必要です"},
+    {T::LangValue, "langValue", "--lang takes en or ja, not '%s'", "--lang は en か ja です ('%s' ではありません)"},
+    {T::UnknownOption, "unknownOption", "unknown option %s", "不明なオプション %s"},
+    {T::NotTogether, "notTogether", "%s and %s do not go together", "%s と %s は同時に使えません"},
+    {T::NotWith, "notWith", "%s does not go with %s", "%s は %s と使えません"},
+    {T::TakesNoFile, "takesNoFile", "%s takes no file", "%s はファイルを取りません"},
+    {T::MissingFile, "missingFile", "missing file", "ファイルが指定されていません"},
+    {T::TakesOneFile, "takesOneFile", "%s takes one file", "%s が取るファイルは 1 つです"},
+    {T::HtmlNeedsName, "htmlNeedsName", "--html needs the name of the page to write",
+     "--html には書き出すページの名前が必要です"},
+    {T::CannotLoadPlugin, "cannotLoadPlugin", "cannot load the plug-in %s: %s", "プラグイン %s を読み込めません: %s"},
+    {T::CannotWriteOutput, "cannotWriteOutput", "cannot write the output", "出力を書けません"},
+    {T::CannotWriteFile, "cannotWriteFile", "cannot write %s: %s", "%s を書けません: %s"},
+    {T::NoUsableBlock, "noUsableBlock", "the plug-in handed over no usable data block",
+     "プラグインが使えるデータブロックを渡しませんでした"},
+    {T::CannotOpen, "cannotOpen", "cannot open it: %s", "開けません: %s"},
+    {T::NotRead, "notRead", "not a file the plug-in reads: %s", "プラグインが読むファイルではありません: %s"},
+    {T::RefusedEmpty, "refusedEmpty", "it is empty", "空のファイルです"},
+    {T::RefusedTooLarge, "refusedTooLarge", "it is larger than 4 GiB", "4 GiB より大きいファイルです"},
+    {T::RefusedBytes, "refusedBytes", "it begins with %s, not with the document signature 8BPS",
+     "先頭が %s で、文書のシグネチャ 8BPS ではありません"},
+    {T::RefusedExtension, "refusedExtension", ", and its extension %s is not a side file's (%s)",
+     "。拡張子 %s は付属ファイルのもの (%s) ではありません"},
+    {T::RefusedNoExtension, "refusedNoExtension", ", and it has no side file's extension (%s)",
+     "。付属ファイルの拡張子 (%s) がありません"},
+    {T::WarningLine, "warningLine", "warning: %s", "警告: %s"},
+    {T::RollbacksLine, "rollbacksLine",
+     "%zu descriptor block(s) not dissected: the guard rolled them back (see the note on the field that stands for each)",
+     "%zu 個の記述子ブロックは解析されていません: ガードが巻き戻しました (それぞれを表すフィールドの注記を参照)"},
+    {T::FileEndsWhileReading, "fileEndsWhileReading", "the file ends at %s bytes, while reading %s",
+     "ファイルは %s バイトで終わっています (%s を読んでいるところでした)"},
+    {T::FileEnds, "fileEnds", "the file ends at %s bytes", "ファイルは %s バイトで終わっています"},
+    {T::HostReadUtf16, "hostReadUtf16", "[read by zudhost from the file's UTF-16]",
+     "[zudhost がファイルの UTF-16 から読んだ値]"},
+    {T::SummaryFile, "summaryFile", "File", "ファイル"},
+    {T::SummaryKind, "summaryKind", "Kind", "種類"},
+    {T::SummaryResult, "summaryResult", "Result", "結果"},
+    {T::SummaryMessage, "summaryMessage", "Message", "メッセージ"},
+    {T::SummaryTime, "summaryTime", "Time", "時間"},
+    {T::KindDocument, "kindDocument", "document", "文書"},
+    {T::KindActions, "kindActions", "actions", "アクション"},
+    {T::KindSwatches, "kindSwatches", "swatches", "スウォッチ"},
+    {T::KindColorTable, "kindColorTable", "color table", "カラーテーブル"},
+    {T::KindCurves, "kindCurves", "curves", "トーンカーブ"},
+    {T::KindDuotone, "kindDuotone", "duotone options", "ダブルトーン設定"},
+    {T::KindSideFile, "kindSideFile", "side file", "付属ファイル"},
+    {T::ResultOk, "resultOk", "ok", "成功"},
+    {T::ResultWarning, "resultWarning", "warning", "警告"},
+    {T::ResultFailed, "resultFailed", "failed", "失敗"},
+    {T::ResultSkipped, "resultSkipped", "skipped", "対象外"},
+    {T::ItemsOne, "itemsOne", "%zu item", "%zu 項目"},
+    {T::ItemsMany, "itemsMany", "%zu items", "%zu 項目"},
+    {T::RollbacksShort, "rollbacksShort", "%zu descriptor block(s) not dissected", "未解析の記述子ブロック %zu 個"},
+    {T::SummaryTotal, "summaryTotal", "%zu files: %zu ok, %zu with warnings, %zu failed, %zu skipped; %.1f ms in analyses",
+     "%zu ファイル: 成功 %zu、警告あり %zu、失敗 %zu、対象外 %zu。解析時間 %.1f ms"},
+    {T::SummaryTotalOne, "summaryTotalOne", "%zu file: %zu ok, %zu with warnings, %zu failed, %zu skipped; %.1f ms in analyses",
+     "%zu ファイル: 成功 %zu、警告あり %zu、失敗 %zu、対象外 %zu。解析時間 %.1f ms"},
+    {T::PageSearch, "search", "Search labels and values", "ラベルと値を検索"},
+    {T::PageSelectHint, "selectHint", "Select an item in the tree to see its bytes.",
+     "ツリーの項目を選ぶと、そのバイトを表示します。"},
+    {T::PageReport, "report", "Report", "レポート"},
+    {T::PageNoReport, "noReport", "(no report)", "(レポートなし)"},
+    {T::PageThumbnail, "thumbnail", "Thumbnail", "サムネール"},
+    {T::PageThumbnailCaption, "thumbnailCaption", "Thumbnail (resource {0}), {1} bytes @{2}",
+     "サムネール (リソース {0})、{1} バイト @{2}"},
+    {T::PageStopped, "stopped", "The analysis stopped", "解析が止まりました"},
+    {T::PageStoppedAt, "stoppedAt", " at offset {0}", " (オフセット {0})"},
+    {T::PageUnknownReason, "unknownReason", "unknown reason", "理由不明"},
+    {T::PageShowWhere, "showWhere", "Show where", "位置を表示"},
+    {T::PageMeta, "meta", "{0} bytes · {1} items", "{0} バイト · {1} 項目"},
+    {T::PageBytesNear, "bytesNear", " · bytes shown near the items only", " · バイトは項目の近くのみ表示"},
+    {T::PageShowMore, "showMore", "show {0} more of {1}", "残り {1} のうち {0} 個を表示"},
+    {T::PageMatches, "matches", "{0} match(es)", "{0} 件一致"},
+    {T::PageFirstShown, "firstShown", ", the first {0} shown", "、最初の {0} 件を表示"},
+    {T::PageKind, "kind", "kind", "種類"},
+    {T::PageLevel, "level", "level", "レベル"},
+    {T::PageOffset, "offset", "offset", "オフセット"},
+    {T::PageSize, "size", "size", "サイズ"},
+    {T::PageBit64, "bit64", "64-bit record", "64 ビットのレコード"},
+    {T::PageText, "text", "text", "テキスト"},
+    {T::PageNote, "note", "note", "注記"},
+    {T::PageValue, "value", "value", "値"},
+    {T::PageFormat, "format", "format", "形式"},
+    {T::PageFileBytes, "fileBytes", "bytes in the file", "ファイルのバイト"},
+    {T::PageRecordBytes, "recordBytes", "bytes in the record", "レコードのバイト"},
+    {T::PageHostRead, "hostRead", "read by zudhost from the file's UTF-16", "zudhost がファイルの UTF-16 から読んだ値"},
+    {T::PageEncoding, "encoding", "decoded as", "文字コード"},
+    {T::PageWarnings, "warnings", "Warnings", "警告"},
+    {T::PageRollbacks, "rollbacks", "{0} descriptor block(s) not dissected: the guard rolled them back",
+     "{0} 個の記述子ブロックは解析されていません: ガードが巻き戻しました"},
+    {T::PageEndsAt, "endsAt", "the file ends at {0} bytes, while reading {1}",
+     "ファイルは {0} バイトで終わっています ({1} を読んでいるところでした)"},
+};
+static_assert(sizeof kRows / sizeof kRows[0] == static_cast<size_t>(HostText::Count), "one row per text");
+
+int g_language = 1;
+
+// A JSON string of plain UTF-8 text: quotes, backslashes and control characters escaped.
+void AppendJsonString(std::string& out, const char* text) {
+  out += '"';
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+const HostTextRow* HostTextTable(size_t* count) {
+  *count = sizeof kRows / sizeof kRows[0];
+  return kRows;
+}
+
+void SetHostLanguage(int language) { g_language = language == 0 ? 0 : 1; }
+int HostLanguage() { return g_language; }
+
+const char* Text(HostText id) {
+  const HostTextRow& row = kRows[static_cast<size_t>(id)];
+  return g_language == 0 ? row.ja : row.en;
+}
+
+std::string Format(HostText id, ...) {
+  va_list args, again;
+  va_start(args, id);
+  va_copy(again, args);
+  const char* format = Text(id);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, again);
+    out.assign(buf.data(), static_cast<size_t>(n));
+  }
+  va_end(again);
+  return out;
+}
+
+std::string PageTextsJson() {
+  std::string out = "{";
+  for (size_t i = static_cast<size_t>(HostText::PageSearch); i < sizeof kRows / sizeof kRows[0]; ++i) {
+    if (out.size() > 1) out += ',';
+    AppendJsonString(out, kRows[i].name);
+    out += ':';
+    AppendJsonString(out, g_language == 0 ? kRows[i].ja : kRows[i].en);
+  }
+  return out + "}";
+}
+
+}  // namespace host
+}  // namespace zud
