@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "errors/error_codes.h"
 #include "platform/codepage.h"
 
 namespace zud {
@@ -17,6 +18,8 @@ constexpr JaText Full(const char* t) { return {JaForm::Full, t}; }
 constexpr JaText BlockText(const char* name) { return {JaForm::Block, name}; }
 constexpr JaText FileText(const char* name) { return {JaForm::File, name}; }
 
+// The document domain's codes are found by their names (errors/error_codes.h);
+// those of one layer structure are named next to its analyzer.
 struct MessageRow {
   uint32_t code;
   const char* english;
@@ -43,45 +46,45 @@ const MessageRow kJpegRows[] = {
     {17, "[ZUD_PLUGIN] This file is not Jpeg!", Full("[ZUD_PLUGIN] JPEGファイルではありません")},
 };
 const MessageRow kPsdRows[] = {
-    {0, "[ZUD_PLUGIN] No error!", Full("[ZUD_PLUGIN] 正常終了しています")},
-    {1, "[ZUD_PLUGIN] Wrong argument!", Full("[ZUD_PLUGIN] 不正な引数が渡されました")},
-    {2, "[ZUD_PLUGIN] memory allocation error!", Full("[ZUD_PLUGIN] メモリアロケーションエラー")},
-    {3, "[ZUD_PLUGIN] stream error!", Full("[ZUD_PLUGIN] ストリームエラー")},
-    {4, "[ZUD_PLUGIN] File open error!", Full("[ZUD_PLUGIN] ファイルオープンエラー")},
-    {5, "[ZUD_PLUGIN] File read error!", Full("[ZUD_PLUGIN] ファイルリードエラー")},
-    {6, "[ZUD_PLUGIN] Wrong file format!", Full("[ZUD_PLUGIN] 不正なファイルフォーマットです")},
-    {11, "[ZUD_PLUGIN] Wrong file signature!", BlockText("File signature")},
-    {12, "[ZUD_PLUGIN] Wrong file header section block!", BlockText("File header section")},
-    {13, "[ZUD_PLUGIN] Wrong color mode data section block!", BlockText("Color mode data section")},
-    {14, "[ZUD_PLUGIN] Wrong image resource section block!", BlockText("Image resource section")},
-    {15, "[ZUD_PLUGIN] Too large file size!", Full("[ZUD_PLUGIN] ファイルサイズが大きすぎます。")},
-    {16, "[ZUD_PLUGIN] Wrong image resource(ID1032) block!", BlockText("Image resource(ID1032)")},
-    {17, "[ZUD_PLUGIN] Wrong image resource(Thumbnail resource) block!", BlockText("Image resource(Thumbnail resource)")},
-    {18, "[ZUD_PLUGIN] Wrong image resource(ID1000) block!", BlockText("Image resource(ID1000)")},
-    {19, "[ZUD_PLUGIN] Wrong image resource(ID1001) block!", BlockText("Image resource(ID1001)")},
-    {20, "[ZUD_PLUGIN] Wrong image resource(ID1003) block!", BlockText("Image resource(ID1003)")},
-    {21, "[ZUD_PLUGIN] Wrong image resource(ID1005) block!", BlockText("Image resource(ID1005)")},
-    {22, "[ZUD_PLUGIN] Wrong image resource(ID1006) block!", BlockText("Image resource(ID1006)")},
-    {23, "[ZUD_PLUGIN] Wrong image resource(ID1007) block!", BlockText("Image resource(ID1007)")},
-    {24, "[ZUD_PLUGIN] Wrong image resource(ID1008) block!", BlockText("Image resource(ID1008)")},
-    {25, "[ZUD_PLUGIN] Wrong image resource(ID1009) block!", BlockText("Image resource(ID1009)")},
-    {26, "[ZUD_PLUGIN] Wrong image resource(ID1016) block!", BlockText("Image resource(ID1016)")},
-    {27, "[ZUD_PLUGIN] Wrong image resource(ID1017) block!", BlockText("Image resource(ID1017)")},
-    {40, "[ZUD_PLUGIN] Wrong image resource(ID1024) block!", BlockText("Image resource(ID1024)")},
-    {41, "[ZUD_PLUGIN] Wrong image resource(ID1034) block!", BlockText("Image resource(ID1034)")},
-    {42, "[ZUD_PLUGIN] Wrong image resource(ID1037) block!", BlockText("Image resource(ID1037)")},
-    {43, "[ZUD_PLUGIN] Wrong image resource(ID1041) block!", BlockText("Image resource(ID1041)")},
-    {44, "[ZUD_PLUGIN] Wrong image resource(ID1044) block!", BlockText("Image resource(ID1044)")},
-    {45, "[ZUD_PLUGIN] Wrong image resource(ID1045) block!", BlockText("Image resource(ID1045)")},
-    {46, "[ZUD_PLUGIN] Wrong image resource(ID1049) block!", BlockText("Image resource(ID1049)")},
-    {47, "[ZUD_PLUGIN] Wrong image resource(ID1050) block!", BlockText("Image resource(ID1050)")},
-    {50, "[ZUD_PLUGIN] Wrong image resource(ID1051) block!", BlockText("Image resource(ID1051)")},
-    {55, "[ZUD_PLUGIN] Wrong image resource(ID1057) block!", BlockText("Image resource(ID1057)")},
-    {70, "[ZUD_PLUGIN] Wrong image resource(ID2710) block!", BlockText("Image resource(ID2710)")},
-    {71, "[ZUD_PLUGIN] Wrong image resource(ID10000) block!", BlockText("Image resource(ID10000)")},
+    {kErrNone, "[ZUD_PLUGIN] No error!", Full("[ZUD_PLUGIN] 正常終了しています")},
+    {kErrArgument, "[ZUD_PLUGIN] Wrong argument!", Full("[ZUD_PLUGIN] 不正な引数が渡されました")},
+    {kErrMemory, "[ZUD_PLUGIN] memory allocation error!", Full("[ZUD_PLUGIN] メモリアロケーションエラー")},
+    {kErrStream, "[ZUD_PLUGIN] stream error!", Full("[ZUD_PLUGIN] ストリームエラー")},
+    {kErrOpen, "[ZUD_PLUGIN] File open error!", Full("[ZUD_PLUGIN] ファイルオープンエラー")},
+    {kErrRead, "[ZUD_PLUGIN] File read error!", Full("[ZUD_PLUGIN] ファイルリードエラー")},
+    {kErrFormat, "[ZUD_PLUGIN] Wrong file format!", Full("[ZUD_PLUGIN] 不正なファイルフォーマットです")},
+    {kErrFileSignature, "[ZUD_PLUGIN] Wrong file signature!", BlockText("File signature")},
+    {kErrFileHeader, "[ZUD_PLUGIN] Wrong file header section block!", BlockText("File header section")},
+    {kErrColorModeData, "[ZUD_PLUGIN] Wrong color mode data section block!", BlockText("Color mode data section")},
+    {kErrImageResources, "[ZUD_PLUGIN] Wrong image resource section block!", BlockText("Image resource section")},
+    {kErrFileTooLarge, "[ZUD_PLUGIN] Too large file size!", Full("[ZUD_PLUGIN] ファイルサイズが大きすぎます。")},
+    {kErrGridAndGuides, "[ZUD_PLUGIN] Wrong image resource(ID1032) block!", BlockText("Image resource(ID1032)")},
+    {kErrThumbnail, "[ZUD_PLUGIN] Wrong image resource(Thumbnail resource) block!", BlockText("Image resource(Thumbnail resource)")},
+    {kErrChannelsInfo, "[ZUD_PLUGIN] Wrong image resource(ID1000) block!", BlockText("Image resource(ID1000)")},
+    {kErrPrintInfoRecord, "[ZUD_PLUGIN] Wrong image resource(ID1001) block!", BlockText("Image resource(ID1001)")},
+    {kErrIndexedColorTable, "[ZUD_PLUGIN] Wrong image resource(ID1003) block!", BlockText("Image resource(ID1003)")},
+    {kErrResolutionInfo, "[ZUD_PLUGIN] Wrong image resource(ID1005) block!", BlockText("Image resource(ID1005)")},
+    {kErrAlphaChannelNames, "[ZUD_PLUGIN] Wrong image resource(ID1006) block!", BlockText("Image resource(ID1006)")},
+    {kErrDisplayInfo, "[ZUD_PLUGIN] Wrong image resource(ID1007) block!", BlockText("Image resource(ID1007)")},
+    {kErrCaption, "[ZUD_PLUGIN] Wrong image resource(ID1008) block!", BlockText("Image resource(ID1008)")},
+    {kErrBorderInfo, "[ZUD_PLUGIN] Wrong image resource(ID1009) block!", BlockText("Image resource(ID1009)")},
+    {kErrColorTransferFunctions, "[ZUD_PLUGIN] Wrong image resource(ID1016) block!", BlockText("Image resource(ID1016)")},
+    {kErrDuotoneTransferFunctions, "[ZUD_PLUGIN] Wrong image resource(ID1017) block!", BlockText("Image resource(ID1017)")},
+    {kErrLayerState, "[ZUD_PLUGIN] Wrong image resource(ID1024) block!", BlockText("Image resource(ID1024)")},
+    {kErrCopyrightFlag, "[ZUD_PLUGIN] Wrong image resource(ID1034) block!", BlockText("Image resource(ID1034)")},
+    {kErrGlobalAngle, "[ZUD_PLUGIN] Wrong image resource(ID1037) block!", BlockText("Image resource(ID1037)")},
+    {kErrIccUntagged, "[ZUD_PLUGIN] Wrong image resource(ID1041) block!", BlockText("Image resource(ID1041)")},
+    {kErrDocumentIds, "[ZUD_PLUGIN] Wrong image resource(ID1044) block!", BlockText("Image resource(ID1044)")},
+    {kErrUnicodeAlphaNames, "[ZUD_PLUGIN] Wrong image resource(ID1045) block!", BlockText("Image resource(ID1045)")},
+    {kErrGlobalAltitude, "[ZUD_PLUGIN] Wrong image resource(ID1049) block!", BlockText("Image resource(ID1049)")},
+    {kErrSlices, "[ZUD_PLUGIN] Wrong image resource(ID1050) block!", BlockText("Image resource(ID1050)")},
+    {kErrWorkflowUrl, "[ZUD_PLUGIN] Wrong image resource(ID1051) block!", BlockText("Image resource(ID1051)")},
+    {kErrVersionInfo, "[ZUD_PLUGIN] Wrong image resource(ID1057) block!", BlockText("Image resource(ID1057)")},
+    {kErrPrintFlagsInfoHexId, "[ZUD_PLUGIN] Wrong image resource(ID2710) block!", BlockText("Image resource(ID2710)")},
+    {kErrPrintFlagsInfo, "[ZUD_PLUGIN] Wrong image resource(ID10000) block!", BlockText("Image resource(ID10000)")},
     {110, "[ZUD_PLUGIN] Wrong layer and Mask information section block!", BlockText("Layer and Mask information section")},
     {120, "[ZUD_PLUGIN] Wrong channel length info block!", BlockText("Channel length info")},
-    {121, "[ZUD_PLUGIN] Wrong signature!", Full("[ZUD_PLUGIN] 不正なSignature です。")},
+    {kErrSignature, "[ZUD_PLUGIN] Wrong signature!", Full("[ZUD_PLUGIN] 不正なSignature です。")},
     {122, "[ZUD_PLUGIN] Wrong layer records block!", BlockText("Layer records")},
     {123, "[ZUD_PLUGIN] Wrong layer structure block!", BlockText("Layer structure")},
     {124, "[ZUD_PLUGIN] Wrong layer info section block!", BlockText("Layer info section")},

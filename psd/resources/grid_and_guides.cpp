@@ -8,7 +8,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrGridAndGuides = 16;
 constexpr uint32_t kGridHeaderSize = 16;
 constexpr uint32_t kGuideSize = 5;
 
@@ -35,11 +34,11 @@ bool GridCycle(Fields& f) {
 }  // namespace
 
 // A header of 16 bytes, then the guides of 5 bytes each, then at most a pad byte.
-bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 12)) return false;
   if (size < kGridHeaderSize) return AnalyzeResourceData(a, size);
   if (!a.Node("Grid and guide header", level, a.Position(), kGridHeaderSize)) return false;
-  Fields f(a, &size, kErrGridAndGuides, kErrGridAndGuides);
+  Fields f(a, &size, code, code);
   f.u32("fVersion");
   GridCycle(f);
   const int32_t count = static_cast<int32_t>(f.u32("fGuideCount"));  // none when 0 or below

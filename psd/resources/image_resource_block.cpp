@@ -5,7 +5,7 @@
 #include "input/labels.h"
 #include "input/shared_fields.h"
 #include "psd/resources/resource_dispatch.h"
-#include "psd/resources/resource_names.h"
+#include "psd/resources/resource_table.h"
 
 namespace zud {
 
@@ -46,6 +46,7 @@ bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, u
   const uint64_t paddedSize = static_cast<uint64_t>(dataSize) + (dataSize & 1);
   if (paddedSize > left) return f.fail(kErrImageResources);
 
+  const ImageResourceRow* row = FindImageResource(id);
   char text[40];
   const Str label = NumberedLabel(text, "Image resource block[", index);
   uint8_t sig[4];
@@ -55,13 +56,13 @@ bool AnalyzeImageResourceBlock(PsdAnalyzer& a, int level, uint32_t* remaining, u
   LittleEndian32(dataSize, size32);
   if (!a.Node(label, level, start, headerSize + dataSize) ||
       !a.Item("Type", start, 4, sig, kBits32) || !EmitSignatureText(a, 4, sig, true) ||
-      !a.Item("ID", start + 4, 2, id16, kUnsigned) || !EmitImageResourceName(a, id) ||
+      !a.Item("ID", start + 4, 2, id16, kUnsigned) || !EmitImageResourceName(a, row) ||
       EmitItemValue(a.stream, "Name", kFieldLevel, start + 6, 1 + nameBytes, name, nameLength, kChars) < 0 ||
       !a.Item("Size", sizeOffset, 4, size32, kUnsigned))
     return false;
 
   *remaining = left - static_cast<uint32_t>(paddedSize);
-  return DispatchImageResource(a, level + 1, id, static_cast<uint32_t>(paddedSize));
+  return DispatchImageResource(a, level + 1, row, static_cast<uint32_t>(paddedSize));
 }
 
 }  // namespace zud

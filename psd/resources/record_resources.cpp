@@ -9,10 +9,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrChannelsInfo = 18;
-constexpr uint32_t kErrDisplayInfo = 23;
-constexpr uint32_t kErrPrintFlagsInfo = 71;
-
 constexpr uint32_t kChannelsInfoSize = 10;
 constexpr uint32_t kDisplayInfoSize = 14;
 constexpr uint32_t kPrintFlagsInfoSize = 10;
@@ -27,11 +23,11 @@ const char* DisplayKindName(uint8_t kind) {
 
 }  // namespace
 
-bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 13)) return false;
   if (size != kChannelsInfoSize) return AnalyzeResourceData(a, size);
   if (!a.Node("Channels,Row,Column,Depth,Mode", level, a.Position(), size)) return false;
-  Fields f(a, &size, kErrChannelsInfo, kErrChannelsInfo);
+  Fields f(a, &size, code, code);
   f.u16("Channels");
   f.u16("Row");
   f.u16("Column");
@@ -41,11 +37,11 @@ bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size) {
 }
 
 // How an alpha channel is displayed: its color, opacity and kind.
-bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 13)) return false;
   if (size != kDisplayInfoSize) return AnalyzeResourceData(a, size);
   if (!a.Node("DisplayInfo", level, a.Position(), size)) return false;
-  Fields f(a, &size, kErrDisplayInfo, kErrDisplayInfo);
+  Fields f(a, &size, code, code);
   f.u16("ClolorSpace");
   for (int i = 0; i < 4; ++i) {
     char label[16];
@@ -57,11 +53,11 @@ bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size) {
   return f.ok();
 }
 
-bool AnalyzePrintFlagsInfo(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzePrintFlagsInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 13)) return false;
   if (size != kPrintFlagsInfoSize) return AnalyzeResourceData(a, size);
   if (!a.Node("Print flags information", level, a.Position(), size)) return false;
-  Fields f(a, &size, kErrPrintFlagsInfo, kErrPrintFlagsInfo);
+  Fields f(a, &size, code, code);
   f.u16("Version");
   f.u8("Center crop marks");
   f.u8("Unkown(always 0)");

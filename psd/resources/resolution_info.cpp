@@ -8,7 +8,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrResolutionInfo = 21;
 constexpr uint32_t kResolutionInfoSize = 16;
 
 // A 16.16 fixed-point resolution: a bit pattern with its value as a text.
@@ -34,11 +33,11 @@ void ResolutionUnit(Fields& f, const char* label, int32_t& target) {
 // The resolution of the document: horizontal, then vertical, each a 16.16
 // value with its unit and the unit its size is shown in. The values are kept
 // for the report as each is read.
-bool AnalyzeResolutionInfo(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzeResolutionInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 13)) return false;
   if (size != kResolutionInfoSize) return AnalyzeResourceData(a, size);
   if (!a.Node("ResolutionInfo", level, a.Position(), size)) return false;
-  Fields f(a, &size, kErrResolutionInfo, kErrResolutionInfo);
+  Fields f(a, &size, code, code);
   Resolution(f, "hRes", a.hRes);
   ResolutionUnit(f, "hResUnit", a.hResUnit);
   f.text(LengthUnitName(f.u16("widthUnit")));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "input/psd_analyzer.h"
+#include "psd/resources/resource_table.h"
 
 namespace zud {
 
@@ -10,6 +11,8 @@ namespace zud {
 // node and `size` the data size rounded up to an even number. On success the
 // analyzer has consumed exactly `size` bytes.
 bool DispatchImageResource(PsdAnalyzer& a, int level, uint32_t id, uint32_t size);
+// The same for the row of the ID found already (null for an ID without one).
+bool DispatchImageResource(PsdAnalyzer& a, int level, const ImageResourceRow* row, uint32_t size);
 
 // A resource that is not dissected: one field "Data" of `size` bytes (nothing
 // for 0), then the file moves past the data and its pad byte.

@@ -18,7 +18,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrSlices = 47;
 constexpr uint32_t kSlicesHeaderSize = 24;  // version, rectangle, the group name's count
 constexpr uint32_t kSlicesVersion = 6;      // later versions hold a descriptor instead
 constexpr uint32_t kLayerBasedOrigin = 1;
@@ -47,7 +46,7 @@ bool BoundingRect(Fields& f) {
 bool UnicodeText(Fields& f, uint32_t count, const char* label) {
   if (!f || count == 0) return f.ok();
   uint32_t rest = f.remaining();
-  if (AnalyzeUnicodeChars(f.analyzer(), count, label, &rest, kErrSlices, false) < 0) return f.check(false);
+  if (AnalyzeUnicodeChars(f.analyzer(), count, label, &rest, f.fitCode(), false) < 0) return f.check(false);
   return f.deduct(2 * count);
 }
 
@@ -92,11 +91,11 @@ bool Slice(Fields& f, int level, uint32_t index) {
 
 }  // namespace
 
-bool AnalyzeSlices(PsdAnalyzer& a, int level, uint32_t size) {
+bool AnalyzeSlices(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
   if (!LevelFits(level, 12)) return false;
   if (size < kSlicesHeaderSize) return AnalyzeResourceData(a, size);
   if (!a.Node("Slice", level, a.Position(), size)) return false;
-  Fields f(a, &size, kErrSlices, kErrSlices);
+  Fields f(a, &size, code, code);
   const uint32_t version = f.u32("Version");
   if (f && version != kSlicesVersion) return f.unknown("Unkown data", f.remaining());
   BoundingRect(f);

@@ -14,11 +14,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrAlphaChannelNames = 22;
-constexpr uint32_t kErrCaption = 24;
-constexpr uint32_t kErrUnicodeAlphaNames = 45;
-constexpr uint32_t kErrWorkflowUrl = 50;
-
 bool NothingLeft(uint32_t left, uint32_t code) {
   if (left == 0) return true;
   SetPsdError(code);
@@ -73,20 +68,20 @@ bool UnicodeStringResource(PsdAnalyzer& a, uint32_t size, const char* label, uin
 
 }  // namespace
 
-bool AnalyzeAlphaChannelNames(PsdAnalyzer& a, int level, uint32_t size) {
-  return PascalStringList(a, level, size, "Names of the alpha channels", kErrAlphaChannelNames);
+bool AnalyzeAlphaChannelNames(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
+  return PascalStringList(a, level, size, "Names of the alpha channels", code);
 }
 
-bool AnalyzeCaption(PsdAnalyzer& a, int level, uint32_t size) {
-  return PascalStringResource(a, level, size, "Caption", kErrCaption);
+bool AnalyzeCaption(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
+  return PascalStringResource(a, level, size, "Caption", code);
 }
 
-bool AnalyzeUnicodeAlphaNames(PsdAnalyzer& a, int, uint32_t size) {
-  return UnicodeStringList(a, size, "Unicode Alpha Names", kErrUnicodeAlphaNames);
+bool AnalyzeUnicodeAlphaNames(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return UnicodeStringList(a, size, "Unicode Alpha Names", code);
 }
 
-bool AnalyzeWorkflowUrl(PsdAnalyzer& a, int, uint32_t size) {
-  return UnicodeStringResource(a, size, "Workflow URL", kErrWorkflowUrl);
+bool AnalyzeWorkflowUrl(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return UnicodeStringResource(a, size, "Workflow URL", code);
 }
 
 }  // namespace zud

@@ -15,7 +15,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrThumbnail = 17;
 constexpr uint32_t kThumbnailHeaderSize = 28;
 constexpr uint32_t kRawRgb = 0;
 constexpr uint32_t kJpegRgb = 1;
@@ -34,14 +33,14 @@ const char* FormatNote(uint32_t format) {
 
 }  // namespace
 
-bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, bool newer) {
+bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code, bool newer) {
   if (!LevelFits(level, 11)) return false;
   const int64_t start = a.file->Tell();
   if (size < kThumbnailHeaderSize) return AnalyzeResourceData(a, size);
   if (!a.Node("Thumbnail resource header", level, a.Position(), size)) return false;
 
   uint32_t rest = size;
-  Fields f(a, &rest, kErrThumbnail, kErrThumbnail);
+  Fields f(a, &rest, code, code);
   const uint32_t format = f.u32("format");
   if (!f.note(FormatNote(format))) return false;
   a.thumbnailKind = ThumbnailKind(format, newer);
@@ -69,12 +68,12 @@ bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, bool newer) {
   return true;
 }
 
-bool AnalyzeOlderThumbnail(PsdAnalyzer& a, int level, uint32_t size) {
-  return AnalyzeThumbnail(a, level, size, false);
+bool AnalyzeOlderThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
+  return AnalyzeThumbnail(a, level, size, code, false);
 }
 
-bool AnalyzeNewerThumbnail(PsdAnalyzer& a, int level, uint32_t size) {
-  return AnalyzeThumbnail(a, level, size, true);
+bool AnalyzeNewerThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
+  return AnalyzeThumbnail(a, level, size, code, true);
 }
 
 }  // namespace zud

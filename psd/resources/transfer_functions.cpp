@@ -4,15 +4,12 @@
 #include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/labels.h"
-#include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 
 namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrColorTransferFunctions = 26;
-constexpr uint32_t kErrDuotoneTransferFunctions = 27;
 constexpr uint32_t kCurveSize = 26;  // 13 points of 16 bits
 
 const char* OverrideName(uint16_t override) {
@@ -55,14 +52,6 @@ bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t
       return false;
   }
   return true;
-}
-
-bool AnalyzeColorTransferFunctions(PsdAnalyzer& a, int level, uint32_t size) {
-  return AnalyzeTransferFunctions(a, level, size, kErrColorTransferFunctions);
-}
-
-bool AnalyzeDuotoneTransferFunctions(PsdAnalyzer& a, int level, uint32_t size) {
-  return AnalyzeTransferFunctions(a, level, size, kErrDuotoneTransferFunctions);
 }
 
 }  // namespace zud

@@ -8,13 +8,6 @@ namespace zud {
 
 namespace {
 
-constexpr uint32_t kErrLayerState = 40;
-constexpr uint32_t kErrCopyrightFlag = 41;
-constexpr uint32_t kErrGlobalAngle = 42;
-constexpr uint32_t kErrIccUntagged = 43;
-constexpr uint32_t kErrDocumentIds = 44;
-constexpr uint32_t kErrGlobalAltitude = 46;
-
 // A flag byte and its pad byte; the field covers the flag alone.
 bool FlagResource(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code, const char* textWhenSet) {
   if (size != 2) return AnalyzeResourceData(a, size);
@@ -34,33 +27,33 @@ bool U32Resource(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code
 
 }  // namespace
 
-bool AnalyzeLayerState(PsdAnalyzer& a, int, uint32_t size) {
+bool AnalyzeLayerState(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
   if (size != 2) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, kErrLayerState, kErrLayerState);
+  Fields f(a, &size, code, code);
   f.u16("Index of target layer");
   return f.ok();
 }
 
-bool AnalyzeCopyrightFlag(PsdAnalyzer& a, int, uint32_t size) {
-  return FlagResource(a, size, "Copyright flag", kErrCopyrightFlag, nullptr);
+bool AnalyzeCopyrightFlag(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return FlagResource(a, size, "Copyright flag", code, nullptr);
 }
 
-bool AnalyzeIccUntagged(PsdAnalyzer& a, int, uint32_t size) {
-  return FlagResource(a, size, "ICC Untagged", kErrIccUntagged, "Intentionally untagged");
+bool AnalyzeIccUntagged(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return FlagResource(a, size, "ICC Untagged", code, "Intentionally untagged");
 }
 
-bool AnalyzeGlobalAngle(PsdAnalyzer& a, int, uint32_t size) {
-  return U32Resource(a, size, "Gloval Angle", kErrGlobalAngle);
+bool AnalyzeGlobalAngle(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return U32Resource(a, size, "Gloval Angle", code);
 }
 
-bool AnalyzeGlobalAltitude(PsdAnalyzer& a, int, uint32_t size) {
-  return U32Resource(a, size, "Global Altitude", kErrGlobalAltitude);
+bool AnalyzeGlobalAltitude(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
+  return U32Resource(a, size, "Global Altitude", code);
 }
 
 // The value is read but not shown.
-bool AnalyzeDocumentIds(PsdAnalyzer& a, int, uint32_t size) {
+bool AnalyzeDocumentIds(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
   if (size != 4) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, kErrDocumentIds, kErrDocumentIds);
+  Fields f(a, &size, code, code);
   uint32_t ids = 0;
   if (!f.read(ids)) return false;
   return a.Item("Document specific IDs", f.lastOffset(), 4);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "errors/error_codes.h"
+#include "errors/messages.h"
+#include "psd/resources/resource_dispatch.h"
 #include "psd/document/document.h"
-#include "psd/resources/resource_names.h"
+#include "psd/resources/resource_table.h"
 #include "tests/support/block_cases.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
@@ -309,6 +311,47 @@ TEST(ImageResourceNames, PathsRangeAndGaps) {
     const char* name = ImageResourceName(c.id);
     if (c.name) EXPECT_STREQ(name, c.name) << c.id;
     else EXPECT_EQ(name, nullptr) << c.id;
+  }
+}
+
+// Each resource's row ties its ID to its code: the code's message names that
+// resource, and a failure inside the resource's analyzer reports that code.
+TEST(ImageResourceRows, CodeMessageNamesTheResource) {
+  int dissected = 0;
+  for (const ImageResourceRow* row = ImageResourceRowsBegin(); row != ImageResourceRowsEnd(); ++row) {
+    if (!row->code) {
+      EXPECT_EQ(row->analyze, nullptr) << row->id;
+      continue;
+    }
+    const std::string& english = MessageText(ErrorDomain::Psd, row->code, 1);
+    const std::string expected = row->code == kErrThumbnail ? "(Thumbnail resource)"
+                                                            : "(ID" + std::to_string(row->id) + ")";
+    EXPECT_NE(english.find("Wrong image resource" + expected + " block!"), std::string::npos)
+        << row->id << ": " << english;
+    EXPECT_FALSE(MessageText(ErrorDomain::Psd, row->code, 0).empty()) << row->id;
+    if (row->analyze) ++dissected;
+  }
+  EXPECT_EQ(dissected, 21);
+}
+
+TEST(ImageResourceRows, CutShortResourceFailsWithItsRowsCode) {
+  // A resource of exactly its record size whose data ends early: the row's code.
+  struct {
+    uint32_t id;
+    uint32_t size;
+    uint32_t code;
+  } cases[] = {
+      {1000, 10, kErrChannelsInfo}, {1005, 16, kErrResolutionInfo}, {1007, 14, kErrDisplayInfo},
+      {1016, 28, kErrColorTransferFunctions}, {1017, 28, kErrDuotoneTransferFunctions},
+      {1024, 2, kErrLayerState}, {1037, 4, kErrGlobalAngle}, {1049, 4, kErrGlobalAltitude},
+      {10000, 10, kErrPrintFlagsInfo},
+  };
+  for (const auto& c : cases) {
+    const PartResult r = AnalyzePart(ByteBuilder().zeros(c.size / 2), [&](PsdAnalyzer& a) {
+      return DispatchImageResource(a, 2, c.id, c.size) ? 1 : 0;
+    });
+    EXPECT_EQ(r.result, 0) << c.id;
+    EXPECT_EQ(r.code, c.code) << c.id;
   }
 }
 
