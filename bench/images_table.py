@@ -1,28 +1,15 @@
 """The images row of the benchmark: decoding every corpus document's images
 in process (images_bench) against psd-tools decoding the same channels, summed
 over the documents both decode."""
-import json
 import os
 import sys
+
+from results import load_if_present
 
 out = sys.argv[1]
 
 
-def load(name):
-    rows = {}
-    with open(os.path.join(out, name)) as f:
-        for line in f:
-            if line.strip():
-                r = json.loads(line)
-                rows[os.path.realpath(r["file"])] = r
-    return rows
-
-
-def maybe(name):
-    return load(name) if os.path.exists(os.path.join(out, name)) else {}
-
-
-zud, pt = maybe("images.jsonl"), maybe("psd_tools_images.jsonl")
+zud, pt = load_if_present(out, "images.jsonl"), load_if_present(out, "psd_tools_images.jsonl")
 both = [f for f in zud if zud[f].get("ok") and pt.get(f, {}).get("ok")]
 mine = sum(zud[f]["seconds"] for f in both)
 theirs = sum(pt[f]["seconds"] for f in both)
@@ -37,7 +24,7 @@ if both:
 if slowest:
     print(f"\nClosest corpus file for psd-tools' decoding: {slowest[1]}, {slowest[0]:.2f}x.")
 
-pages = maybe("page_open.jsonl")
+pages = load_if_present(out, "page_open.jsonl")
 if pages:
     print("\n| page of | opens without the panels, ms | with them, ms | the panels' own set-up, ms |")
     print("|---|---|---|---|")

@@ -1,25 +1,16 @@
 """The benchmark's table from the measurements bench/run.sh keeps: one row
 per generated document and one for the corpus as a whole (sums over its
 documents), with the ratios the targets are stated in."""
-import json
 import os
 import sys
+
+from results import load
 
 out = sys.argv[1]
 
 
-def load(name):
-    rows = {}
-    with open(os.path.join(out, name)) as f:
-        for line in f:
-            if line.strip():
-                r = json.loads(line)
-                rows[os.path.realpath(r["file"])] = r
-    return rows
-
-
-zud, heap = load("zud.jsonl"), load("heap.jsonl")
-ag, pt = load("ag_psd.jsonl"), load("psd_tools.jsonl")
+zud, heap = load(out, "zud.jsonl"), load(out, "heap.jsonl")
+ag, pt = load(out, "ag_psd.jsonl"), load(out, "psd_tools.jsonl")
 
 
 def ms(s):
