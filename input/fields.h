@@ -35,6 +35,11 @@ class Fields {
   Fields(PsdAnalyzer& a, uint32_t* remaining, uint32_t fitCode, uint32_t shortCode)
       : a_(a), remaining_(remaining), fitCode_(fitCode), shortCode_(shortCode) {}
   Fields(PsdAnalyzer& a, uint32_t shortCode) : Fields(a, nullptr, shortCode, shortCode) {}
+  // A cursor of a structure whose node is at `level` and whose bytes come out
+  // of an enclosing count it shares with the structures nested in it (the
+  // values of one descriptor share the descriptor's count).
+  Fields(PsdAnalyzer& a, int level, uint32_t* shared, uint32_t fitCode, uint32_t shortCode)
+      : a_(a), remaining_(shared), fitCode_(fitCode), shortCode_(shortCode), level_(level) {}
   // A cursor over `size` bytes of a structure whose node is at `level`.
   Fields(PsdAnalyzer& a, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
       : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level) {}
