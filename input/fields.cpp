@@ -11,7 +11,7 @@
 namespace zud {
 
 bool Fields::fail(uint32_t code) {
-  if (ok_) SetPsdError(code);
+  if (ok_) domain_->setError(code);
   ok_ = false;
   return false;
 }
@@ -19,21 +19,21 @@ bool Fields::fail(uint32_t code) {
 template <typename T>
 bool Fields::readNumber(T& v, int width) {
   if (!need(static_cast<uint32_t>(width))) return false;
-  lastOffset_ = a_.Position();
+  lastOffset_ = position64();
   int n;
   if constexpr (sizeof(T) == 2) n = Readers().readU16(*a_.file, &v);
   else if constexpr (sizeof(T) == 4) n = Readers().readU32(*a_.file, &v);
   else if constexpr (std::is_same<T, double>::value) n = Readers().readDouble(*a_.file, &v);
   else n = Readers().readU64(*a_.file, &v);
-  if (n != width) return fail(n < 0 ? kErrStream : shortCode_);
+  if (n != width) return fail(readFailure(n < 0));
   return deduct(static_cast<uint32_t>(width));
 }
 
 bool Fields::read(uint8_t& v) {
   if (!need(1)) return false;
-  lastOffset_ = a_.Position();
+  lastOffset_ = position64();
   int n = ReadByte(*a_.file, &v);
-  if (n != 1) return fail(n < 0 ? kErrStream : shortCode_);
+  if (n != 1) return fail(readFailure(n < 0));
   return deduct(1);
 }
 bool Fields::read(uint16_t& v) { return readNumber(v, 2); }
@@ -51,15 +51,37 @@ bool Fields::readLength(uint64_t& v, int width) {
 
 bool Fields::readBytes(void* buffer, uint32_t count) {
   if (!need(count)) return false;
-  lastOffset_ = a_.Position();
-  int n = ReadBytes(*a_.file, count, buffer);
-  if (n < 0 || static_cast<uint32_t>(n) != count) return fail(n < 0 ? kErrStream : shortCode_);
+  lastOffset_ = position64();
+  bool failed = false;
+  const uint32_t n = a_.file->ReadSome(count, buffer, &failed);
+  if (failed || n != count) return fail(readFailure(failed && (n == 0 || domain_->readErrorAfterBytes)));
   return deduct(count);
 }
 
 bool Fields::emit(Str label, uint32_t size, const void* value, int format) {
   if (!ok_) return false;
-  if (!a_.Item(label, lastOffset_, size, value, format)) ok_ = false;
+  if (!a_.Item(label, static_cast<uint32_t>(lastOffset_), size, value, format)) ok_ = false;
+  return ok_;
+}
+
+bool Fields::emitWide(Str label, uint64_t value, int width, int format) {
+  uint8_t b[8];
+  detail::PutLE(b, value, width);
+  return item(label, lastOffset_, static_cast<uint32_t>(width), b, format);
+}
+
+bool Fields::item(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
+  if (!wide_) return item32(label, offset, size, value, format);
+  if (!ok_) return false;
+  if (EmitItem64(a_.stream, label, kFieldLevel, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
+                 size, value, format) < 0)
+    ok_ = false;
+  return ok_;
+}
+
+bool Fields::item32(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
+  if (!ok_) return false;
+  if (!a_.Item(label, static_cast<uint32_t>(offset), size, value, format)) ok_ = false;
   return ok_;
 }
 
@@ -214,6 +236,8 @@ bool Fields::unknown(Str label, uint32_t size) {
   }
   return deduct(size);
 }
+
+bool Fields::run(Str label, uint32_t size) { return need(size) && item(label, position64(), size) && skip(size); }
 
 bool Fields::skip(uint32_t size) { return skip(size, kErrRead); }
 

@@ -15,10 +15,16 @@
 // structure's node, the count of bytes left and the two codes. Analyzers of
 // the shared frames (tagged layer blocks) take such a cursor and return true
 // when they read their structure, false after a failure whose code is set.
+//
+// A cursor of another format (the segments of an embedded JPEG stream) is
+// made with that format's domain: its failures are set in that domain and its
+// fields carry the domain's offsets. The string readers and unknown() are the
+// document formats' own and set document codes.
 #pragma once
 #include <cstdint>
 
 #include "errors/error_codes.h"
+#include "input/field_domain.h"
 #include "input/psd_analyzer.h"
 
 // Windows headers define `pascal` as a calling convention; here it is the
@@ -43,6 +49,14 @@ class Fields {
   // A cursor over `size` bytes of a structure whose node is at `level`.
   Fields(PsdAnalyzer& a, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
       : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level) {}
+  // Cursors of a format of their own domain: one over `size` bytes, and one
+  // without a count, for fields that no length bounds.
+  Fields(PsdAnalyzer& a, const FieldDomain& domain, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
+      : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level),
+        domain_(&domain), wide_(domain.wideOffsets) {}
+  Fields(PsdAnalyzer& a, const FieldDomain& domain, int level, uint32_t shortCode)
+      : a_(a), remaining_(nullptr), fitCode_(shortCode), shortCode_(shortCode), level_(level), domain_(&domain),
+        wide_(domain.wideOffsets) {}
   Fields(const Fields&) = delete;
   Fields& operator=(const Fields&) = delete;
 
@@ -62,8 +76,10 @@ class Fields {
   // Ends the level of the structure's children; nothing after a failure.
   bool closeLevel() { return ok_ && check(a_.LevelEnd(level_ + 1)); }
   uint32_t position() const { return a_.Position(); }
+  uint64_t position64() const { return static_cast<uint64_t>(a_.file->Tell()); }
   // The offset of the field read last.
-  uint32_t lastOffset() const { return lastOffset_; }
+  uint32_t lastOffset() const { return static_cast<uint32_t>(lastOffset_); }
+  uint64_t lastOffset64() const { return lastOffset_; }
 
   // Reads and emits one field; the result is the value, or 0 after a failure.
   uint8_t u8(Str label);
@@ -116,6 +132,9 @@ class Fields {
 
   // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
   bool unknown(Str label, uint32_t size);
+  // Shows a run of bytes as one field without a value, at the current
+  // position and with the domain's offset (also when it is empty), and moves past it.
+  bool run(Str label, uint32_t size);
   // Skips bytes without emitting them; a failed seek sets code 5, or `seekCode`.
   bool skip(uint32_t size);
   bool skip(uint32_t size, uint32_t seekCode);
@@ -125,6 +144,11 @@ class Fields {
   bool value(const void* bytes, uint32_t count, int format);
   bool value16(uint16_t v, int format);  // 2 bytes, little-endian
   bool chars(Str text);           // format 1, without its terminator
+
+  // A field at `offset` whose value, if any, the caller has read: with the
+  // domain's offset, or always with a 32-bit one.
+  bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
+  bool item32(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
 
   // Texts and notes for the item emitted last; nothing when the text is null.
   bool text(Str t);
@@ -159,22 +183,28 @@ class Fields {
   T part(Str text, int format);
   bool taken(int consumed);
   bool emit(Str label, uint32_t size, const void* value, int format);
+  bool emitWide(Str label, uint64_t value, int width, int format);
   template <int width>
   bool emitNumber(Str label, uint64_t value, int format) {
     if (!ok_) return false;
-    if (EmitNumberItem<width>(a_.stream, label, kFieldLevel, lastOffset_, value, format) < 0) ok_ = false;
+    if (wide_) return emitWide(label, value, width, format);
+    if (EmitNumberItem<width>(a_.stream, label, kFieldLevel, static_cast<uint32_t>(lastOffset_), value, format) < 0)
+      ok_ = false;
     return ok_;
   }
+  uint32_t readFailure(bool readError) const { return readError ? domain_->readErrorCode : shortCode_; }
 
   PsdAnalyzer& a_;
   uint32_t* remaining_;
   uint32_t fitCode_;
   uint32_t shortCode_;
   uint32_t consumed_ = 0;
-  uint32_t lastOffset_ = 0;
+  uint64_t lastOffset_ = 0;
   bool ok_ = true;
   uint32_t own_ = 0;  // the count of a cursor over a structure of its own
   int level_ = 0;
+  const FieldDomain* domain_ = &kDocumentDomain;
+  bool wide_ = false;  // the domain's wideOffsets, at hand for every field
 };
 
 }  // namespace zud

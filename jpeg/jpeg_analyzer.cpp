@@ -4,8 +4,8 @@
 
 #include "errors/last_error.h"
 #include "jpeg/jpeg_codes.h"
-#include "jpeg/jpeg_fields.h"
 #include "jpeg/marker_names.h"
+#include "jpeg/segment_fields.h"
 #include "output/records.h"
 
 namespace zud {
@@ -46,12 +46,13 @@ bool JpegAnalyzer::AnalyzeJpegStream(InputFile* file, SFStream* stream, int leve
   if (!file || !file->IsOpen() || !stream || level < 1 || level > 12) return Fail(kJpegArgument);
   // An inner stream (a thumbnail inside a JFIF extension) runs on the same
   // object and file; the outer one resumes with its own stream.
-  SFStream* const outerStream = stream_;
-  stream_ = stream;
+  SFStream* const outerStream = context_.stream;
+  context_.stream = stream;
+  context_.file = file;
   reader_.Attach(file);
   inScan_ = false;
   const bool ok = WalkStream(level);
-  stream_ = outerStream;
+  context_.stream = outerStream;
   inScan_ = false;
   return ok;
 }
@@ -67,7 +68,7 @@ bool JpegAnalyzer::WalkStream(int level) {
     if (inScan_) {
       // Everything from the scan data start up to the 0xFF of the marker.
       const int64_t end = reader_.Tell() - 2;
-      if (EmitItem(stream_, "Compressed image data", kFieldLevel, scanDataStart_,
+      if (EmitItem(stream(), "Compressed image data", kFieldLevel, scanDataStart_,
                    static_cast<uint32_t>(end - scanDataStart_), nullptr, kUnsigned) < 0)
         return false;
       inScan_ = false;
@@ -100,7 +101,13 @@ bool JpegAnalyzer::SegmentNode(const char* label, int level, uint8_t marker) {
 }
 
 bool JpegAnalyzer::MarkerNode(const char* label, int level, uint64_t offset, uint8_t marker) {
-  return EmitItem64U16(stream_, label, level, offset, static_cast<uint16_t>(0xFF00 | marker)) >= 0;
+  return EmitItem64U16(stream(), label, level, offset, static_cast<uint16_t>(0xFF00 | marker)) >= 0;
+}
+
+Fields JpegAnalyzer::Unbounded(int level) { return Fields(context_, kJpegDomain, level, kJpegFormat); }
+
+Fields JpegAnalyzer::Segment(int level, uint16_t length, uint16_t before, uint32_t code) {
+  return Fields(context_, kJpegDomain, level, static_cast<uint16_t>(length - before), code, kJpegFormat);
 }
 
 int JpegAnalyzer::FindNextMarker() {
@@ -163,14 +170,15 @@ int32_t JpegAnalyzer::ScanSegmentData(uint32_t count) {
 
 bool JpegAnalyzer::AnalyzeOtherSegment(int level, const char* name, uint8_t marker) {
   if (!SegmentNode(name, level, marker)) return false;
-  JpegFields f(*this);
-  const uint16_t length = f.u16("Length");
-  if (!f) return false;
-  const int64_t dataStart = reader_.Tell();
-  const int32_t data = ScanSegmentData(static_cast<uint16_t>(length - 2));
+  Fields head = Unbounded(level);
+  const uint16_t length = head.u16("Length");
+  if (!head) return false;
+  // The data ends where the length says, or at a marker found before.
+  Fields f = Segment(level, length, 2, kJpegFormat);
+  const uint64_t dataStart = f.position64();
+  const int32_t data = ScanSegmentData(f.remaining());
   if (data < 0) return false;
-  return EmitItem(stream_, "Data", kFieldLevel, static_cast<uint32_t>(dataStart), static_cast<uint32_t>(data),
-                  nullptr, kUnsigned) >= 0;
+  return f.item32("Data", dataStart, static_cast<uint32_t>(data));
 }
 
 }  // namespace zud

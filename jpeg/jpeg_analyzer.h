@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "input/fields.h"
+#include "input/psd_analyzer.h"
 #include "jpeg/jpeg_reader.h"
 #include "output/sf_stream.h"
 
@@ -40,12 +42,21 @@ class JpegAnalyzer {
   bool AnalyzeSosSegment(int level);
   bool AnalyzeDriSegment(int level);
   bool AnalyzeComSegment(int level);
-  bool AnalyzeJfifBody(uint16_t rest);
-  bool AnalyzeJfxxBody(int level, uint16_t rest);
+  // The bodies after the identifier; the cursor counts the bytes the length leaves for them.
+  bool AnalyzeJfifBody(Fields& f);
+  bool AnalyzeJfxxBody(Fields& f);
 
   // For the segment analyzers.
   JpegReader& reader() { return reader_; }
-  SFStream* stream() const { return stream_; }
+  SFStream* stream() const { return context_.stream; }
+  // A cursor of the fields of the segment whose node is at `level`, without
+  // a count: for its length and for the fields that no length bounds.
+  Fields Unbounded(int level);
+  // A cursor over what the segment's `length` counts beyond the `before` bytes
+  // read after the marker (the length's own 2 included); a length shorter than
+  // that wraps, as the 16-bit count it is. `code` is the segment's code for
+  // what does not fit in it.
+  Fields Segment(int level, uint16_t length, uint16_t before, uint32_t code);
   // The node of the marker just read: at its 0xFF byte, size 2, value 0xFFxx.
   bool SegmentNode(const char* label, int level, uint8_t marker);
   // Entropy-coded data starts at `start`; the next marker ends it.
@@ -60,7 +71,7 @@ class JpegAnalyzer {
   bool EndWithoutEndOfImage(int level);
   bool MarkerNode(const char* label, int level, uint64_t offset, uint8_t marker);
 
-  SFStream* stream_ = nullptr;
+  PsdAnalyzer context_;  // the stream and the file that the cursors read and emit with
   JpegReader reader_;
   bool inScan_ = false;
   uint32_t scanDataStart_ = 0;

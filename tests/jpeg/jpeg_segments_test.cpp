@@ -241,6 +241,32 @@ TEST(JpegSegments, RestartIntervalAndComment) {
   for (const Case& c : cases) Check(c);
 }
 
+// A length below 2 counts as the 16-bit number it wraps to, and the JFIF
+// identifier is read whatever the length says, its body counting what the
+// length leaves after it, wrapped the same way. The data then runs past the
+// end of the file, whose last two bytes end the stream.
+TEST(JpegSegments, LengthsBelowWhatTheyCount) {
+  std::string comment(300, 'c');
+  const std::string shown = comment.substr(0, 255);
+  const Case cases[] = {
+      {"a comment of length 0", ByteBuilder().u8(0xFF).u8(0xFE).u16(0).str(comment), 0,
+       {"N3 \"COM(Comment segment)\" @@2 +2 u16:65534", "F \"Length\" @@4 +2 u16:0",
+        "F \"Cm(Comment data)\" @6 +65534 \"" + shown + "\""}},
+      {"a comment of length 1", ByteBuilder().u8(0xFF).u8(0xFE).u16(1).str(comment), 0,
+       {"N3 \"COM(Comment segment)\" @@2 +2 u16:65534", "F \"Length\" @@4 +2 u16:1",
+        "F \"Cm(Comment data)\" @6 +65535 \"" + shown + "\""}},
+      {"APP1 of length 1", ByteBuilder().u8(0xFF).u8(0xE1).u16(1), 0,
+       {"N3 \"APP1(Application type 1 segment)\" @@2 +2 u16:65505", "F \"Length\" @@4 +2 u16:1",
+        "F \"AP(Application data)\" @@6 +65535"}},
+      {"JFIF of length 6", Jfif(6, 0, 0, 0), 0, JfifLines(6, 0, 0, {})},
+      {"a DQT of length 1", ByteBuilder().u8(0xFF).u8(0xDB).u16(1).u8(0x01).fill(64, 1), 12,
+       {"N3 \"DQT(Define quantization table segment)\" @@2 +2 u16:65499", "F \"Length\" @@4 +2 u16:1",
+        "F \"Precision/Table num\" @@6 +1 \"Precision:0x0(0)\" \"Table num:0x1(1)\"", "F \"QF Table1\" @@7 +64",
+        "F \"Precision/Table num\" @@71 +1 \"Precision:0xf(15)\" \"Table num:0xf(15)\""}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // A complete baseline stream reads from its start to its end marker.
 TEST(JpegSegments, TheTinyBaselineStream) {
   const ByteBuilder tiny = testing::TinyJpeg();
