@@ -1,8 +1,9 @@
 // What sets the fields of one format apart from another's where the field
 // reader is concerned: the error domain its failures are set in, the code of
-// a read error, and the width of the offsets its fields are shown with. A
-// cursor points to one such constant description; documents and side files
-// have the one below, embedded JPEG streams their own (jpeg/segment_fields.h).
+// a read error, and the width of the offsets its fields are shown with. The
+// context a cursor reads with holds one (PsdAnalyzer::domain): documents and
+// side files the one below, embedded JPEG streams their own
+// (jpeg/segment_fields.h).
 #pragma once
 #include <cstdint>
 

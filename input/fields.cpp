@@ -11,7 +11,7 @@
 namespace zud {
 
 bool Fields::fail(uint32_t code) {
-  if (ok_) domain_->setError(code);
+  if (ok_) a_.domain.setError(code);
   ok_ = false;
   return false;
 }
@@ -26,7 +26,7 @@ bool Fields::readNumber(T& v, int width) {
   else if constexpr (std::is_same<T, double>::value) n = Readers().readDouble(*a_.file, &v);
   else n = Readers().readU64(*a_.file, &v);
   if (n != width) return fail(readFailure(n < 0));
-  return deduct(static_cast<uint32_t>(width));
+  return take(static_cast<uint32_t>(width));
 }
 
 bool Fields::read(uint8_t& v) {
@@ -34,7 +34,7 @@ bool Fields::read(uint8_t& v) {
   lastOffset_ = position64();
   int n = ReadByte(*a_.file, &v);
   if (n != 1) return fail(readFailure(n < 0));
-  return deduct(1);
+  return take(1);
 }
 bool Fields::read(uint16_t& v) { return readNumber(v, 2); }
 bool Fields::read(uint32_t& v) { return readNumber(v, 4); }
@@ -54,12 +54,13 @@ bool Fields::readBytes(void* buffer, uint32_t count) {
   lastOffset_ = position64();
   bool failed = false;
   const uint32_t n = a_.file->ReadSome(count, buffer, &failed);
-  if (failed || n != count) return fail(readFailure(failed && (n == 0 || domain_->readErrorAfterBytes)));
-  return deduct(count);
+  if (failed || n != count) return fail(readFailure(failed && (n == 0 || a_.domain.readErrorAfterBytes)));
+  return take(count);
 }
 
 bool Fields::emit(Str label, uint32_t size, const void* value, int format) {
   if (!ok_) return false;
+  if (a_.domain.wideOffsets) return wideItem(label, lastOffset_, size, value, format);
   if (!a_.Item(label, static_cast<uint32_t>(lastOffset_), size, value, format)) ok_ = false;
   return ok_;
 }
@@ -67,15 +68,23 @@ bool Fields::emit(Str label, uint32_t size, const void* value, int format) {
 bool Fields::emitWide(Str label, uint64_t value, int width, int format) {
   uint8_t b[8];
   detail::PutLE(b, value, width);
-  return item(label, lastOffset_, static_cast<uint32_t>(width), b, format);
+  if (EmitItem64(a_.stream, label, kFieldLevel, static_cast<uint32_t>(lastOffset_),
+                 static_cast<uint32_t>(lastOffset_ >> 32), static_cast<uint32_t>(width), b, format) < 0)
+    ok_ = false;
+  return ok_;
 }
 
-bool Fields::item(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
-  if (!wide_) return item32(label, offset, size, value, format);
-  if (!ok_) return false;
+bool Fields::wideItem(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
   if (EmitItem64(a_.stream, label, kFieldLevel, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
                  size, value, format) < 0)
     ok_ = false;
+  return ok_;
+}
+
+bool Fields::item(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
+  if (!ok_) return false;
+  if (a_.domain.wideOffsets) return wideItem(label, offset, size, value, format);
+  if (!a_.Item(label, static_cast<uint32_t>(offset), size, value, format)) ok_ = false;
   return ok_;
 }
 
@@ -169,9 +178,7 @@ bool Fields::showU32(Str label, uint32_t value) {
 }
 
 bool Fields::group(Str label, uint32_t size) {
-  if (!need(size)) return false;
-  if (!a_.Item(label, a_.Position(), size)) ok_ = false;
-  return ok_;
+  return need(size) && item(label, position64(), size);
 }
 
 template <typename T>

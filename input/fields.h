@@ -16,15 +16,15 @@
 // the shared frames (tagged layer blocks) take such a cursor and return true
 // when they read their structure, false after a failure whose code is set.
 //
-// A cursor of another format (the segments of an embedded JPEG stream) is
-// made with that format's domain: its failures are set in that domain and its
-// fields carry the domain's offsets. The string readers and unknown() are the
-// document formats' own and set document codes.
+// A cursor takes its domain from its context (PsdAnalyzer::domain): the
+// segments of an embedded JPEG stream read with a context of the JPEG domain,
+// so their failures are set there and their fields carry 64-bit offsets. The
+// string readers and unknown() are the document formats' own: 32-bit offsets
+// and document codes.
 #pragma once
 #include <cstdint>
 
 #include "errors/error_codes.h"
-#include "input/field_domain.h"
 #include "input/psd_analyzer.h"
 
 // Windows headers define `pascal` as a calling convention; here it is the
@@ -49,14 +49,6 @@ class Fields {
   // A cursor over `size` bytes of a structure whose node is at `level`.
   Fields(PsdAnalyzer& a, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
       : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level) {}
-  // Cursors of a format of their own domain: one over `size` bytes, and one
-  // without a count, for fields that no length bounds.
-  Fields(PsdAnalyzer& a, const FieldDomain& domain, int level, uint32_t size, uint32_t fitCode, uint32_t shortCode)
-      : a_(a), remaining_(&own_), fitCode_(fitCode), shortCode_(shortCode), own_(size), level_(level),
-        domain_(&domain), wide_(domain.wideOffsets) {}
-  Fields(PsdAnalyzer& a, const FieldDomain& domain, int level, uint32_t shortCode)
-      : a_(a), remaining_(nullptr), fitCode_(shortCode), shortCode_(shortCode), level_(level), domain_(&domain),
-        wide_(domain.wideOffsets) {}
   Fields(const Fields&) = delete;
   Fields& operator=(const Fields&) = delete;
 
@@ -183,16 +175,24 @@ class Fields {
   T part(Str text, int format);
   bool taken(int consumed);
   bool emit(Str label, uint32_t size, const void* value, int format);
-  bool emitWide(Str label, uint64_t value, int width, int format);
+  // The fields of a domain of 64-bit offsets, kept out of the document fields' way.
+  [[gnu::noinline]] bool emitWide(Str label, uint64_t value, int width, int format);
+  [[gnu::noinline]] bool wideItem(Str label, uint64_t offset, uint32_t size, const void* value, int format);
+  // Emits the number just read, so the cursor is good.
   template <int width>
   bool emitNumber(Str label, uint64_t value, int format) {
-    if (!ok_) return false;
-    if (wide_) return emitWide(label, value, width, format);
+    if (a_.domain.wideOffsets) return emitWide(label, value, width, format);
     if (EmitNumberItem<width>(a_.stream, label, kFieldLevel, static_cast<uint32_t>(lastOffset_), value, format) < 0)
       ok_ = false;
     return ok_;
   }
-  uint32_t readFailure(bool readError) const { return readError ? domain_->readErrorCode : shortCode_; }
+  // Deducts the bytes of a read whose room need() checked before it.
+  bool take(uint32_t size) {
+    if (remaining_) *remaining_ -= size;
+    consumed_ += size;
+    return true;
+  }
+  uint32_t readFailure(bool readError) const { return readError ? a_.domain.readErrorCode : shortCode_; }
 
   PsdAnalyzer& a_;
   uint32_t* remaining_;
@@ -203,8 +203,6 @@ class Fields {
   bool ok_ = true;
   uint32_t own_ = 0;  // the count of a cursor over a structure of its own
   int level_ = 0;
-  const FieldDomain* domain_ = &kDocumentDomain;
-  bool wide_ = false;  // the domain's wideOffsets, at hand for every field
 };
 
 }  // namespace zud

@@ -1,8 +1,10 @@
-// The context of one analysis run: the output stream, the open file and the
-// values the analyzers leave for the image data check and the report.
+// The context of one analysis run: the output stream, the open file, the
+// domain of the fields read with it, and the values the analyzers leave for
+// the image data check and the report.
 #pragma once
 #include <cstdint>
 
+#include "input/field_domain.h"
 #include "input/input_file.h"
 #include "output/records.h"
 #include "output/sf_stream.h"
@@ -12,6 +14,9 @@ namespace zud {
 struct PsdAnalyzer {
   SFStream* stream = nullptr;
   InputFile* file = nullptr;
+  // Where the cursors made with this context set their codes, and the width
+  // of their offsets: a document's, or that of an embedded stream's own context.
+  FieldDomain domain = kDocumentDomain;
 
   uint32_t fileSize = 0;
   uint16_t version = 1;  // of the document: 2 is a large document (.psb)

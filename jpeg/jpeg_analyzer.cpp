@@ -49,6 +49,7 @@ bool JpegAnalyzer::AnalyzeJpegStream(InputFile* file, SFStream* stream, int leve
   SFStream* const outerStream = context_.stream;
   context_.stream = stream;
   context_.file = file;
+  context_.domain = kJpegDomain;
   reader_.Attach(file);
   inScan_ = false;
   const bool ok = WalkStream(level);
@@ -104,10 +105,10 @@ bool JpegAnalyzer::MarkerNode(const char* label, int level, uint64_t offset, uin
   return EmitItem64U16(stream(), label, level, offset, static_cast<uint16_t>(0xFF00 | marker)) >= 0;
 }
 
-Fields JpegAnalyzer::Unbounded(int level) { return Fields(context_, kJpegDomain, level, kJpegFormat); }
+Fields JpegAnalyzer::Unbounded(int level) { return Fields(context_, level, nullptr, kJpegFormat, kJpegFormat); }
 
 Fields JpegAnalyzer::Segment(int level, uint16_t length, uint16_t before, uint32_t code) {
-  return Fields(context_, kJpegDomain, level, static_cast<uint16_t>(length - before), code, kJpegFormat);
+  return Fields(context_, level, uint32_t{static_cast<uint16_t>(length - before)}, code, kJpegFormat);
 }
 
 int JpegAnalyzer::FindNextMarker() {

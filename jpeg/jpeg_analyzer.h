@@ -71,7 +71,7 @@ class JpegAnalyzer {
   bool EndWithoutEndOfImage(int level);
   bool MarkerNode(const char* label, int level, uint64_t offset, uint8_t marker);
 
-  PsdAnalyzer context_;  // the stream and the file that the cursors read and emit with
+  PsdAnalyzer context_;  // the stream, the file and the JPEG domain that the cursors read with
   JpegReader reader_;
   bool inScan_ = false;
   uint32_t scanDataStart_ = 0;

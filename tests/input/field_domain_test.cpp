@@ -37,16 +37,18 @@ const Domain kDomains[] = {
 // Every field shows its offset in the domain's width but for item32; a field
 // that does not fit in the count sets the fit code in the domain.
 TEST(FieldDomain, OffsetsAndFitOfTheDomain) {
-  const ByteBuilder input = ByteBuilder().u8(1).u16(0x0203).fill(3, 0x44).u8(5).u8(6);
+  const ByteBuilder input = ByteBuilder().u8(1).u16(0x0203).u32(9).fill(3, 0x44).u8(5).u8(6);
   for (const Domain& d : kDomains) {
     SCOPED_TRACE(d.what);
     uint32_t left = 0;
     auto r = AnalyzePart(input, [&](PsdAnalyzer& a) {
-      Fields f(a, d.domain, 2, 7, kFit, kShort);
+      a.domain = d.domain;
+      Fields f(a, 2, 11u, kFit, kShort);
       f.u8("A");
       f.u16("B");
+      f.length("L", 4);
       f.run("C", 3);
-      f.item("D", f.lastOffset64(), 2);
+      f.item("D", f.lastOffset64(), 4);
       f.item32("E", 3, 3);
       f.run("Empty", 0);
       f.u16("F");  // one byte is left
@@ -58,10 +60,10 @@ TEST(FieldDomain, OffsetsAndFitOfTheDomain) {
     EXPECT_EQ(r.domain, d.errors);
     EXPECT_EQ(r.code, kFit);
     EXPECT_EQ(left, 1u);
-    EXPECT_EQ(r.position, 6);
+    EXPECT_EQ(r.position, 10);
     EXPECT_EQ(r.dump, Lines({"F \"A\" " + at + "0 +1 u8:1", "F \"B\" " + at + "1 +2 u16:515",
-                             "F \"C\" " + at + "3 +3", "F \"D\" " + at + "1 +2", "F \"E\" @3 +3",
-                             "F \"Empty\" " + at + "6 +0"}));
+                             "F \"L\" " + at + "3 +4 u32:9", "F \"C\" " + at + "7 +3", "F \"D\" " + at + "3 +4",
+                             "F \"E\" @3 +3", "F \"Empty\" " + at + "10 +0"}));
   }
 }
 
@@ -71,7 +73,8 @@ TEST(FieldDomain, EndOfFileAndSeekFailure) {
   for (const Domain& d : kDomains) {
     SCOPED_TRACE(d.what);
     auto r = AnalyzePart(ByteBuilder().u8(7).u8(8), [&](PsdAnalyzer& a) {
-      Fields f(a, d.domain, 1, kShort);
+      a.domain = d.domain;
+      Fields f(a, 1, nullptr, kShort, kShort);
       f.u8("A");
       f.u16("B");
       return f ? 1 : -1;
@@ -82,7 +85,8 @@ TEST(FieldDomain, EndOfFileAndSeekFailure) {
     EXPECT_EQ(r.dump, Lines({"F \"A\" " + std::string(d.at) + "0 +1 u8:7"}));
 
     r = AnalyzePart(ByteBuilder().u8(7).u8(8), [&](PsdAnalyzer& a) {
-      Fields f(a, d.domain, 1, kShort);
+      a.domain = d.domain;
+      Fields f(a, 1, nullptr, kShort, kShort);
       f.u8("A");
       a.file->SeekTo(INT64_MAX - 2);
       f.run("Far", 3);  // shown, then the move past it fails
@@ -121,9 +125,10 @@ TEST(FieldDomain, ReadErrors) {
       PsdAnalyzer a;
       a.stream = &stream;
       a.file = &file;
+      a.domain = d.domain;
       FillFileReader();
       SetPsdError(0);
-      Fields f(a, d.domain, 1, kShort);
+      Fields f(a, 1, nullptr, kShort, kShort);
       uint8_t bytes[4];
       if (c.width == 1) f.u8("A");
       else if (c.width == 2) f.u16("A");
