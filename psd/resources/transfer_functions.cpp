@@ -3,6 +3,7 @@
 #include "errors/error_codes.h"
 #include "input/fields.h"
 #include "input/labels.h"
+#include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 
 namespace zud {
@@ -30,10 +31,11 @@ bool AnalyzeTransferFunctionRecord(Fields& f, Str label) {
   return f.closeNode(label);
 }
 
-bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 12)) return false;
-  if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(a, size);
-  Fields records(a, level + 1, size, code, code);
+bool AnalyzeTransferFunctions(Fields& data) {
+  if (!data.depthFits(12)) return false;
+  const uint32_t size = data.remaining();
+  if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(data);
+  Fields records(data.analyzer(), data.level() + 1, data.count(), data.fitCode(), data.fitCode());
   for (uint32_t n = 1; records && records.remaining() > 0; ++n) {
     char label[40];
     AnalyzeTransferFunctionRecord(records, NumberedLabel(label, "Transfer function[", n));

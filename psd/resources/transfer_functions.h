@@ -16,8 +16,8 @@ constexpr uint32_t kTransferFunctionRecordSize = 28;
 // in the caller's node. A label above level 13 is refused with code 7 first.
 bool AnalyzeTransferFunctionRecord(Fields& f, Str label);
 
-// Groups "Transfer function[n]" at level + 1 for a resource of `size` bytes, a
-// whole number of records; any other size is shown as "Data".
-bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t code);
+// The resource of transfer functions (resource_analyzers.h) shows groups
+// "Transfer function[n]" one level below its node when its data is a whole
+// number of records; any other size is shown as "Data".
 
 }  // namespace zud

@@ -1,3 +1,4 @@
+#include "psd/resources/resource_analyzers.h"
 #include "psd/resources/transfer_functions.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(TransferFunctionRecord, NoRemainingCountIsAWrongArgument) {
 
 TEST(TransferFunctions, GroupsStandOneLevelBelowTheResource) {
   auto r = AnalyzePart(ByteBuilder().zeros(26).u16(0).zeros(26).u16(1), [](PsdAnalyzer& a) {
-    return AnalyzeTransferFunctions(a, 5, 56, kCode) ? 1 : 0;
+    Fields data(a, 5, 56, kCode, kCode);
+    return AnalyzeTransferFunctions(data) ? 1 : 0;
   });
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.dump, Lines({"N6 \"Transfer function[1]\"", "F \"Curve(13 * short vector)\" @0 +26",
