@@ -72,9 +72,7 @@ const ValueRow* RowOf(uint32_t type, int form, ValueHolder in) {
 }  // namespace
 
 bool AnalyzeValueNode(Fields& f, Str label, int deepest, ValueAnalyzer analyze, int form, ValueHolder in) {
-  PsdAnalyzer& a = f.analyzer();
-  if (!f.depthFits(deepest) || !f.check(a.Label(label, f.level())) || !f.check(analyze(f, form, in))) return false;
-  return f.check(a.LevelEnd(f.level()));
+  return f.openNode(label, deepest) && f.check(analyze(f, form, in)) && f.closeNode(label);
 }
 
 bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolder in) {

@@ -16,8 +16,8 @@ namespace zud {
 bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolder in);
 
 // The node of one value read by `analyze`: `label` alone at the level of `f`
-// (a level above `deepest` is refused with code 7), the value's fields, and
-// the node's level end.
+// (a level above `deepest` is refused with code 7; nothing is shown without a
+// label), the value's fields, and the node's level end.
 bool AnalyzeValueNode(Fields& f, Str label, int deepest, ValueAnalyzer analyze, int form, ValueHolder in);
 
 }  // namespace zud
