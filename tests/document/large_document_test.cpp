@@ -9,6 +9,7 @@
 #include "psd/layers/layer_record.h"
 #include "psd/layers/tagged_blocks.h"
 #include "tests/layers/tagged_block_builder.h"
+#include "tests/support/container_run.h"
 #include "tests/support/harness.h"
 #include "tests/support/layer_fixtures.h"
 
@@ -21,7 +22,15 @@ using testing::ByteBuilder;
 using testing::Grep;
 using testing::Lines;
 using testing::PartResult;
+using testing::TakenFromContainer;
 using testing::WarningCounter;
+
+bool FirstRecord(Fields& structure) { return AnalyzeLayerRecord(structure, 1); }
+
+// The blocks after the global layer mask info, `count` bytes of them, at level 2.
+int SectionBlocks(PsdAnalyzer& a, uint32_t count) {
+  return TakenFromContainer(a, 2, &count, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
+}
 
 ByteBuilder LargeHeader(uint16_t channels, uint32_t rows, uint32_t columns, uint16_t version = 2) {
   ByteBuilder b;
@@ -45,7 +54,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   uint32_t remaining = static_cast<uint32_t>(record.size());
   PartResult r = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+    return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
   });
   EXPECT_EQ(r.result, 66);  // 34 + 2 x 10 + 12
   EXPECT_EQ(remaining, 0u);
@@ -63,7 +72,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   // The same bytes in a version-1 document are a record of other channels.
   remaining = static_cast<uint32_t>(record.size());
   PartResult narrow = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+    return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
   });
   EXPECT_NE(narrow.result, 66);
 }
@@ -79,7 +88,7 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
   const uint32_t count = static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [count](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
+    return SectionBlocks(a, count);
   });
   EXPECT_EQ(r.result, static_cast<int>(count));
   EXPECT_EQ(r.position, count);
@@ -104,9 +113,7 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
                     }));
 
   // In a version-1 document "8B64" opens no block.
-  PartResult narrow = AnalyzePart(b, [count](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
-  });
+  PartResult narrow = AnalyzePart(b, [count](PsdAnalyzer& a) { return SectionBlocks(a, count); });
   EXPECT_EQ(narrow.dump, Lines({"F \"Unkown data\" @0 +" + std::to_string(count)}));
 }
 
@@ -117,7 +124,7 @@ TEST(LargeDocument, LayerDataBlock) {
   const uint32_t count = static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [count](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
+    return SectionBlocks(a, count);
   });
   EXPECT_EQ(r.result, static_cast<int>(count));
   EXPECT_EQ(r.position, count);
@@ -134,7 +141,7 @@ TEST(LargeDocument, LayerDataBlock) {
   // Room for a 4-byte length but not for its 8 bytes: the walker's code.
   PartResult cut = AnalyzePart(b, [](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, 14));
+    return SectionBlocks(a, 14);
   });
   EXPECT_EQ(cut.result, -1);
   EXPECT_EQ(cut.code, 153u);
