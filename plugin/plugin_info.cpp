@@ -1,7 +1,10 @@
 #include <cstring>
+#include <string>
 
 #include "errors/messages.h"
 #include "plugin/zud_api.h"
+#include "psd/document/document.h"
+#include "sidefiles/side_files.h"
 
 namespace {
 void Put(char* field, size_t width, const char* text) {
@@ -9,6 +12,14 @@ void Put(char* field, size_t width, const char* text) {
   if (n >= width) n = width - 1;
   std::memcpy(field, text, n);
   field[n] = '\0';
+}
+
+// "*.psd;*.atn;...": the document's extension, then every side file's.
+std::string FilePatterns() {
+  std::string patterns = std::string("*") + zud::kDocumentExtension;
+  for (const zud::SideFileKind* kind = zud::SideFileKindsBegin(); kind != zud::SideFileKindsEnd(); ++kind)
+    patterns.append(";*").append(kind->extension);
+  return patterns;
 }
 }  // namespace
 
@@ -19,7 +30,8 @@ extern "C" ZUD_EXPORT int ZUD_CALL ZUD_GetPluginInfo(ZudPluginInfo* info) {
   Put(info->description, sizeof info->description,
       zud::Sjis("ZUD_KX3.zud ver. 0.01β Photoshop file analyze Plug-In \n"
                 "Documents, actions, swatches, color tables, curves and duotone options."));
-  Put(info->fileType, sizeof info->fileType, "Photoshop file(*.psd;*.atn;*.aco;*.act;*.acv;*.ado;*.crv)");
-  Put(info->patterns, sizeof info->patterns, "*.psd;*.atn;*.aco;*.act;*.acv;*.ado;*.crv");
+  const std::string patterns = FilePatterns();
+  Put(info->fileType, sizeof info->fileType, ("Photoshop file(" + patterns + ")").c_str());
+  Put(info->patterns, sizeof info->patterns, patterns.c_str());
   return 1;
 }

@@ -10,6 +10,7 @@
 #include "errors/messages.h"
 #include "input/names.h"
 #include "output/sf_stream.h"
+#include "psd/document/document.h"
 #include "sidefiles/side_files.h"
 
 namespace zud {
@@ -27,7 +28,7 @@ struct FileFormat {
 
 // The documents; the side files' lines are in their rows (sidefiles/side_files.h).
 const FileFormat kFileFormats[] = {
-    {".psd", "File format        : Adobe Photoshop PSD image file format\r\n", kPsdDocument},
+    {kDocumentExtension, "File format        : Adobe Photoshop PSD image file format\r\n", kPsdDocument},
     {".psb", "File format        : Adobe Photoshop PSB large document format\r\n", kPsdDocument},
 };
 

@@ -1,4 +1,5 @@
-// The side files by extension: the one list of their extensions.
+// The side files by extension: the one list of their extensions, in the
+// order the plug-in's file pattern names them.
 #include <cstring>
 
 #include "sidefiles/actions_file.h"
@@ -13,11 +14,14 @@ const SideFileKind kSideFiles[] = {
     {".act", AnalyzeColorTableFile, kErrColorTableFile,
      "File format        : Adobe Photoshop Color table file format\r\n"},
     {".acv", AnalyzeCurvesFile, kErrCurvesFile, "File format        : Adobe Photoshop Curve file format\r\n"},
-    {".crv", AnalyzeCurvesFile, kErrCurvesFile, "File format        : Adobe Photoshop Curve file format\r\n"},
     {".ado", AnalyzeDuotoneFile, kErrDuotoneFile, "File format        : Adobe Photoshop Duotone file format\r\n"},
+    {".crv", AnalyzeCurvesFile, kErrCurvesFile, "File format        : Adobe Photoshop Curve file format\r\n"},
 };
 
 }  // namespace
+
+const SideFileKind* SideFileKindsBegin() { return kSideFiles; }
+const SideFileKind* SideFileKindsEnd() { return kSideFiles + sizeof kSideFiles / sizeof kSideFiles[0]; }
 
 const SideFileKind* SideFileOf(const char* extension) {
   for (const SideFileKind& kind : kSideFiles)

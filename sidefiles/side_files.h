@@ -21,6 +21,10 @@ struct SideFileKind {
   const char* formatLine;
 };
 
+// Every kind, in the order the plug-in's file pattern names them.
+const SideFileKind* SideFileKindsBegin();
+const SideFileKind* SideFileKindsEnd();
+
 // The side file of a lower-cased extension; null for any other extension.
 const SideFileKind* SideFileOf(const char* extension);
 

@@ -9,6 +9,9 @@ namespace zud {
 
 // The signature a document starts with.
 constexpr uint32_t kPsdSignature = FourChars("8BPS");
+// The extension the plug-in offers documents under (a large document's .psb
+// is analysed too when a host passes one).
+constexpr char kDocumentExtension[] = ".psd";
 
 // The whole document after its signature was read; 1 on success, 0 on failure.
 int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature);
