@@ -113,8 +113,8 @@ bool AnalyzeLayerBlock(Fields& blocks, uint32_t signature, uint32_t key, BlockPl
   }
   if (!blocks.check(LevelFits(level, row.deepest))) return false;
   uint32_t length = 0;
-  if (!blocks.check(AnalyzeBlockHeader(a, level, signature, key, &length, blocks.count(), row.code, containerCode) >= 0))
-    return false;
+  const int width = AnalyzeBlockHeader(a, level, signature, key, &length, blocks.count(), row.code, containerCode);
+  if (!blocks.check(width >= 0)) return false;
   if (row.frame == Frame::Whole) return blocks.check(AnalyzeUnknownData(a, "Data", length) >= 0);
   if (length == 0) return true;
   if (length < row.minimum) {

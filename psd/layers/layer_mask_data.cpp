@@ -47,7 +47,8 @@ bool AnalyzeLayerMaskData(Fields& extra) {
     f.fail(kErrLayerMaskData);
     return extra.check(false);
   }
-  if (!EmitLengthNode(a, f.level(), "Layer mask data", "Size", f.lastOffset(), size)) return extra.check(false);
+  if (!EmitLengthNode(a, f.level(), "Layer mask data", "Size", f.lastOffset(), size))
+    return extra.check(false);
   if (size == 0) return true;
 
   Fields mask(a, f.level(), size, kErrLayerMaskData, kErrLayerMaskData);

@@ -36,16 +36,23 @@ int SignatureAhead(PsdAnalyzer& a, uint32_t skip) {
 }
 }  // namespace
 
-bool AnalyzePaddingBeforeBlock(Fields& in, uint64_t size, int closeLevel) {
-  if (!in) return false;
-  const uint32_t pad = static_cast<uint32_t>((4 - size % 4) % 4);
-  if (pad == 0 || in.remaining() < pad + 4) return true;
+namespace {
+// Pad bytes that fit before a block's signature, if one follows them; out of
+// line, so that the walkers keep the common case of no pad bytes inline.
+[[gnu::noinline]] bool PaddingIfABlockFollows(Fields& in, uint32_t pad, int closeLevel) {
   PsdAnalyzer& a = in.analyzer();
   const int ahead = SignatureAhead(a, pad);
   if (ahead <= 0) return in.check(ahead == 0);
   Fields f(a, in.level(), in.count(), kErrRead, kErrRead);
   if (closeLevel >= 0 && !a.LevelEnd(closeLevel)) return in.check(false);
   return in.check(f.unknown("Padding", pad));
+}
+}  // namespace
+
+bool AnalyzePaddingBeforeBlock(Fields& in, uint64_t size, int closeLevel) {
+  const uint32_t pad = static_cast<uint32_t>((4 - size % 4) % 4);
+  if (pad == 0 || !in || in.remaining() < pad + 4) return in.ok();
+  return PaddingIfABlockFollows(in, pad, closeLevel);
 }
 
 // Inside a layer record the count is the record's extra data and stays exact:

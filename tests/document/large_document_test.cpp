@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "psd/layers/layer_info.h"
 #include "psd/layers/layer_record.h"
 #include "psd/layers/tagged_blocks.h"
 #include "tests/layers/tagged_block_builder.h"
@@ -115,6 +116,32 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
   // In a version-1 document "8B64" opens no block.
   PartResult narrow = AnalyzePart(b, [count](PsdAnalyzer& a) { return SectionBlocks(a, count); });
   EXPECT_EQ(narrow.dump, Lines({"F \"Unkown data\" @0 +" + std::to_string(count)}));
+}
+
+// A block of a layer record signed "8B64" has an 8-byte length even for a key
+// whose length is 4 bytes under "8BIM". The record takes the whole block (and
+// all of its extra data) from the layer info, so the channel image data after
+// it gets exactly the bytes that are left.
+TEST(LargeDocument, RecordBlockSignedEightB64) {
+  ByteBuilder record;
+  record.i32(0).i32(0).i32(1).i32(1).u16(0);        // no channels
+  record.str("8BIMnorm").u8(255).u8(0).u8(0).u8(0);  // blend mode, opacity, clipping, flags, filler
+  record.u32(32).u32(0).u32(0).pascal("L", 4);       // extra data: mask, ranges, name ...
+  record.str("8B64").str("lyid").u64(4).u32(7);      // ... and a block of 20 bytes
+  ByteBuilder b;
+  b.u64(2 + 66 + 4).i16(1).append(record).u16(0).zeros(2);
+  uint32_t remaining = static_cast<uint32_t>(b.size());
+  PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
+    a.version = 2;
+    return TakenFromContainer(a, 2, &remaining, 110, AnalyzeLayerInfo);
+  });
+  EXPECT_EQ(r.code, 0u);
+  EXPECT_EQ(r.result, static_cast<int>(b.size()));
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(r.position, static_cast<int64_t>(b.size()));
+  EXPECT_EQ(Grep(r.dump, "\"Layer ID\"") + Grep(r.dump, "Image data\"") + Grep(r.dump, "image data"),
+            Lines({"N5 \"Layer ID\" @56 +20", "F \"Layer ID\" @72 +4 u32:7", "F \"Image data\" @78 +2",
+                   "N3 \"Channel image data\" @76 +4"}));
 }
 
 // A Layer Data block reads its length, and its layer info's, in 8 bytes.

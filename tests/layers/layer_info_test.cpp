@@ -209,7 +209,8 @@ TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {
     SCOPED_TRACE(c.first);
     uint32_t remaining = 6;
     PartResult r = AnalyzePart(ByteBuilder().i16(c.first).u32(1234), [&remaining](PsdAnalyzer& a) {
-      return TakenFromContainer(a, 5, &remaining, 122, [](Fields& f) { return AnalyzeChannelLengthInfo(f, 3); });
+      return TakenFromContainer(a, 5, &remaining, 122,
+                                [](Fields& f) { return AnalyzeChannelLengthInfo(f, 3); });
     });
     EXPECT_EQ(r.result, 6);
     EXPECT_EQ(remaining, 0u);
@@ -254,8 +255,8 @@ TEST(LayerInfo, LevelLimits) {
     SCOPED_TRACE(c.what);
     for (int level : {c.deepest, c.deepest + 1}) {
       uint32_t remaining = 6;
-      PartResult r =
-          AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, c.code, c.run); });
+      PartResult r = AnalyzePart(
+          b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, c.code, c.run); });
       EXPECT_EQ(r.result >= 0, level == c.deepest) << level;
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u);
     }

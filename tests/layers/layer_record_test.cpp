@@ -32,7 +32,8 @@ bool FirstRecord(Fields& structure) { return AnalyzeLayerRecord(structure, 1); }
 PartResult ExtraPart(const ExtraAnalyzer& run, const ByteBuilder& b, uint32_t room = 0,
                      uint32_t* left = nullptr) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
-  PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, 5, &remaining, 122, run); });
+  PartResult r =
+      AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, 5, &remaining, 122, run); });
   if (left) *left = remaining;
   return r;
 }
@@ -442,8 +443,8 @@ TEST(LayerRecord, LevelLimits) {
     for (int level : {c.deepest, c.deepest + 1}) {
       ByteBuilder b = LayerRecordBytes().build();
       uint32_t remaining = static_cast<uint32_t>(b.size());
-      PartResult r =
-          AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, 122, c.run); });
+      PartResult r = AnalyzePart(
+          b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, 122, c.run); });
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u) << level;
     }
   }
