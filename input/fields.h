@@ -61,6 +61,14 @@ class Fields {
   bool depthFits(int deepest) { return ok_ && (level_ <= deepest || fail(kErrLevelTooDeep)); }
   // Ends the level of the structure's children; nothing after a failure.
   bool closeLevel() { return ok_ && check(a_.LevelEnd(level_ + 1)); }
+  // A part shown as a node of its label alone at the cursor's level, its
+  // fields below it: refused above `deepest` with code 7, then the label.
+  // Without a label nothing is shown and the fields stand in the caller's node.
+  bool openNode(Str label, int deepest) {
+    return !label || (depthFits(deepest) && check(a_.Label(label, level_)));
+  }
+  // The level end of what openNode showed; nothing without a label or after a failure.
+  bool closeNode(Str label) { return ok_ && (!label || check(a_.LevelEnd(level_))); }
   uint32_t position() const { return a_.Position(); }
   // The offset of the field read last.
   uint32_t lastOffset() const { return lastOffset_; }

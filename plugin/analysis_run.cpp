@@ -30,7 +30,7 @@ bool Dispatch(PsdAnalyzer& a, const std::string& extension) {
   int n = Readers().readU32(*a.file, &signature);
   if (n != 4) return Fail(kErrRead);
   if (signature != kPsdSignature) return true;
-  return AnalyzeDocument(a, 1, signature) != 0;
+  return AnalyzeDocument(a, 1, signature);
 }
 
 void RestoreError(const LastError& e) {

@@ -9,8 +9,6 @@ namespace zud {
 
 // Bytes after the last curve are not shown.
 bool AnalyzeCurvesFile(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
-  const int level = f.level();
   if (!f.need(4)) return false;
   f.u16("Version");
   const uint16_t count = f.u16("Count");
@@ -19,7 +17,7 @@ bool AnalyzeCurvesFile(Fields& f) {
   for (uint32_t i = 1; i <= count; ++i) {
     char label[32];
     std::snprintf(label, sizeof label, "Curve[%u]", i);
-    if (AnalyzeCurve(a, level, label, f.count(), kErrCurvesFile) < 0) return false;
+    if (!AnalyzeCurve(f, label)) return false;
   }
   return true;
 }

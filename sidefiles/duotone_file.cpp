@@ -55,19 +55,20 @@ bool AnalyzeDuotoneFile(Fields& f) {
   char label[40];
   for (int i = 1; i <= kInks; ++i) {
     std::snprintf(label, sizeof label, "Ink color[%d]", i);
-    if (AnalyzeSwatchColor(a, level, label, f.count(), kErrDuotoneFile, 1) < 0) return false;
+    if (!AnalyzeSwatchColor(f, label, 1)) return false;
   }
   if (!AnalyzeInkNames(a, level, f)) return false;
   for (int i = 1; i <= kInks; ++i) {
     std::snprintf(label, sizeof label, "Ink curve[%d]", i);
-    if (AnalyzeTransferFunctionRecord(a, level, label, f.count(), kErrDuotoneFile) < 0) return false;
+    if (!AnalyzeTransferFunctionRecord(f, label)) return false;
   }
   f.u16("Dot gain");
   if (!f.need(kOverprintColors * kSwatchColorSize)) return false;
   if (!a.Label("Overprint colors", level)) return false;
+  Fields overprint(a, level + 1, f.count(), kErrDuotoneFile, kErrDuotoneFile);
   for (int i = 1; i <= kOverprintColors; ++i) {
     std::snprintf(label, sizeof label, "Overprint color[%d]", i);
-    if (AnalyzeSwatchColor(a, level + 1, label, f.count(), kErrDuotoneFile, 1) < 0) return false;
+    if (!AnalyzeSwatchColor(overprint, label, 1)) return false;
   }
   f.unknown("Unkown data", f.remaining());
   return f.ok();

@@ -1,8 +1,5 @@
 #include "sidefiles/swatch_color.h"
 
-#include "errors/error_codes.h"
-#include "errors/last_error.h"
-#include "input/fields.h"
 #include "input/shared_fields.h"
 
 namespace zud {
@@ -38,41 +35,21 @@ int ComponentFormat(uint16_t space, int component) {
 
 }  // namespace
 
-int AnalyzeSwatchColor(PsdAnalyzer& a, int level, const char* label, uint32_t* remaining, uint32_t code,
-                       uint16_t version) {
-  if (!remaining) {
-    SetPsdError(kErrArgument);
-    return -1;
-  }
-  if (*remaining == 0) return 0;
-  if (*remaining < kSwatchColorSize) {
-    SetPsdError(code);
-    return -1;
-  }
-  *remaining -= kSwatchColorSize;
-  if (label && (!LevelFits(level, 13) || !a.Label(label, level))) return -1;
-
-  Fields f(a, code);
+bool AnalyzeSwatchColor(Fields& f, const char* label, uint16_t version) {
+  if (!f || f.remaining() == 0) return f.ok();
+  if (!f.need(kSwatchColorSize) || !f.openNode(label, 13)) return false;
   const uint16_t space = f.u16("Color space");
   f.text(ColorSpaceName(space));
   const char* const* names = ComponentNames(space);
-  if (f && !a.Item("Color data", a.Position(), 8)) return -1;
+  f.group("Color data", 8);
   for (int i = 0; i < 4; ++i) {
     uint16_t component = 0;
     f.read(component);
     f.value16(component, ComponentFormat(space, i));
     if (names) f.text(names[i]);
   }
-  if (!f) return -1;
-
-  int consumed = static_cast<int>(kSwatchColorSize);
-  if (version >= 2) {
-    const int name = AnalyzeUnicodeString(a, "Unicode string", remaining, code);
-    if (name < 0) return -1;
-    consumed += name;
-  }
-  if (label && !a.LevelEnd(level)) return -1;
-  return consumed;
+  if (version >= 2) f.unicode("Unicode string");
+  return f.closeNode(label);
 }
 
 }  // namespace zud

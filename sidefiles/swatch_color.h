@@ -3,17 +3,17 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 constexpr uint32_t kSwatchColorSize = 10;
 
-// Bytes consumed (10, or 10 and the name's size), 0 when nothing remains, or
-// -1 with `code` set when the color does not fit or is cut short. With a label
-// the color is a node at `level` (a label alone, closed by a level end);
-// without one its fields stand in the caller's node.
-int AnalyzeSwatchColor(PsdAnalyzer& a, int level, const char* label, uint32_t* remaining, uint32_t code,
-                       uint16_t version);
+// A color read from `f`, whose count it takes 10 bytes (and the name's) from:
+// nothing when nothing remains. With a label the color is a node at the
+// cursor's level (a label alone, closed by a level end); without one its
+// fields stand in the caller's node. False with the cursor's code set when
+// the color does not fit or is cut short, or 7 above level 13.
+bool AnalyzeSwatchColor(Fields& f, const char* label, uint16_t version);
 
 }  // namespace zud

@@ -36,7 +36,7 @@ bool AnalyzeSwatchFile(Fields& f) {
     for (uint32_t i = 1; i <= count; ++i) {
       char label[32];
       std::snprintf(label, sizeof label, "Color[%u]", i);
-      if (AnalyzeSwatchColor(a, level, label, f.count(), kErrSwatchFile, version) < 0) return false;
+      if (!AnalyzeSwatchColor(f, label, version)) return false;
     }
   }
   return true;

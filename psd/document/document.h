@@ -13,10 +13,11 @@ constexpr uint32_t kPsdSignature = FourChars("8BPS");
 // is analysed too when a host passes one).
 constexpr char kDocumentExtension[] = ".psd";
 
-// The whole document after its signature was read; 1 on success, 0 on failure.
-int AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature);
-int AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature);
-int AnalyzeColorModeData(PsdAnalyzer& a, int level);
-int AnalyzeImageResourcesSection(PsdAnalyzer& a, int level);
+// The whole document after its signature was read, and its sections; each
+// returns true when it read its part, false with the code set.
+bool AnalyzeDocument(PsdAnalyzer& a, int level, uint32_t signature);
+bool AnalyzeFileHeader(PsdAnalyzer& a, int level, uint32_t signature);
+bool AnalyzeColorModeData(PsdAnalyzer& a, int level);
+bool AnalyzeImageResourcesSection(PsdAnalyzer& a, int level);
 
 }  // namespace zud

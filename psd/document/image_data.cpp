@@ -72,22 +72,22 @@ uint64_t ScanlineCounts(PsdAnalyzer& a, Fields& f) {
 
 }  // namespace
 
-int AnalyzeImageData(PsdAnalyzer& a, int level) {
+bool AnalyzeImageData(PsdAnalyzer& a, int level) {
   const int64_t start = a.file->Tell();
   // A section that would start beyond the end of the file (a layer and mask
   // section claiming more than there is) cannot even hold its compression.
   if (start > static_cast<int64_t>(a.fileSize)) {
     SetPsdError(kErrImageData);
-    return 0;
+    return false;
   }
   uint32_t remaining = a.fileSize - static_cast<uint32_t>(start);
-  if (remaining < 2) return 1;  // no image data section
-  if (!LevelFits(level, 13)) return 0;
-  if (!a.Label("Image Data Section", level)) return 0;
+  if (remaining < 2) return true;  // no image data section
+  if (!LevelFits(level, 13)) return false;
+  if (!a.Label("Image Data Section", level)) return false;
 
   Fields f(a, &remaining, kErrImageData, kErrImageData);
   a.compression = f.u16("Compression");
-  if (!f || !EmitCompressionName(a, a.compression)) return 0;
+  if (!f || !EmitCompressionName(a, a.compression)) return false;
 
   switch (a.compression) {
     case kRaw:
@@ -99,15 +99,15 @@ int AnalyzeImageData(PsdAnalyzer& a, int level) {
       break;
     }
     case kZip:
-      return f.unknown("Image data(Zip without prediction)", remaining) ? 1 : 0;
+      return f.unknown("Image data(Zip without prediction)", remaining);
     case kZipPredicted:
-      return f.unknown("Image data(Zip with prediction)", remaining) ? 1 : 0;
+      return f.unknown("Image data(Zip with prediction)", remaining);
     default:
-      return f.unknown("Image data", remaining) ? 1 : 0;
+      return f.unknown("Image data", remaining);
   }
-  if (!f) return 0;
-  if (remaining == 0) return 1;
-  return f.unknown(remaining == 1 ? "Unkown data(Maybe padding)" : "Unkown data", remaining) ? 1 : 0;
+  if (!f) return false;
+  if (remaining == 0) return true;
+  return f.unknown(remaining == 1 ? "Unkown data(Maybe padding)" : "Unkown data", remaining);
 }
 
 }  // namespace zud

@@ -4,6 +4,6 @@
 
 namespace zud {
 
-int AnalyzeImageData(PsdAnalyzer& a, int level);
+bool AnalyzeImageData(PsdAnalyzer& a, int level);
 
 }  // namespace zud

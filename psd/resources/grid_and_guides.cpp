@@ -34,11 +34,11 @@ bool GridCycle(Fields& f) {
 }  // namespace
 
 // A header of 16 bytes, then the guides of 5 bytes each, then at most a pad byte.
-bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 12)) return false;
-  if (size < kGridHeaderSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("Grid and guide header", level, a.Position(), kGridHeaderSize)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzeGridAndGuides(Fields& f) {
+  if (!f.depthFits(12)) return false;
+  if (f.remaining() < kGridHeaderSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "Grid and guide header", kGridHeaderSize)) return false;
+  PsdAnalyzer& a = f.analyzer();
   f.u32("fVersion");
   GridCycle(f);
   const int32_t count = static_cast<int32_t>(f.u32("fGuideCount"));  // none when 0 or below
@@ -46,7 +46,7 @@ bool AnalyzeGridAndGuides(PsdAnalyzer& a, int level, uint32_t size, uint32_t cod
   for (uint32_t i = 1; f && i <= guides; ++i) {
     if (!f.need(kGuideSize)) return false;
     char label[40];
-    if (!f.check(a.Node(NumberedLabel(label, "Guide resource block[", i), level + 1, a.Position(), kGuideSize)))
+    if (!f.check(a.Node(NumberedLabel(label, "Guide resource block[", i), f.level() + 1, a.Position(), kGuideSize)))
       return false;
     f.u32("fLocation");
     f.u8("fDirection");

@@ -23,11 +23,9 @@ const char* DisplayKindName(uint8_t kind) {
 
 }  // namespace
 
-bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size != kChannelsInfoSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("Channels,Row,Column,Depth,Mode", level, a.Position(), size)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzeChannelsInfo(Fields& f) {
+  if (f.remaining() != kChannelsInfoSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "Channels,Row,Column,Depth,Mode", kChannelsInfoSize)) return false;
   f.u16("Channels");
   f.u16("Row");
   f.u16("Column");
@@ -37,11 +35,9 @@ bool AnalyzeChannelsInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code
 }
 
 // How an alpha channel is displayed: its color, opacity and kind.
-bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size != kDisplayInfoSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("DisplayInfo", level, a.Position(), size)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzeDisplayInfo(Fields& f) {
+  if (f.remaining() != kDisplayInfoSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "DisplayInfo", kDisplayInfoSize)) return false;
   f.u16("ClolorSpace");
   for (int i = 0; i < 4; ++i) {
     char label[16];
@@ -53,11 +49,9 @@ bool AnalyzeDisplayInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code)
   return f.ok();
 }
 
-bool AnalyzePrintFlagsInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size != kPrintFlagsInfoSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("Print flags information", level, a.Position(), size)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzePrintFlagsInfo(Fields& f) {
+  if (f.remaining() != kPrintFlagsInfoSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "Print flags information", kPrintFlagsInfoSize)) return false;
   f.u16("Version");
   f.u8("Center crop marks");
   f.u8("Unkown(always 0)");

@@ -33,11 +33,10 @@ void ResolutionUnit(Fields& f, const char* label, int32_t& target) {
 // The resolution of the document: horizontal, then vertical, each a 16.16
 // value with its unit and the unit its size is shown in. The values are kept
 // for the report as each is read.
-bool AnalyzeResolutionInfo(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size != kResolutionInfoSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("ResolutionInfo", level, a.Position(), size)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzeResolutionInfo(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  if (f.remaining() != kResolutionInfoSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "ResolutionInfo", kResolutionInfoSize)) return false;
   Resolution(f, "hRes", a.hRes);
   ResolutionUnit(f, "hResUnit", a.hResUnit);
   f.text(LengthUnitName(f.u16("widthUnit")));

@@ -8,12 +8,21 @@ namespace zud {
 
 bool DispatchImageResource(PsdAnalyzer& a, int level, const ImageResourceRow* row, uint32_t size) {
   if (!LevelFits(level, 13)) return false;
-  if (row && row->analyze) return row->analyze(a, level, size, row->code);
-  return AnalyzeResourceData(a, size);
+  if (!row || !row->analyze) return AnalyzeResourceData(a, size);
+  Fields data(a, level, size, row->code, row->code);
+  return row->analyze(data);
 }
 
 bool DispatchImageResource(PsdAnalyzer& a, int level, uint32_t id, uint32_t size) {
   return DispatchImageResource(a, level, FindImageResource(id), size);
+}
+
+bool AnalyzeResourceData(Fields& data) {
+  return data.check(AnalyzeResourceData(data.analyzer(), data.remaining()));
+}
+
+bool ResourceNode(Fields& data, Str label, uint32_t size) {
+  return data && data.check(data.analyzer().Node(label, data.level(), data.position(), size));
 }
 
 bool AnalyzeResourceData(PsdAnalyzer& a, uint32_t size) {

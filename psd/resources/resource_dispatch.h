@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "input/fields.h"
 #include "input/psd_analyzer.h"
 #include "psd/resources/resource_table.h"
 
@@ -17,5 +18,10 @@ bool DispatchImageResource(PsdAnalyzer& a, int level, const ImageResourceRow* ro
 // A resource that is not dissected: one field "Data" of `size` bytes (nothing
 // for 0), then the file moves past the data and its pad byte.
 bool AnalyzeResourceData(PsdAnalyzer& a, uint32_t size);
+// The same for what remains of a resource's cursor.
+bool AnalyzeResourceData(Fields& data);
+// The node of a resource at its cursor's level, from the current position
+// over `size` bytes.
+bool ResourceNode(Fields& data, Str label, uint32_t size);
 
 }  // namespace zud

@@ -91,19 +91,18 @@ bool Slice(Fields& f, int level, uint32_t index) {
 
 }  // namespace
 
-bool AnalyzeSlices(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 12)) return false;
-  if (size < kSlicesHeaderSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("Slice", level, a.Position(), size)) return false;
-  Fields f(a, &size, code, code);
+bool AnalyzeSlices(Fields& f) {
+  if (!f.depthFits(12)) return false;
+  if (f.remaining() < kSlicesHeaderSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "Slice", f.remaining())) return false;
   const uint32_t version = f.u32("Version");
   if (f && version != kSlicesVersion) return f.unknown("Unkown data", f.remaining());
   BoundingRect(f);
   CountedText(f, "Unicode string");
   if (!f.need(4)) return false;
   const int32_t count = static_cast<int32_t>(f.u32("Count(count of slices)"));  // none when 0 or below
-  for (int32_t i = 1; f && i <= count; ++i) Slice(f, level + 1, static_cast<uint32_t>(i));
-  if (!f || !f.check(a.LevelEnd(level + 1))) return false;
+  for (int32_t i = 1; f && i <= count; ++i) Slice(f, f.level() + 1, static_cast<uint32_t>(i));
+  if (!f.closeLevel()) return false;
   f.unknown("Unkown data", f.remaining());
   return f.ok();
 }

@@ -14,27 +14,24 @@ namespace zud {
 
 namespace {
 
-bool NothingLeft(uint32_t left, uint32_t code) {
-  if (left == 0) return true;
-  SetPsdError(code);
-  return false;
-}
+// Bytes left after the one string of a resource make it malformed.
+bool NothingLeft(Fields& f) { return f && (f.remaining() == 0 || f.fail(f.fitCode())); }
 
-bool PascalStringResource(PsdAnalyzer& a, int level, uint32_t size, const char* label, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size < 2) return AnalyzeResourceData(a, size);
-  if (AnalyzePascalString(a, label, &size, code, kPadToEven) < 0) return false;
-  return NothingLeft(size, code);
+bool PascalStringResource(Fields& f, const char* label) {
+  if (f.remaining() < 2) return AnalyzeResourceData(f);
+  f.pascal(label, kPadToEven);
+  return NothingLeft(f);
 }
 
 // Pascal strings one after the other. The last one takes the resource's pad
 // byte, so that a resource of a single string reads as one padded string.
-bool PascalStringList(PsdAnalyzer& a, int level, uint32_t size, const char* label, uint32_t code) {
-  if (!LevelFits(level, 13)) return false;
-  if (size < 2) return AnalyzeResourceData(a, size);
-  while (size > 0) {
+bool PascalStringList(Fields& f, const char* label) {
+  if (f.remaining() < 2) return AnalyzeResourceData(f);
+  PsdAnalyzer& a = f.analyzer();
+  const uint32_t code = f.fitCode();
+  while (f && f.remaining() > 0) {
+    const uint32_t size = f.remaining();
     if (size == 1) {  // the pad byte after strings of an odd total length
-      Fields f(a, &size, code, code);
       f.u8("Padding");
       return f.ok();
     }
@@ -49,39 +46,30 @@ bool PascalStringList(PsdAnalyzer& a, int level, uint32_t size, const char* labe
       return false;
     }
     const bool lastWithPad = size == length + 2u && (length + 1u) % 2 == 1;
-    if (AnalyzePascalString(a, label, &size, code, lastWithPad ? kPadToEven : kNoPadding) < 0) return false;
+    f.check(AnalyzePascalString(a, label, f.count(), code, lastWithPad ? kPadToEven : kNoPadding) >= 0);
   }
-  return true;
+  return f.ok();
 }
 
 // Unicode strings one after the other; an empty resource holds none.
-bool UnicodeStringList(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code) {
-  while (size > 0)
-    if (AnalyzeUnicodeString(a, label, &size, code) < 0) return false;
-  return true;
+bool UnicodeStringList(Fields& f, const char* label) {
+  while (f && f.remaining() > 0) f.unicode(label);
+  return f.ok();
 }
 
-bool UnicodeStringResource(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code) {
-  if (AnalyzeUnicodeString(a, label, &size, code) < 0) return false;
-  return NothingLeft(size, code);
+bool UnicodeStringResource(Fields& f, const char* label) {
+  f.unicode(label);
+  return NothingLeft(f);
 }
 
 }  // namespace
 
-bool AnalyzeAlphaChannelNames(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  return PascalStringList(a, level, size, "Names of the alpha channels", code);
-}
+bool AnalyzeAlphaChannelNames(Fields& f) { return PascalStringList(f, "Names of the alpha channels"); }
 
-bool AnalyzeCaption(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  return PascalStringResource(a, level, size, "Caption", code);
-}
+bool AnalyzeCaption(Fields& f) { return PascalStringResource(f, "Caption"); }
 
-bool AnalyzeUnicodeAlphaNames(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return UnicodeStringList(a, size, "Unicode Alpha Names", code);
-}
+bool AnalyzeUnicodeAlphaNames(Fields& f) { return UnicodeStringList(f, "Unicode Alpha Names"); }
 
-bool AnalyzeWorkflowUrl(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return UnicodeStringResource(a, size, "Workflow URL", code);
-}
+bool AnalyzeWorkflowUrl(Fields& f) { return UnicodeStringResource(f, "Workflow URL"); }
 
 }  // namespace zud

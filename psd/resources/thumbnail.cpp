@@ -33,14 +33,15 @@ const char* FormatNote(uint32_t format) {
 
 }  // namespace
 
-bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code, bool newer) {
-  if (!LevelFits(level, 11)) return false;
+bool AnalyzeThumbnail(Fields& f, bool newer) {
+  if (!f.depthFits(11)) return false;
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
+  const uint32_t size = f.remaining();
   const int64_t start = a.file->Tell();
-  if (size < kThumbnailHeaderSize) return AnalyzeResourceData(a, size);
-  if (!a.Node("Thumbnail resource header", level, a.Position(), size)) return false;
+  if (size < kThumbnailHeaderSize) return AnalyzeResourceData(f);
+  if (!ResourceNode(f, "Thumbnail resource header", size)) return false;
 
-  uint32_t rest = size;
-  Fields f(a, &rest, code, code);
   const uint32_t format = f.u32("format");
   if (!f.note(FormatNote(format))) return false;
   a.thumbnailKind = ThumbnailKind(format, newer);
@@ -55,9 +56,9 @@ bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code, b
 
   if (format != kJpegRgb) {
     // Shown even when empty.
-    if (!a.Item("Thumbnail image data", a.Position(), rest)) return false;
+    if (!a.Item("Thumbnail image data", a.Position(), f.remaining())) return false;
   } else {
-    if (!a.Node("Thumbnail image data(Jpeg image)", level + 1, a.Position(), rest)) return false;
+    if (!a.Node("Thumbnail image data(Jpeg image)", level + 1, a.Position(), f.remaining())) return false;
     JpegAnalyzer jpeg;
     if (!jpeg.AnalyzeJpegStream(a.file, a.stream, level + 2)) return false;  // its JPEG code stays
   }
@@ -68,12 +69,8 @@ bool AnalyzeThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code, b
   return true;
 }
 
-bool AnalyzeOlderThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  return AnalyzeThumbnail(a, level, size, code, false);
-}
+bool AnalyzeOlderThumbnail(Fields& data) { return AnalyzeThumbnail(data, false); }
 
-bool AnalyzeNewerThumbnail(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  return AnalyzeThumbnail(a, level, size, code, true);
-}
+bool AnalyzeNewerThumbnail(Fields& data) { return AnalyzeThumbnail(data, true); }
 
 }  // namespace zud

@@ -1,9 +1,9 @@
 #include "psd/resources/transfer_functions.h"
 
 #include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/labels.h"
+#include "psd/resources/resource_analyzers.h"
 #include "psd/resources/resource_dispatch.h"
 
 namespace zud {
@@ -22,36 +22,25 @@ const char* OverrideName(uint16_t override) {
 
 }  // namespace
 
-int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, Str label, uint32_t* remaining,
-                                  uint32_t code) {
-  if (label && !LevelFits(level, 13)) return -1;
-  if (!remaining) {
-    SetPsdError(kErrArgument);
-    return -1;
-  }
-  if (*remaining < kTransferFunctionRecordSize) {
-    SetPsdError(code);
-    return -1;
-  }
-  *remaining -= kTransferFunctionRecordSize;
-  if (label && !a.Label(label, level)) return -1;
-  Fields f(a, code);
+bool AnalyzeTransferFunctionRecord(Fields& f, Str label) {
+  if (label && !f.depthFits(13)) return false;
+  if (!f.count()) return f.fail(kErrArgument);
+  if (!f.need(kTransferFunctionRecordSize) || !f.openNode(label, 13)) return false;
   f.unknown("Curve(13 * short vector)", kCurveSize);
   f.text(OverrideName(f.u16("Override")));
-  if (!f) return -1;
-  if (label && !a.LevelEnd(level)) return -1;
-  return static_cast<int>(kTransferFunctionRecordSize);
+  return f.closeNode(label);
 }
 
-bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t code) {
-  if (!LevelFits(level, 12)) return false;
-  if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(a, size);
-  for (uint32_t n = 1; size > 0; ++n) {
+bool AnalyzeTransferFunctions(Fields& data) {
+  if (!data.depthFits(12)) return false;
+  const uint32_t size = data.remaining();
+  if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(data);
+  Fields records(data.analyzer(), data.level() + 1, data.count(), data.fitCode(), data.fitCode());
+  for (uint32_t n = 1; records && records.remaining() > 0; ++n) {
     char label[40];
-    if (AnalyzeTransferFunctionRecord(a, level + 1, NumberedLabel(label, "Transfer function[", n), &size, code) < 0)
-      return false;
+    AnalyzeTransferFunctionRecord(records, NumberedLabel(label, "Transfer function[", n));
   }
-  return true;
+  return records.ok();
 }
 
 }  // namespace zud

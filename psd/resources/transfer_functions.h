@@ -4,20 +4,20 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 constexpr uint32_t kTransferFunctionRecordSize = 28;
 
-// One record: deducts 28 from `remaining` (`code` when fewer remain) and
-// returns 28, or -1. With a label the record is a group at `level` (a label
-// alone, closed by a level end); without one its fields stand in the caller's node.
-int AnalyzeTransferFunctionRecord(PsdAnalyzer& a, int level, Str label, uint32_t* remaining,
-                                  uint32_t code);
+// One record read from `f`, whose count it takes 28 bytes from (the cursor's
+// code when fewer remain). With a label the record is a group at the cursor's
+// level (a label alone, closed by a level end); without one its fields stand
+// in the caller's node. A label above level 13 is refused with code 7 first.
+bool AnalyzeTransferFunctionRecord(Fields& f, Str label);
 
-// Groups "Transfer function[n]" at level + 1 for a resource of `size` bytes, a
-// whole number of records; any other size is shown as "Data".
-bool AnalyzeTransferFunctions(PsdAnalyzer& a, int level, uint32_t size, uint32_t code);
+// The resource of transfer functions (resource_analyzers.h) shows groups
+// "Transfer function[n]" one level below its node when its data is a whole
+// number of records; any other size is shown as "Data".
 
 }  // namespace zud

@@ -9,54 +9,51 @@ namespace zud {
 namespace {
 
 // A flag byte and its pad byte; the field covers the flag alone.
-bool FlagResource(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code, const char* textWhenSet) {
-  if (size != 2) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, code, code);
+bool FlagResource(Fields& f, const char* label, const char* textWhenSet) {
+  if (f.remaining() != 2) return AnalyzeResourceData(f);
+  PsdAnalyzer& a = f.analyzer();
   uint8_t bytes[2];
   if (!f.readBytes(bytes, 2)) return false;
   if (!a.Item(label, f.lastOffset(), 1, bytes, kUnsigned)) return false;
   return !textWhenSet || bytes[0] != 1 || a.Text(textWhenSet);
 }
 
-bool U32Resource(PsdAnalyzer& a, uint32_t size, const char* label, uint32_t code) {
-  if (size != 4) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, code, code);
+bool U32Resource(Fields& f, const char* label) {
+  if (f.remaining() != 4) return AnalyzeResourceData(f);
   f.u32(label);
   return f.ok();
 }
 
 }  // namespace
 
-bool AnalyzeLayerState(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  if (size != 2) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, code, code);
+bool AnalyzeLayerState(Fields& f) {
+  if (f.remaining() != 2) return AnalyzeResourceData(f);
   f.u16("Index of target layer");
   return f.ok();
 }
 
-bool AnalyzeCopyrightFlag(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return FlagResource(a, size, "Copyright flag", code, nullptr);
+bool AnalyzeCopyrightFlag(Fields& f) {
+  return FlagResource(f, "Copyright flag", nullptr);
 }
 
-bool AnalyzeIccUntagged(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return FlagResource(a, size, "ICC Untagged", code, "Intentionally untagged");
+bool AnalyzeIccUntagged(Fields& f) {
+  return FlagResource(f, "ICC Untagged", "Intentionally untagged");
 }
 
-bool AnalyzeGlobalAngle(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return U32Resource(a, size, "Gloval Angle", code);
+bool AnalyzeGlobalAngle(Fields& f) {
+  return U32Resource(f, "Gloval Angle");
 }
 
-bool AnalyzeGlobalAltitude(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  return U32Resource(a, size, "Global Altitude", code);
+bool AnalyzeGlobalAltitude(Fields& f) {
+  return U32Resource(f, "Global Altitude");
 }
 
 // The value is read but not shown.
-bool AnalyzeDocumentIds(PsdAnalyzer& a, int, uint32_t size, uint32_t code) {
-  if (size != 4) return AnalyzeResourceData(a, size);
-  Fields f(a, &size, code, code);
+bool AnalyzeDocumentIds(Fields& f) {
+  if (f.remaining() != 4) return AnalyzeResourceData(f);
   uint32_t ids = 0;
   if (!f.read(ids)) return false;
-  return a.Item("Document specific IDs", f.lastOffset(), 4);
+  return f.analyzer().Item("Document specific IDs", f.lastOffset(), 4);
 }
 
 }  // namespace zud

@@ -1,3 +1,4 @@
+#include "psd/resources/resource_analyzers.h"
 #include "psd/resources/transfer_functions.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 using testing::AnalyzePart;
 using testing::ByteBuilder;
 using testing::Lines;
+using testing::TakenBy;
 
 constexpr uint32_t kCode = 90;
 
@@ -39,13 +41,14 @@ TEST(TransferFunctionRecord, Cases) {
        0},
       {"fewer than 28 bytes left", record, 4, "Curve", 27, -1, 27, "", kCode},
       {"a label deeper than 13", record, 14, "Curve", 28, -1, 28, "", kErrLevelTooDeep},
-      {"the file ends inside the override", ByteBuilder().zeros(27), 3, "Curve", 28, -1, 0,
+      // The curve was read and taken from the count before the file ended.
+      {"the file ends inside the override", ByteBuilder().zeros(27), 3, "Curve", 28, -1, 2,
        Lines({"N3 \"Curve\"", "F \"Curve(13 * short vector)\" @0 +26"}), kCode},
   };
   for (RecordCase& c : cases) {
     uint32_t remaining = c.remaining;
     auto r = AnalyzePart(c.bytes, [&](PsdAnalyzer& a) {
-      return AnalyzeTransferFunctionRecord(a, c.level, c.label, &remaining, kCode);
+      return TakenBy(a, c.level, &remaining, kCode, [&](Fields& f) { return AnalyzeTransferFunctionRecord(f, c.label); });
     });
     EXPECT_EQ(r.result, c.result) << c.what;
     EXPECT_EQ(remaining, c.remainingAfter) << c.what;
@@ -56,7 +59,7 @@ TEST(TransferFunctionRecord, Cases) {
 
 TEST(TransferFunctionRecord, NoRemainingCountIsAWrongArgument) {
   auto r = AnalyzePart(ByteBuilder().zeros(28), [](PsdAnalyzer& a) {
-    return AnalyzeTransferFunctionRecord(a, 3, nullptr, nullptr, kCode);
+    return TakenBy(a, 3, nullptr, kCode, [](Fields& f) { return AnalyzeTransferFunctionRecord(f, nullptr); });
   });
   EXPECT_EQ(r.result, -1);
   EXPECT_EQ(r.code, kErrArgument);
@@ -64,7 +67,8 @@ TEST(TransferFunctionRecord, NoRemainingCountIsAWrongArgument) {
 
 TEST(TransferFunctions, GroupsStandOneLevelBelowTheResource) {
   auto r = AnalyzePart(ByteBuilder().zeros(26).u16(0).zeros(26).u16(1), [](PsdAnalyzer& a) {
-    return AnalyzeTransferFunctions(a, 5, 56, kCode) ? 1 : 0;
+    Fields data(a, 5, 56, kCode, kCode);
+    return AnalyzeTransferFunctions(data) ? 1 : 0;
   });
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.dump, Lines({"N6 \"Transfer function[1]\"", "F \"Curve(13 * short vector)\" @0 +26",

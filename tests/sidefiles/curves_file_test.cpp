@@ -18,6 +18,7 @@ using testing::Curve;
 using testing::Lines;
 using testing::PartResult;
 using testing::RunResult;
+using testing::TakenBy;
 
 PartResult CurvesFile(const ByteBuilder& b) {
   return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".acv"), 1) ? 1 : 0; });
@@ -85,17 +86,19 @@ TEST(CurvesFile, PartsThatDoNotFitFailWith200) {
 TEST(Curve, NothingLeftAndLevelTooDeep) {
   const ByteBuilder curve = Curve({{1, 2}});
   uint32_t remaining = 0;
-  PartResult none = AnalyzePart(curve, [&](PsdAnalyzer& a) { return AnalyzeCurve(a, 1, "Curve[1]", &remaining, 200); });
+  auto labelled = [](Fields& f) { return AnalyzeCurve(f, "Curve[1]"); };
+  PartResult none = AnalyzePart(curve, [&](PsdAnalyzer& a) { return TakenBy(a, 1, &remaining, 200, labelled); });
   EXPECT_EQ(none.result, 0);
   EXPECT_EQ(none.dump, "");
 
   remaining = 6;
-  PartResult deep = AnalyzePart(curve, [&](PsdAnalyzer& a) { return AnalyzeCurve(a, 14, "Curve[1]", &remaining, 200); });
+  PartResult deep = AnalyzePart(curve, [&](PsdAnalyzer& a) { return TakenBy(a, 14, &remaining, 200, labelled); });
   EXPECT_EQ(deep.result, -1);
   EXPECT_EQ(deep.code, 7u);
 
   remaining = 6;
-  PartResult unlabelled = AnalyzePart(curve, [&](PsdAnalyzer& a) { return AnalyzeCurve(a, 14, nullptr, &remaining, 200); });
+  PartResult unlabelled = AnalyzePart(
+      curve, [&](PsdAnalyzer& a) { return TakenBy(a, 14, &remaining, 200, [](Fields& f) { return AnalyzeCurve(f, nullptr); }); });
   EXPECT_EQ(unlabelled.result, 6);
   EXPECT_EQ(remaining, 0u);
   EXPECT_EQ(unlabelled.dump, Lines({"F \"Point count\" @0 +2 u16:1", "F \"Point data\" @2 +4 \"(  1,  2)\""}));

@@ -22,6 +22,7 @@ using testing::Lines;
 using testing::PartResult;
 using testing::RunResult;
 using testing::SwatchColor;
+using testing::TakenBy;
 
 PartResult SwatchFile(const ByteBuilder& b) {
   return AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeSideFile(a, *SideFileOf(".aco"), 1) ? 1 : 0; });
@@ -93,7 +94,7 @@ TEST(SwatchColor, ComponentsByColorSpace) {
     SCOPED_TRACE(c.line);
     uint32_t remaining = 10;
     PartResult r = AnalyzePart(SwatchColor(c.space, c.components), [&](PsdAnalyzer& a) {
-      return AnalyzeSwatchColor(a, 3, nullptr, &remaining, 198, 1);
+      return TakenBy(a, 3, &remaining, 198, [](Fields& f) { return AnalyzeSwatchColor(f, nullptr, 1); });
     });
     EXPECT_EQ(r.result, 10);
     EXPECT_EQ(remaining, 0u);
@@ -120,7 +121,7 @@ TEST(SwatchColor, NothingLeftLevelTooDeepAndNoRoom) {
     SCOPED_TRACE(c.what);
     uint32_t remaining = c.room;
     PartResult r = AnalyzePart(color, [&](PsdAnalyzer& a) {
-      return AnalyzeSwatchColor(a, c.level, "Color[1]", &remaining, 198, 1);
+      return TakenBy(a, c.level, &remaining, 198, [](Fields& f) { return AnalyzeSwatchColor(f, "Color[1]", 1); });
     });
     EXPECT_EQ(r.result, c.result);
     EXPECT_EQ(r.code, c.code);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "errors/last_error.h"
+#include "input/fields.h"
 #include "input/psd_analyzer.h"
 #include "tests/support/byte_builder.h"
 
@@ -52,6 +53,17 @@ PartResult AnalyzePart(const std::vector<uint8_t>& bytes, const std::function<in
 inline PartResult AnalyzePart(const ByteBuilder& b, const std::function<int(PsdAnalyzer&)>& analyzer,
                               int64_t start = 0) {
   return AnalyzePart(b.bytes(), analyzer, start);
+}
+
+// Runs a part that reads from a cursor at `level` over `*remaining` with
+// `code` as both its codes: the bytes the part took from the count, or -1
+// after a failure.
+template <typename Part>
+int TakenBy(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t code, Part part) {
+  const uint32_t before = remaining ? *remaining : 0;
+  Fields f(a, level, remaining, code, code);
+  if (!part(f)) return -1;
+  return static_cast<int>(before - (remaining ? *remaining : 0));
 }
 
 // The files of the shared corpus (the directory ZUD_CORPUS_DIR names), sorted,
