@@ -10,7 +10,6 @@
 #include "psd/layers/layer_record.h"
 #include "psd/layers/tagged_blocks.h"
 #include "tests/layers/tagged_block_builder.h"
-#include "tests/support/container_run.h"
 #include "tests/support/harness.h"
 #include "tests/support/layer_fixtures.h"
 
@@ -23,14 +22,14 @@ using testing::ByteBuilder;
 using testing::Grep;
 using testing::Lines;
 using testing::PartResult;
-using testing::TakenFromContainer;
+using testing::TakenBy;
 using testing::WarningCounter;
 
 bool FirstRecord(Fields& structure) { return AnalyzeLayerRecord(structure, 1); }
 
 // The blocks after the global layer mask info, `count` bytes of them, at level 2.
 int SectionBlocks(PsdAnalyzer& a, uint32_t count) {
-  return TakenFromContainer(a, 2, &count, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
+  return TakenBy(a, 1, &count, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
 }
 
 ByteBuilder LargeHeader(uint16_t channels, uint32_t rows, uint32_t columns, uint16_t version = 2) {
@@ -55,7 +54,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   uint32_t remaining = static_cast<uint32_t>(record.size());
   PartResult r = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
     a.version = 2;
-    return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
   EXPECT_EQ(r.result, 66);  // 34 + 2 x 10 + 12
   EXPECT_EQ(remaining, 0u);
@@ -73,7 +72,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   // The same bytes in a version-1 document are a record of other channels.
   remaining = static_cast<uint32_t>(record.size());
   PartResult narrow = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
-    return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
   EXPECT_NE(narrow.result, 66);
 }
@@ -133,7 +132,7 @@ TEST(LargeDocument, RecordBlockSignedEightB64) {
   uint32_t remaining = static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
     a.version = 2;
-    return TakenFromContainer(a, 2, &remaining, 110, AnalyzeLayerInfo);
+    return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
   });
   EXPECT_EQ(r.code, 0u);
   EXPECT_EQ(r.result, static_cast<int>(b.size()));

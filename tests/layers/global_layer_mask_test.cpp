@@ -2,7 +2,6 @@
 
 #include "psd/layers/global_layer_mask.h"
 #include "psd/layers/layer_colors.h"
-#include "tests/support/container_run.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
@@ -13,12 +12,12 @@ using testing::AnalyzePart;
 using testing::ByteBuilder;
 using testing::Lines;
 using testing::PartResult;
-using testing::TakenFromContainer;
+using testing::TakenBy;
 
 PartResult GlobalMask(const ByteBuilder& b, uint32_t room = 0, uint32_t* left = nullptr, int level = 2) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) {
-    return TakenFromContainer(a, level, &remaining, 110, AnalyzeGlobalLayerMask);
+    return TakenBy(a, level - 1, &remaining, 110, AnalyzeGlobalLayerMask);
   });
   if (left) *left = remaining;
   return r;

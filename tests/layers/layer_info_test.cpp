@@ -4,7 +4,6 @@
 
 #include "psd/layers/channels.h"
 #include "psd/layers/layer_info.h"
-#include "tests/support/container_run.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
@@ -18,7 +17,7 @@ using testing::LayerRecordBytes;
 using testing::Lines;
 using testing::Nodes;
 using testing::PartResult;
-using testing::TakenFromContainer;
+using testing::TakenBy;
 
 // The first channel of a layer record.
 bool FirstChannel(Fields& record) { return AnalyzeChannelLengthInfo(record, 1); }
@@ -28,7 +27,7 @@ bool FirstChannel(Fields& record) { return AnalyzeChannelLengthInfo(record, 1); 
 PartResult LayerInfo(const ByteBuilder& b, uint32_t room = 0, uint32_t* left = nullptr) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-    return TakenFromContainer(a, 2, &remaining, 110, AnalyzeLayerInfo);
+    return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
   });
   if (left) *left = remaining;
   return r;
@@ -94,7 +93,7 @@ TEST(LayerInfo, CountOfZeroLeavesTheRestToTheChannelImageData) {
     ByteBuilder b = ByteBuilder().u32(0).append(LayerInfoBytes(0, {}, c.after));  // starts at 4
     PartResult r = AnalyzePart(b, [&b](PsdAnalyzer& a) {
       uint32_t remaining = static_cast<uint32_t>(b.size() - 4);
-      return TakenFromContainer(a, 2, &remaining, 110, AnalyzeLayerInfo);
+      return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
     }, 4);
     EXPECT_EQ(r.result, c.result < 0 ? -1 : c.result - 4);
     EXPECT_EQ(r.code, c.code);
@@ -176,7 +175,7 @@ TEST(LayerInfo, RecordThatRunsPastTheLayerInfoFails) {
     // The layer info's own count is left as the count field left it.
     uint32_t own = c.length;
     PartResult s = AnalyzePart(b, [&own](PsdAnalyzer& a) {
-      return TakenFromContainer(a, 3, &own, 124, AnalyzeLayerStructure);
+      return TakenBy(a, 2, &own, 124, AnalyzeLayerStructure);
     }, 4);
     EXPECT_EQ(s.code, 123u);
     EXPECT_EQ(own, c.length - 2);
@@ -209,7 +208,7 @@ TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {
     SCOPED_TRACE(c.first);
     uint32_t remaining = 6;
     PartResult r = AnalyzePart(ByteBuilder().i16(c.first).u32(1234), [&remaining](PsdAnalyzer& a) {
-      return TakenFromContainer(a, 5, &remaining, 122,
+      return TakenBy(a, 4, &remaining, 122,
                                 [](Fields& f) { return AnalyzeChannelLengthInfo(f, 3); });
     });
     EXPECT_EQ(r.result, 6);
@@ -225,13 +224,13 @@ TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {
 TEST(ChannelLengthInfo, CutShortOrPastTheRecord) {
   uint32_t remaining = 5;
   PartResult tooSmall = AnalyzePart(ByteBuilder().zeros(6), [&remaining](PsdAnalyzer& a) {
-    return TakenFromContainer(a, 5, &remaining, 122, FirstChannel);
+    return TakenBy(a, 4, &remaining, 122, FirstChannel);
   });
   EXPECT_EQ(tooSmall.code, 122u);
   EXPECT_EQ(remaining, 5u);
   remaining = 6;
   PartResult cut = AnalyzePart(ByteBuilder().zeros(4), [&remaining](PsdAnalyzer& a) {
-    return TakenFromContainer(a, 5, &remaining, 122, FirstChannel);
+    return TakenBy(a, 4, &remaining, 122, FirstChannel);
   });
   EXPECT_EQ(cut.result, -1);
   EXPECT_EQ(cut.code, 120u);
@@ -256,7 +255,7 @@ TEST(LayerInfo, LevelLimits) {
     for (int level : {c.deepest, c.deepest + 1}) {
       uint32_t remaining = 6;
       PartResult r = AnalyzePart(
-          b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, c.code, c.run); });
+          b, [&](PsdAnalyzer& a) { return TakenBy(a, level - 1, &remaining, c.code, c.run); });
       EXPECT_EQ(r.result >= 0, level == c.deepest) << level;
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u);
     }

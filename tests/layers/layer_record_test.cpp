@@ -5,7 +5,6 @@
 #include "psd/layers/blending_ranges.h"
 #include "psd/layers/layer_mask_data.h"
 #include "psd/layers/layer_record.h"
-#include "tests/support/container_run.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/harness.h"
 
@@ -20,7 +19,7 @@ using testing::Lines;
 using testing::PartResult;
 using testing::TaggedBlock;
 
-using testing::TakenFromContainer;
+using testing::TakenBy;
 
 using ExtraAnalyzer = std::function<bool(Fields&)>;
 
@@ -33,7 +32,7 @@ PartResult ExtraPart(const ExtraAnalyzer& run, const ByteBuilder& b, uint32_t ro
                      uint32_t* left = nullptr) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
   PartResult r =
-      AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, 5, &remaining, 122, run); });
+      AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenBy(a, 4, &remaining, 122, run); });
   if (left) *left = remaining;
   return r;
 }
@@ -43,7 +42,7 @@ PartResult Record(const LayerRecordBytes& record) {
   ByteBuilder b = record.build();
   uint32_t remaining = static_cast<uint32_t>(b.size());
   return AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-    return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
 }
 
@@ -393,7 +392,7 @@ TEST(LayerRecord, ExtraDataTooShortForItsParts) {
     ByteBuilder b = record.build();
     uint32_t remaining = static_cast<uint32_t>(b.size());
     PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-      return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
+      return TakenBy(a, 3, &remaining, 123, FirstRecord);
     });
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, 122u);
@@ -419,7 +418,7 @@ TEST(LayerRecord, CutShortByTheFile) {
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + c.keep);
     uint32_t remaining = static_cast<uint32_t>(whole.size());
     PartResult r = AnalyzePart(cut, [&remaining](PsdAnalyzer& a) {
-      return TakenFromContainer(a, 4, &remaining, 123, FirstRecord);
+      return TakenBy(a, 3, &remaining, 123, FirstRecord);
     });
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, c.code);
@@ -444,7 +443,7 @@ TEST(LayerRecord, LevelLimits) {
       ByteBuilder b = LayerRecordBytes().build();
       uint32_t remaining = static_cast<uint32_t>(b.size());
       PartResult r = AnalyzePart(
-          b, [&](PsdAnalyzer& a) { return TakenFromContainer(a, level, &remaining, 122, c.run); });
+          b, [&](PsdAnalyzer& a) { return TakenBy(a, level - 1, &remaining, 122, c.run); });
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u) << level;
     }
   }

@@ -11,7 +11,6 @@
 #include "psd/layers/tagged_blocks.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/block_cases.h"
-#include "tests/support/container_run.h"
 #include "tests/support/harness.h"
 
 namespace zud {
@@ -120,7 +119,7 @@ inline Walk WalkRecord(const ByteBuilder& b, uint32_t count, int level = kRecord
   Walk w;
   w.remaining = count;
   w.part = AnalyzePart(b, [&](PsdAnalyzer& a) {
-    return TakenFromContainer(a, level, &w.remaining, kRecordCode, AnalyzeRecordLayerBlocks);
+    return TakenBy(a, level - 1, &w.remaining, kRecordCode, AnalyzeRecordLayerBlocks);
   });
   return w;
 }
@@ -130,7 +129,7 @@ inline Walk WalkRecord(const ByteBuilder& b) { return WalkRecord(b, static_cast<
 inline PartResult WalkSection(const ByteBuilder& b, uint32_t count, int level = kSectionBlockLevel) {
   return AnalyzePart(b, [&](PsdAnalyzer& a) {
     uint32_t rest = count;
-    return TakenFromContainer(a, level, &rest, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
+    return TakenBy(a, level - 1, &rest, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
   });
 }
 inline PartResult WalkSection(const ByteBuilder& b) { return WalkSection(b, static_cast<uint32_t>(b.size())); }
