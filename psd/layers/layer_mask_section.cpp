@@ -34,26 +34,26 @@ bool AnalyzeSectionContents(Fields& section) {
 
 }  // namespace
 
-int AnalyzeLayerMaskSection(PsdAnalyzer& a, int level) {
-  if (!LevelFits(level, 12)) return 0;
+bool AnalyzeLayerMaskSection(PsdAnalyzer& a, int level) {
+  if (!LevelFits(level, 12)) return false;
   Fields f(a, kErrLayerMaskSection);
   const int width = a.LengthWidth();
   uint64_t length = 0;
-  if (!f.readLength(length, width)) return 0;
+  if (!f.readLength(length, width)) return false;
   const uint32_t offset = f.lastOffset();
   if (!EmitLengthNode(a, level, "Layer and mask infomation section",
                       "Length(Length of the miscellaneous infomation section)", offset, length, width))
-    return 0;
+    return false;
   // An 8-byte length must not claim more than the file holds: the section's
   // count is a 32-bit one, as every count inside a file below 4 GiB.
   if (a.Large() && length > a.LeftInFile()) return f.fail(kErrLayerMaskSection);
   if (length > 0) {
     Fields section(a, level, static_cast<uint32_t>(length), kErrLayerMaskSection, kErrLayerMaskSection);
-    if (!AnalyzeSectionContents(section)) return 0;
+    if (!AnalyzeSectionContents(section)) return false;
   }
   // Bytes that no part covered are passed over.
   if (!a.file->SeekTo(static_cast<int64_t>(offset) + width + static_cast<int64_t>(length))) return f.fail(kErrRead);
-  return 1;
+  return true;
 }
 
 }  // namespace zud
