@@ -59,7 +59,7 @@ bool AnalyzeActionFile(Fields& f) {
   const uint32_t version = f.u32("Version");
   f.text(VersionText(version));
   if (!f) return false;
-  if (version < 12) return AnalyzeOldActionSets(a, level) != 0;
+  if (version < 12) return AnalyzeOldActionSets(f);
 
   UnicodeName(f, f.count(), "Actions set name(unicode string)");
   f.need(5);

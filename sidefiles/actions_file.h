@@ -19,6 +19,6 @@ constexpr uint32_t kErrActionFile = 202;
 // cursor's level, their commands one level deeper. False with the code set.
 bool AnalyzeActionFile(Fields& file);
 // The old layout, from the byte after the version to the end of the file.
-int AnalyzeOldActionSets(PsdAnalyzer& a, int level);
+bool AnalyzeOldActionSets(Fields& file);
 
 }  // namespace zud

@@ -34,9 +34,9 @@ bool CommandDescriptor(Fields& f, uint32_t* left, int level) {
 
 }  // namespace
 
-int AnalyzeOldActionSets(PsdAnalyzer& a, int level) {
-  uint32_t left = a.LeftInFile();
-  Fields f(a, &left, kErrActionFile, kErrActionFile);
+bool AnalyzeOldActionSets(Fields& f) {
+  PsdAnalyzer& a = f.analyzer();
+  const int level = f.level();
   const int32_t sets = static_cast<int32_t>(f.u32("Number of action sets)"));
   for (int32_t s = 1; f && s <= sets; ++s) {
     if (!f.check(ActionSetNode(a, level, s))) break;
@@ -49,12 +49,11 @@ int AnalyzeOldActionSets(PsdAnalyzer& a, int level) {
     for (int32_t c = 1; f && c <= commands; ++c) {
       CommandOpening(f, level + 1, c, "Event");
       LengthAndByteString(f, "Action item name");
-      CommandDescriptor(f, &left, level);
+      CommandDescriptor(f, f.count(), level);
     }
   }
-  if (!f) return 0;
-  if (left != 0 && !(a.LevelEnd(level + 1) && f.unknown("Unkown data(Allways 0x0000000100000000)", left))) return 0;
-  return 1;
+  if (!f || f.remaining() == 0) return f.ok();
+  return f.check(a.LevelEnd(level + 1)) && f.unknown("Unkown data(Allways 0x0000000100000000)", f.remaining());
 }
 
 }  // namespace zud

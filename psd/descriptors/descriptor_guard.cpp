@@ -3,8 +3,10 @@
 
 #include "errors/error_codes.h"
 #include "errors/last_error.h"
+#include "input/fields.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/type_codes.h"
+#include "psd/descriptors/value_dispatch.h"
 
 namespace zud {
 
@@ -23,28 +25,29 @@ bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, Str label, uint32_
   return true;
 }
 
-int64_t RollBackDescriptor(PsdAnalyzer& a, const DescriptorMark* mark) {
-  if (!mark || !a.stream->Rollback(&mark->streamMark)) return -1;
+bool RollBackDescriptor(PsdAnalyzer& a, const DescriptorMark* mark) {
+  if (!mark || !a.stream->Rollback(&mark->streamMark)) return false;
   if (!a.file->SeekTo(static_cast<int64_t>(mark->offset) + mark->size)) {
     SetPsdError(kErrRead);
-    return -1;
+    return false;
   }
-  if (!a.Label(mark->label, kFieldLevel) || !a.Note(kDescriptorSkippedNote) ||
-      EmitOffset(a.stream, mark->offset) < 0 || EmitSize(a.stream, mark->size) < 0)
-    return -1;
-  return mark->size;
+  return a.Label(mark->label, kFieldLevel) && a.Note(kDescriptorSkippedNote) &&
+         EmitOffset(a.stream, mark->offset) >= 0 && EmitSize(a.stream, mark->size) >= 0;
 }
 
 GuardOutcome ParseUnderGuard(PsdAnalyzer& a, const DescriptorMark& mark, int level, uint32_t* count, uint32_t code,
                              int form, bool skipClassId) {
-  int64_t parsed;
-  switch (form) {
-    case kFlaggedForm: parsed = AnalyzeFlaggedDescriptor(a, level, "Descriptor", count, code); break;
-    case kCompactForm: parsed = AnalyzeCompactDescriptor(a, level, "Descriptor", count, code, skipClassId); break;
-    default: parsed = AnalyzeDescriptor(a, level, "Descriptor", count, code);
+  bool parsed = false;
+  if (!count) {
+    SetPsdError(kErrArgument);
+  } else {
+    Fields f(a, level, count, code, code);
+    parsed = AnalyzeValueNode(f, "Descriptor", kDeepestContainer,
+                              skipClassId ? AnalyzeClasslessDescriptor : AnalyzeDescriptor, form,
+                              ValueHolder::Descriptor);
   }
-  if (parsed >= 0) return GuardOutcome::Parsed;
-  return RollBackDescriptor(a, &mark) < 0 ? GuardOutcome::Failed : GuardOutcome::RolledBack;
+  if (parsed) return GuardOutcome::Parsed;
+  return RollBackDescriptor(a, &mark) ? GuardOutcome::RolledBack : GuardOutcome::Failed;
 }
 
 }  // namespace zud

@@ -1,44 +1,45 @@
 // Descriptors: self-describing records that name a class and list key/value
 // items, each value tagged with a four-character type code. The containers
 // (descriptors in their three forms, object arrays, lists, references) show
-// each item and hand its value to the analyzer its type code names.
+// each item and hand its value to the analyzer its type code names
+// (value_dispatch.h), through a cursor of the value one level deeper.
 //
-// Every container reads from the current position, checks each read against
-// `count` (shared with everything nested in it) and deducts it; short data, a
-// short read and a type code it does not accept set `code`, a read error
-// code 3. Given a label it shows the label alone as its node at `level`, its
-// fields below it, its values one level deeper, and the node's level end; it
-// refuses a level above 12 with code 7. Each returns the bytes consumed, or -1.
+// They are value analyzers (descriptor_values.h): each reads through the
+// cursor of its node, which shares the count of the whole descriptor and
+// carries the descriptor's code; short data, a short read and a type code it
+// does not accept set that code, a read error code 3. Each returns true when
+// read, false after a failure whose code is set. Their nodes are refused at a
+// level above 12 with code 7.
 //
 // A descriptor is parsed under a guard, so that one that cannot be read costs
 // its own output only:
 //
 //   DescriptorMark mark;
 //   SaveDescriptorMark(a, &mark, "Descriptor", n);
-//   if (AnalyzeDescriptor(a, level, "Descriptor", &n, code) < 0 && RollBackDescriptor(a, &mark) < 0)
-//     return -1;
+//   switch (ParseUnderGuard(a, mark, level, &n, code, kFullForm)) { ... }
 #pragma once
 #include <cstdint>
 
+#include "input/fields.h"
 #include "input/psd_analyzer.h"
 #include "output/sf_stream.h"
+#include "psd/descriptors/descriptor_values.h"
 
 namespace zud {
 
-// Form 3: a Unicode name, an ID string class ID, items keyed by ID strings.
-int64_t AnalyzeDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
-// Form 2: a four-character class ID (unless `skipClassId`), items keyed by four characters.
-int64_t AnalyzeCompactDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
-                                 bool skipClassId);
-// Form 1: items with a key and a flag word until `count` is used up.
-int64_t AnalyzeFlaggedDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
+// "Objc", "GlbO": a descriptor of `form`. Form 3: a Unicode name, an ID
+// string class ID, items keyed by ID strings. Form 2: a four-character class
+// ID, items keyed by four characters. Form 1: items with a key and a flag word
+// until the count is used up.
+bool AnalyzeDescriptor(Fields& f, int form, ValueHolder holder);
+// The same, with the class ID of form 2 left out (the outermost descriptor of an action item).
+bool AnalyzeClasslessDescriptor(Fields& f, int form, ValueHolder holder);
 // "ObAr": a leading word, then a form 3 descriptor.
-int64_t AnalyzeObjectArray(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code);
+bool AnalyzeObjectArray(Fields& f, int form, ValueHolder holder);
 // "VlLs": a count and that many typed values.
-int64_t AnalyzeList(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form);
+bool AnalyzeList(Fields& f, int form, ValueHolder holder);
 // "obj ": typed elements; one after a class ID and a key in form 1, a counted run in forms 2 and 3.
-int64_t AnalyzeReference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
-                         int form);
+bool AnalyzeReference(Fields& f, int form, ValueHolder holder);
 
 // The saved state of a guarded parse.
 struct DescriptorMark {
@@ -52,8 +53,8 @@ struct DescriptorMark {
 // characters. False without a mark or a label, or when the stream refuses.
 bool SaveDescriptorMark(PsdAnalyzer& a, DescriptorMark* mark, Str label, uint32_t size);
 // Drops every record written since the mark, moves the file past the guarded
-// data and shows that data as one field with a note. The mark's size, or -1.
-int64_t RollBackDescriptor(PsdAnalyzer& a, const DescriptorMark* mark);
+// data and shows that data as one field with a note. False when any of it fails.
+bool RollBackDescriptor(PsdAnalyzer& a, const DescriptorMark* mark);
 
 // What became of a descriptor parsed under a guard.
 enum class GuardOutcome {

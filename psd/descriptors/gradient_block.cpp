@@ -83,14 +83,14 @@ bool AnalyzeGradientBlock(Fields& f, const char*) {
   f.u8("Reverse");
   f.u8("Dither");
   const uint32_t nameLength = f.u32("Name length");
-  if (f) f.check(AnalyzeUnicodeChars(a, nameLength, "Name", f.count(), kCode, false) >= 0);
+  ReadUnicodeChars(f, nameLength, "Name", false);
   const uint16_t colorStops = f.u16("Color stop count");
   if (!f) return false;
-  if (f.remaining() < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark) >= 0;
+  if (f.remaining() < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark);
 
   switch (ReadStops(a, f, f.level(), f.count(), colorStops)) {
     case Stops::Failed: return false;
-    case Stops::TooMany: return RollBackDescriptor(a, &mark) >= 0;
+    case Stops::TooMany: return RollBackDescriptor(a, &mark);
     case Stops::Read: break;
   }
   return f.unknown("Unkown data", f.remaining());

@@ -1,77 +1,67 @@
 // Values laid out alike in every form but text: text, unit floats, doubles,
 // integers, booleans and aliases.
-#include <cstdio>
-
-#include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/labels.h"
 #include "input/shared_fields.h"
-#include "psd/descriptors/descriptor_nodes.h"
 #include "psd/descriptors/descriptor_values.h"
 #include "psd/descriptors/type_codes.h"
 
 namespace zud {
 
-int64_t AnalyzeTextValue(PsdAnalyzer& a, int level, Str label, Str lengthLabel,
-                         Str stringLabel, uint32_t* count, uint32_t code, int form) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    if (form == kFlaggedForm) {
-      // Bytes with a u32 length; only the first 255 are shown.
-      const uint32_t length = f.u32(lengthLabel);
-      if (f.need(length)) {
-        f.check(AnalyzeFixedString(a, stringLabel, length, code) >= 0);
-        f.deduct(length);
-      }
-    } else {
-      f.check(AnalyzeUnicodeString(a, stringLabel, count, code) >= 0);
-    }
-  });
+bool ReadUnicodeChars(Fields& f, uint32_t units, Str label, bool countPrecedes) {
+  return f && f.check(AnalyzeUnicodeChars(f.analyzer(), units, label, f.count(), f.fitCode(), countPrecedes) >= 0);
 }
 
-int64_t AnalyzeUnitFloat(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    f.need(12);
-    f.chars4("Unit");
-    f.f64("Double");
-  });
+bool ReadFixedString(Fields& f, uint32_t length, Str label) {
+  // Only the first 255 characters are shown.
+  return f.need(length) && f.check(AnalyzeFixedString(f.analyzer(), label, length, f.fitCode()) >= 0) &&
+         f.deduct(length);
 }
 
-int64_t AnalyzeUnitFloatList(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    f.need(8);
-    f.chars4("Unit");
-    const int32_t doubles = static_cast<int32_t>(f.u32("Number of double data"));
-    char itemLabel[32];
-    for (int32_t k = 1; f && k <= doubles; ++k) {
-      f.f64(NumberedLabel(itemLabel, "Double[", k));
-    }
-  });
+bool AnalyzeTextValue(Fields& f, int form, ValueHolder holder) {
+  // Descriptors of forms 1 and 2 call the string "String"; the others "Unicode string".
+  const Str stringLabel = holder == ValueHolder::Descriptor && form != kFullForm ? "String" : "Unicode string";
+  if (form == kFlaggedForm) {
+    const uint32_t length = f.u32("String length");
+    return ReadFixedString(f, length, stringLabel);
+  }
+  return f.unicode(stringLabel);
 }
 
-int64_t AnalyzeDoubleValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    f.f64("Double");
-  });
+bool AnalyzeUnitFloat(Fields& f, int, ValueHolder) {
+  f.need(12);
+  f.chars4("Unit");
+  f.f64("Double");
+  return f.ok();
 }
 
-int64_t AnalyzeIntegerValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    f.i32("Value");
-  });
+bool AnalyzeUnitFloatList(Fields& f, int, ValueHolder) {
+  f.need(8);
+  f.chars4("Unit");
+  const int32_t doubles = static_cast<int32_t>(f.u32("Number of double data"));
+  char itemLabel[32];
+  for (int32_t k = 1; f && k <= doubles; ++k) f.f64(NumberedLabel(itemLabel, "Double[", k));
+  return f.ok();
 }
 
-int64_t AnalyzeBooleanValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    f.u8("Value");
-  });
+bool AnalyzeDoubleValue(Fields& f, int, ValueHolder) {
+  f.f64("Double");
+  return f.ok();
 }
 
-int64_t AnalyzeAliasValue(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code) {
-  return ValueNode(a, label, level, count, code, [&](Fields& f) {
-    const uint32_t length = f.u32("Length");
-    f.unknown("Handle", length);
-  });
+bool AnalyzeIntegerValue(Fields& f, int, ValueHolder) {
+  f.i32("Value");
+  return f.ok();
+}
+
+bool AnalyzeBooleanValue(Fields& f, int, ValueHolder) {
+  f.u8("Value");
+  return f.ok();
+}
+
+bool AnalyzeAliasValue(Fields& f, int, ValueHolder) {
+  const uint32_t length = f.u32("Length");
+  return f.unknown("Handle", length);
 }
 
 }  // namespace zud

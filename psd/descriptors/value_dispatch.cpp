@@ -1,6 +1,5 @@
 #include "psd/descriptors/value_dispatch.h"
 
-#include "errors/last_error.h"
 #include "psd/descriptors/descriptor_parser.h"
 #include "psd/descriptors/descriptor_values.h"
 #include "psd/descriptors/type_codes.h"
@@ -8,123 +7,80 @@
 namespace zud {
 namespace {
 
-using ValueAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code,
-                                  int form, ValueHolder holder);
-
-// A nested descriptor takes the form of its container, its class ID read.
-int64_t NestedDescriptor(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
-                         ValueHolder) {
-  switch (form) {
-    case kFlaggedForm: return AnalyzeFlaggedDescriptor(a, level, label, count, code);
-    case kCompactForm: return AnalyzeCompactDescriptor(a, level, label, count, code, false);
-    default: return AnalyzeDescriptor(a, level, label, count, code);
-  }
-}
-
-int64_t ObjectArray(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int,
-                    ValueHolder) {
-  return AnalyzeObjectArray(a, level, label, count, code);
-}
-
-int64_t List(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
-             ValueHolder) {
-  return AnalyzeList(a, level, label, count, code, form);
-}
-
-int64_t Reference(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
-                  ValueHolder) {
-  return AnalyzeReference(a, level, label, count, code, form);
-}
-
-// Descriptors of forms 1 and 2 call the string "String"; the others "Unicode string".
-int64_t Text(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
-             ValueHolder holder) {
-  const bool plain = holder == ValueHolder::Descriptor && form != kFullForm;
-  return AnalyzeTextValue(a, level, label, "String length", plain ? "String" : "Unicode string", count, code,
-                          form);
-}
-
-// Analyzers that do not depend on the form.
-template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t)>
-int64_t AnyForm(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int, ValueHolder) {
-  return F(a, level, label, count, code);
-}
-
-// Analyzers laid out by the form.
-template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int)>
-int64_t ByForm(PsdAnalyzer& a, int level, Str label, uint32_t* count, uint32_t code, int form,
-               ValueHolder) {
-  return F(a, level, label, count, code, form);
-}
+// The holders that accept a type code.
+enum Holders : uint8_t {
+  kInDescriptor = 1,      // a descriptor of forms 1 and 2
+  kInFullDescriptor = 2,  // a descriptor of form 3 or an object array
+  kInList = 4,
+  kInReference = 8,
+  kValue = kInDescriptor | kInFullDescriptor | kInList,
+  kFullValue = kInFullDescriptor | kInList,  // refused by descriptors of forms 1 and 2; every list accepts it
+  kElement = kInReference,
+  kValueOrElement = kValue | kInReference,
+};
 
 struct ValueRow {
   uint32_t type;
   ValueAnalyzer analyze;
-  bool fullFormOnly;  // refused by descriptors of forms 1 and 2; every list accepts it
+  int deepest;  // the deepest level of the value's node
+  uint8_t holders;
 };
 
 const ValueRow kValueTable[] = {
-    {FourChars("Objc"), NestedDescriptor, false},
-    {FourChars("GlbO"), NestedDescriptor, false},
-    {FourChars("ObAr"), ObjectArray, true},
-    {FourChars("VlLs"), List, false},
-    {FourChars("obj "), Reference, false},
-    {FourChars("TEXT"), Text, false},
-    {FourChars("UntF"), AnyForm<AnalyzeUnitFloat>, false},
-    {FourChars("UnFl"), AnyForm<AnalyzeUnitFloatList>, true},
-    {FourChars("doub"), AnyForm<AnalyzeDoubleValue>, false},
-    {FourChars("long"), AnyForm<AnalyzeIntegerValue>, false},
-    {FourChars("bool"), AnyForm<AnalyzeBooleanValue>, false},
-    {FourChars("alis"), AnyForm<AnalyzeAliasValue>, false},
-    {FourChars("Clss"), ByForm<AnalyzeClassValue>, false},
-    {FourChars("GlbC"), ByForm<AnalyzeClassValue>, false},
-    {FourChars("enum"), ByForm<AnalyzeEnumeratedValue>, false},
-    {FourChars("type"), ByForm<AnalyzeTypeValue>, false},
-    {FourChars("Enmr"), ByForm<AnalyzeEnumeratedReference>, false},
+    // type             analyzer                    deepest            holders
+    {FourChars("Objc"), AnalyzeDescriptor, kDeepestContainer, kValue},
+    {FourChars("GlbO"), AnalyzeDescriptor, kDeepestContainer, kValue},
+    {FourChars("ObAr"), AnalyzeObjectArray, kDeepestContainer, kFullValue},
+    {FourChars("VlLs"), AnalyzeList, kDeepestContainer, kValue},
+    {FourChars("obj "), AnalyzeReference, kDeepestContainer, kValue},
+    {FourChars("TEXT"), AnalyzeTextValue, kDeepestValue, kValue},
+    {FourChars("UntF"), AnalyzeUnitFloat, kDeepestValue, kValue},
+    {FourChars("UnFl"), AnalyzeUnitFloatList, kDeepestValue, kFullValue},
+    {FourChars("doub"), AnalyzeDoubleValue, kDeepestValue, kValue},
+    {FourChars("long"), AnalyzeIntegerValue, kDeepestValue, kValue},
+    {FourChars("bool"), AnalyzeBooleanValue, kDeepestValue, kValue},
+    {FourChars("alis"), AnalyzeAliasValue, kDeepestValue, kValue},
+    {FourChars("Clss"), AnalyzeClassValue, kDeepestValue, kValueOrElement},
+    {FourChars("GlbC"), AnalyzeClassValue, kDeepestValue, kValue},
+    {FourChars("enum"), AnalyzeEnumeratedValue, kDeepestValue, kValueOrElement},
+    {FourChars("type"), AnalyzeTypeValue, kDeepestValue, kValue},
+    {FourChars("Enmr"), AnalyzeEnumeratedReference, kDeepestValue, kValueOrElement},
     // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
-    {FourChars("tdta"), AnyForm<AnalyzeAliasValue>, false},
-    {FourChars("Pth "), AnyForm<AnalyzeAliasValue>, false},
+    {FourChars("tdta"), AnalyzeAliasValue, kDeepestValue, kValue},
+    {FourChars("Pth "), AnalyzeAliasValue, kDeepestValue, kValue},
+    // The other elements of a reference ("Idnt" is refused).
+    {FourChars("indx"), AnalyzeIndexReference, kDeepestValue, kElement},
+    {FourChars("name"), AnalyzeNameReference, kDeepestValue, kElement},
+    {FourChars("prop"), AnalyzePropertyReference, kDeepestValue, kElement},
+    {FourChars("rele"), AnalyzeOffsetReference, kDeepestValue, kElement},
 };
 
-using ElementAnalyzer = int64_t (*)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int);
+uint8_t HolderBit(int form, ValueHolder in) {
+  switch (in) {
+    case ValueHolder::Descriptor: return form == kFullForm ? kInFullDescriptor : kInDescriptor;
+    case ValueHolder::List: return kInList;
+    default: return kInReference;
+  }
+}
 
-struct ElementRow {
-  uint32_t type;
-  ElementAnalyzer analyze;
-};
-
-const ElementRow kElementTable[] = {
-    {FourChars("Enmr"), AnalyzeEnumeratedReference},
-    {FourChars("Clss"), AnalyzeClassValue},
-    {FourChars("enum"), AnalyzeEnumeratedValue},
-    {FourChars("indx"), AnalyzeIndexReference},
-    {FourChars("name"), AnalyzeNameReference},
-    {FourChars("prop"), AnalyzePropertyReference},
-    {FourChars("rele"), AnalyzeOffsetReference},
-};
-
-int64_t Refuse(uint32_t code) {
-  SetPsdError(code);
-  return -1;
+const ValueRow* RowOf(uint32_t type, int form, ValueHolder in) {
+  for (const ValueRow& row : kValueTable)
+    if (row.type == type) return row.holders & HolderBit(form, in) ? &row : nullptr;
+  return nullptr;
 }
 
 }  // namespace
 
-int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count, uint32_t code,
-                     int form, ValueHolder holder) {
-  for (const ValueRow& row : kValueTable) {
-    if (row.type != type) continue;
-    if (row.fullFormOnly && holder == ValueHolder::Descriptor && form != kFullForm) break;
-    return row.analyze(a, level, label, count, code, form, holder);
-  }
-  return Refuse(code);
+bool AnalyzeValueNode(Fields& f, Str label, int deepest, ValueAnalyzer analyze, int form, ValueHolder in) {
+  return f.openNode(label, deepest) && f.check(analyze(f, form, in)) && f.closeNode(label);
 }
 
-int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count,
-                                uint32_t code, int form) {
-  for (const ElementRow& row : kElementTable)
-    if (row.type == type) return row.analyze(a, level, label, count, code, form);
-  return Refuse(code);
+bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolder in) {
+  if (!holder) return false;
+  const ValueRow* row = RowOf(type, form, in);
+  if (!row) return holder.fail(holder.fitCode());
+  Fields value(holder.analyzer(), holder.level() + 1, holder.count(), holder.fitCode(), holder.fitCode());
+  return holder.check(AnalyzeValueNode(value, label, row->deepest, row->analyze, form, in));
 }
 
 }  // namespace zud

@@ -1,25 +1,23 @@
 // The choice of the analyzer of a value by its type code, for each kind of
-// container.
+// holder, and the node every value and container opens and ends.
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
+#include "psd/descriptors/descriptor_values.h"
 
 namespace zud {
 
-// What holds the value: the containers accept slightly different type codes.
-enum class ValueHolder {
-  Descriptor,  // a descriptor of the given form, or an object array (form 3)
-  List,        // a list of the given form
-};
+// Analyzes the value of type code `type` that the structure read by `holder`
+// holds: through a cursor of the value one level deeper, sharing the count
+// and the code of `holder`, as the node `label`. A type code the holder does
+// not accept in `form` sets the code of `holder`. Nothing once `holder` has
+// failed; a failure of the value fails `holder`.
+bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolder in);
 
-// Analyzes the value of type code `type` with the analyzer the holder and the
-// form call for. A type code the holder does not accept sets `code`.
-int64_t AnalyzeValue(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count, uint32_t code,
-                     int form, ValueHolder holder);
-
-// The same for an element of a reference ("Idnt" and unknown codes are refused).
-int64_t AnalyzeReferenceElement(PsdAnalyzer& a, uint32_t type, int level, Str label, uint32_t* count,
-                                uint32_t code, int form);
+// The node of one value read by `analyze`: `label` alone at the level of `f`
+// (a level above `deepest` is refused with code 7; nothing is shown without a
+// label), the value's fields, and the node's level end.
+bool AnalyzeValueNode(Fields& f, Str label, int deepest, ValueAnalyzer analyze, int form, ValueHolder in);
 
 }  // namespace zud

@@ -6,33 +6,30 @@
 
 namespace zud {
 
-int64_t AnalyzeBlendingRanges(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {
-  if (!LevelFits(level, 13)) return -1;
-  Fields f(a, remaining, containerCode, kErrBlendingRanges);
+bool AnalyzeBlendingRanges(Fields& extra) {
+  if (!extra) return false;
+  PsdAnalyzer& a = extra.analyzer();
+  Fields f(a, extra.level() + 1, extra.count(), extra.fitCode(), kErrBlendingRanges);
   uint32_t length = 0;
-  if (!f.read(length)) return -1;
-  if (length == 0) return 4;
-  if (!EmitLengthNode(a, level, "Layer blending ranges data", "Length", f.lastOffset(), length) ||
+  if (!f.depthFits(13) || !f.read(length)) return extra.check(false);
+  if (length == 0) return true;
+  if (!EmitLengthNode(a, f.level(), "Layer blending ranges data", "Length", f.lastOffset(), length) ||
       !f.deduct(length))
-    return -1;
+    return extra.check(false);
 
   // Reads stay inside the length: a length below 8 fails at the composite ranges.
-  uint32_t left = length;
-  Fields ranges(a, &left, kErrBlendingRanges, kErrBlendingRanges);
+  Fields ranges(a, f.level(), length, kErrBlendingRanges, kErrBlendingRanges);
   ranges.u32("Composite gray blend source");
   ranges.u32("Composite gray blend destination");
-  if (!ranges) return -1;
-  if ((length - 8u) % 8 != 0) {
-    ranges.fail(kErrBlendingRanges);
-    return -1;
-  }
+  if (ranges && (length - 8u) % 8 != 0) ranges.fail(kErrBlendingRanges);
+  if (!ranges) return extra.check(false);
   const uint32_t channels = (length - 8u) / 8;
   char label[48];
   for (uint32_t k = 1; k <= channels && ranges; ++k) {
     ranges.u32(NumberedLabel(label, "channel[", k, "] source"));
     ranges.u32(NumberedLabel(label, "channel[", k, "] destination"));
   }
-  return ranges ? static_cast<int64_t>(length) + 4 : -1;
+  return extra.check(ranges.ok());
 }
 
 }  // namespace zud

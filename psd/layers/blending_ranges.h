@@ -3,15 +3,16 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 // Cut short, or a length that is not 0 or 8 plus a multiple of 8.
 constexpr uint32_t kErrBlendingRanges = 126;
 
-// `remaining` is the record's extra data count. A length of 0 shows nothing.
-// Returns length + 4, or -1.
-int64_t AnalyzeBlendingRanges(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// The ranges at the current position of a record's extra data: length + 4
+// bytes taken from its cursor (its fit code when they do not fit), the node
+// one level below the cursor's. A length of 0 shows nothing.
+bool AnalyzeBlendingRanges(Fields& extra);
 
 }  // namespace zud

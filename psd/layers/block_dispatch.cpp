@@ -101,23 +101,28 @@ const BlockRow& RowOf(uint32_t key) {
 
 }  // namespace
 
-int64_t AnalyzeLayerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                          BlockPlace place) {
+bool AnalyzeLayerBlock(Fields& blocks, uint32_t signature, uint32_t key, BlockPlace place) {
+  if (!blocks) return false;
+  PsdAnalyzer& a = blocks.analyzer();
+  const int level = blocks.level() + 1;
   const BlockRow& row = RowOf(key);
   const uint32_t containerCode = place == BlockPlace::LayerRecord ? row.code : kErrSectionBlocks;
-  if (row.frame == Frame::Own) return row.framed(a, level, signature, key, remaining, containerCode);
-  if (!LevelFits(level, row.deepest)) return -1;
+  if (row.frame == Frame::Own) {
+    Fields block(a, level, blocks.count(), containerCode, row.code);
+    return blocks.check(row.framed(block, signature, key));
+  }
+  if (!blocks.check(LevelFits(level, row.deepest))) return false;
   uint32_t length = 0;
-  const int width = AnalyzeBlockHeader(a, level, signature, key, &length, remaining, row.code, containerCode);
-  if (width < 0) return -1;
-  if (row.frame == Frame::Whole) return AnalyzeUnknownData(a, "Data", length) < 0 ? -1 : int64_t{length} + width;
-  if (length == 0) return 4;
+  const int width = AnalyzeBlockHeader(a, level, signature, key, &length, blocks.count(), row.code, containerCode);
+  if (!blocks.check(width >= 0)) return false;
+  if (row.frame == Frame::Whole) return blocks.check(AnalyzeUnknownData(a, "Data", length) >= 0);
+  if (length == 0) return true;
   if (length < row.minimum) {
     SetPsdError(row.code);
-    return -1;
+    return blocks.check(false);
   }
   Fields data(a, level, length, row.code, row.code);
-  return row.analyze(data, row.label) ? BlockResult(length) : -1;
+  return blocks.check(row.analyze(data, row.label));
 }
 
 }  // namespace zud

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
@@ -13,9 +13,10 @@ enum class BlockPlace {
 };
 
 // Called with the file at the block's length field, after the signature and
-// the key; `remaining` is the walker's count without them. Returns what the
-// key's analyzer returns: length + 4, or -1.
-int64_t AnalyzeLayerBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                          BlockPlace place);
+// the key. `blocks` is the walker's cursor: the block's node goes one level
+// below it, and its count (without the signature and the key) gives the
+// block's length field and data, which the block takes from it. True when
+// the block was read, false after a failure whose code is set.
+bool AnalyzeLayerBlock(Fields& blocks, uint32_t signature, uint32_t key, BlockPlace place);
 
 }  // namespace zud

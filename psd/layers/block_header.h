@@ -3,10 +3,10 @@
 //
 // A block is "8BIM", a four-character key, a u32 length and that many bytes of
 // data. The walker has read the signature and the key; the block dispatcher
-// starts at the length field with the walker's remaining count (already
-// reduced by the 8 bytes of signature and key), deducts length + 4 from it,
-// hands the data to the key's analyzer, returns length + 4 or -1, and on
-// success leaves the file right after the data.
+// starts at the length field with the walker's cursor (its count already
+// reduced by the 8 bytes of signature and key), deducts the length field and
+// the data from it, hands the data to the key's analyzer and on success
+// leaves the file right after the data.
 #pragma once
 #include <cstdint>
 
@@ -30,10 +30,11 @@ class Fields;
 using BlockAnalyzer = bool (*)(Fields& data, const char* label);
 
 // An analyzer that opens its own frame (the layer info of "Layr" reads the
-// length again); `containerCode` is set when the length runs past `remaining`.
-// Returns length + 4, or -1.
-using FramedBlockAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key,
-                                        uint32_t* remaining, uint32_t containerCode);
+// length again). `block` is at the level of the block's node and shares the
+// walker's count, which the block's bytes are taken from; its fit code is the
+// walker's code for a block that does not fit, its short code the block's.
+// True when the block was read, false after a failure whose code is set.
+using FramedBlockAnalyzer = bool (*)(Fields& block, uint32_t signature, uint32_t key);
 
 // The width of a block's length field: 8 bytes in a large document for the
 // keys that carry long data there (layers, masks, linked files, filter
@@ -50,9 +51,6 @@ bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature);
 // the length sets `shortCode`. Returns the width (4 or 8) or -1.
 int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode);
-
-// What a block analyzer returns for a block of `length` bytes of data.
-inline int64_t BlockResult(uint32_t length) { return static_cast<int64_t>(length) + 4; }
 
 // The node and the "Signature" and "Key" fields of a block whose signature
 // starts at `offset` and whose length field is `width` bytes; false when the

@@ -31,31 +31,32 @@ const char* ChannelIdName(int16_t id) {
   return nullptr;
 }
 
-int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
-                                 uint32_t containerCode) {
-  if (!LevelFits(level, 13)) return -1;
-  Fields f(a, remaining, containerCode, kErrChannelLengthInfo);
+bool AnalyzeChannelLengthInfo(Fields& record, int number) {
+  if (!record) return false;
+  PsdAnalyzer& a = record.analyzer();
+  Fields f(a, record.level() + 1, record.count(), record.fitCode(), kErrChannelLengthInfo);
   const uint32_t size = ChannelLengthInfoSize(a);
-  if (!f.need(size)) return -1;
+  if (!f.depthFits(13) || !f.need(size)) return record.check(false);
   char label[40];
-  if (!a.Node(NumberedLabel(label, "Channel length Info[", number), level, a.Position(), size)) return -1;
+  if (!a.Node(NumberedLabel(label, "Channel length Info[", number), f.level(), a.Position(), size))
+    return record.check(false);
   const int16_t id = f.i16("Channel ID");
   f.text(ChannelIdName(id));
   f.length("Length(Length of following channel data))");
-  return f ? size : -1;
+  return record.check(f.ok());
 }
 
-int64_t AnalyzeChannelImageData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {
-  if (!LevelFits(level, 13)) return -1;
-  Fields f(a, remaining, containerCode, kErrChannelImageData);
-  if (!f.need(2)) return -1;
-  const uint32_t received = *remaining;
-  if (!a.Node("Channel image data", level, a.Position(), received)) return -1;
+bool AnalyzeChannelImageData(Fields& layerInfo) {
+  if (!layerInfo) return false;
+  PsdAnalyzer& a = layerInfo.analyzer();
+  Fields f(a, layerInfo.level() + 1, layerInfo.count(), layerInfo.fitCode(), kErrChannelImageData);
+  if (!f.depthFits(13) || !f.need(2)) return layerInfo.check(false);
+  if (!a.Node("Channel image data", f.level(), a.Position(), f.remaining())) return layerInfo.check(false);
   const uint16_t compression = f.u16("Compression");
-  if (!f || !EmitCompressionName(a, compression)) return -1;
+  if (!f || !EmitCompressionName(a, compression)) return layerInfo.check(false);
   // The pixel data of all channels is skipped as one piece.
-  if (*remaining > 0 && !f.unknown("Image data", *remaining)) return -1;
-  return received;
+  if (f.remaining() > 0) f.unknown("Image data", f.remaining());
+  return layerInfo.check(f.ok());
 }
 
 }  // namespace zud

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "input/fields.h"
 #include "input/psd_analyzer.h"
 
 namespace zud {
@@ -18,14 +19,13 @@ const char* ChannelIdName(int16_t id);
 // channel's data, 8 bytes wide in a large document.
 inline uint32_t ChannelLengthInfoSize(const PsdAnalyzer& a) { return 2u + static_cast<uint32_t>(a.LengthWidth()); }
 
-// Channel `number` (from 1): its ID and the length of its data. Returns
-// ChannelLengthInfoSize, or -1.
-int64_t AnalyzeChannelLengthInfo(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
-                                 uint32_t containerCode);
+// Channel `number` (from 1) of a layer record: its ID and the length of its
+// data, ChannelLengthInfoSize bytes taken from the record's cursor (its fit
+// code when they do not fit), the node one level below the record's.
+bool AnalyzeChannelLengthInfo(Fields& record, int number);
 
 // The channel image data of all layers, shown as one piece: its compression
-// code and the rest of `remaining`, which it takes. Returns the count it
-// received, or -1.
-int64_t AnalyzeChannelImageData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// code and the rest of the layer info's count, which it takes.
+bool AnalyzeChannelImageData(Fields& layerInfo);
 
 }  // namespace zud

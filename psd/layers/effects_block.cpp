@@ -22,62 +22,60 @@ constexpr uint32_t kBevelSize = 58;
 
 constexpr uint32_t kColorSize = 10;  // color space and four components
 
+// The row of an effect signature: its analyzer, its code and the least size
+// of a record that is not empty (its fixed part).
 struct EffectRow {
   uint32_t effect;
   EffectAnalyzer analyze;
+  uint32_t code;
+  uint32_t fixed;
 };
 
 const EffectRow kEffectTable[] = {
-    {FourChars("cmnS"), AnalyzeCommonStateEffect}, {FourChars("dsdw"), AnalyzeShadowEffect},
-    {FourChars("isdw"), AnalyzeShadowEffect},      {FourChars("oglw"), AnalyzeGlowEffect},
-    {FourChars("iglw"), AnalyzeGlowEffect},        {FourChars("bevl"), AnalyzeBevelEffect},
+    //  effect              analyzer                  code                    fixed
+    {FourChars("cmnS"), AnalyzeCommonStateEffect, kErrCommonStateEffect, kCommonStateSize},
+    {FourChars("dsdw"), AnalyzeShadowEffect, kErrDropShadowEffect, kShadowSize},
+    {FourChars("isdw"), AnalyzeShadowEffect, kErrInnerShadowEffect, kShadowSize},
+    {FourChars("oglw"), AnalyzeGlowEffect, kErrOuterGlowEffect, kGlowSize},
+    {FourChars("iglw"), AnalyzeGlowEffect, kErrInnerGlowEffect, kGlowSize},
+    {FourChars("bevl"), AnalyzeBevelEffect, kErrBevelEffect, kBevelSize},
 };
 
-EffectAnalyzer AnalyzerOf(uint32_t effect) {
+// Effect signatures without an analyzer show their record as data.
+constexpr EffectRow kOtherEffects = {0, AnalyzeOtherEffect, kErrOtherEffect, 0};
+
+const EffectRow& RowOf(uint32_t effect) {
   for (const EffectRow& row : kEffectTable)
-    if (row.effect == effect) return row.analyze;
-  return AnalyzeOtherEffect;
+    if (row.effect == effect) return row;
+  return kOtherEffects;
 }
 
-// The opening of every effect record: the size, checked against the block's
-// data count (`code` when it does not fit) and deducted from it, then the
-// effect's node with its "Size" field. A record that is not empty must hold
-// its `fixed` part.
-bool OpenEffect(PsdAnalyzer& a, int level, uint32_t effect, uint32_t* data, uint32_t containerCode,
-                uint32_t code, uint32_t fixed, uint32_t* size) {
-  if (!LevelFits(level, 13)) return false;
-  Fields f(a, data, code, code);
-  if (!f.need(4, containerCode) || !f.read(*size) || !f.need(*size)) return false;
-  *data -= *size;
-  if (!a.Node(LayerKeyName(effect), level, f.lastOffset(), *size + 4u) || !f.showU32("Size", *size))
-    return false;
-  if (*size != 0 && *size < fixed) return f.fail(code);
-  return true;
-}
-
-// Bytes of a record past its fixed part, and the analyzer's result.
-int64_t CloseEffect(Fields& f, uint32_t left, uint32_t size) {
-  f.unknown("Unkown data", left);
-  return f ? static_cast<int64_t>(size) + 4 : -1;
-}
-
-// An effect record of a fixed part: its opening, then `fields` reading that
-// part (an empty record has none), then whatever follows it.
-template <typename ReadFields>
-int64_t FixedEffect(PsdAnalyzer& a, int level, uint32_t effect, uint32_t* data, uint32_t containerCode,
-                    uint32_t code, uint32_t fixed, ReadFields fields) {
+// One effect record from its size field on. The size is checked against the
+// block's data (the block's code when the size field does not fit, the
+// effect's when the record does not) and deducted from it; the effect's node
+// shows it as "Size". A record that is not empty must hold its row's fixed
+// part; its analyzer gets its bytes, and what it leaves of them is shown.
+bool AnalyzeEffectRecord(Fields& block, uint32_t effect) {
+  if (!block) return false;
+  const EffectRow& row = RowOf(effect);
+  PsdAnalyzer& a = block.analyzer();
+  Fields f(a, block.level() + 1, block.count(), row.code, row.code);
   uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, fixed, &size)) return -1;
-  if (size == 0) return 4;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  fields(f);
-  return CloseEffect(f, left, size);
+  if (!f.depthFits(13) || !f.need(4, block.fitCode()) || !f.read(size) || !f.deduct(size))
+    return block.check(false);
+  if (!a.Node(LayerKeyName(effect), f.level(), f.lastOffset(), size + 4u) || !f.showU32("Size", size))
+    return block.check(false);
+  if (size != 0 && size < row.fixed) return block.check(f.fail(row.code));
+  if (size == 0) return true;
+  Fields record(a, f.level(), size, row.code, row.code);
+  row.analyze(record);
+  record.unknown("Unkown data", record.remaining());
+  return block.check(record.ok());
 }
 
-// A color with its color space, which is read but not shown.
-void Color(Fields& f, const char* label, uint32_t code) {
-  if (f.need(kColorSize) && f.check(AnalyzeColorWithSpace(f.analyzer(), label, "Color", code) >= 0))
+// A color with its color space, which is read but not shown; the record's code when the file ends inside it.
+void Color(Fields& f, const char* label) {
+  if (f.need(kColorSize) && f.check(AnalyzeColorWithSpace(f.analyzer(), label, "Color", f.fitCode()) >= 0))
     f.deduct(kColorSize);
 }
 
@@ -91,92 +89,68 @@ void BlendMode(Fields& f, const char* label) {
 
 }  // namespace
 
-int64_t AnalyzeCommonStateEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
-                                 uint32_t containerCode) {
-  constexpr uint32_t code = kErrCommonStateEffect;
-  return FixedEffect(a, level, effect, data, containerCode, code, kCommonStateSize, [&](Fields& f) {
-    f.u32("Version");
-    f.u8("Visible");
-    f.u16("Unused");
-  });
+bool AnalyzeCommonStateEffect(Fields& f) {
+  f.u32("Version");
+  f.u8("Visible");
+  f.u16("Unused");
+  return f.ok();
 }
 
-int64_t AnalyzeShadowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
-                            uint32_t containerCode) {
-  const uint32_t code = effect == FourChars("isdw") ? kErrInnerShadowEffect : kErrDropShadowEffect;
-  return FixedEffect(a, level, effect, data, containerCode, code, kShadowSize, [&](Fields& f) {
-    f.u32("Version");
-    f.u32("Blur(Blur value in pixels)");
-    f.u32("Intensity(Intensity as a percent)");
-    f.u32("Angle(Angle in degrees)");
-    f.u32("Distance(Distance in pixels)");
-    Color(f, "Color", code);
-    BlendMode(f, "Blend mode");
-    f.u8("Enabled");
-    f.u8("Use global angle");
-    f.u8("Opacity");
-  });
+bool AnalyzeShadowEffect(Fields& f) {
+  f.u32("Version");
+  f.u32("Blur(Blur value in pixels)");
+  f.u32("Intensity(Intensity as a percent)");
+  f.u32("Angle(Angle in degrees)");
+  f.u32("Distance(Distance in pixels)");
+  Color(f, "Color");
+  BlendMode(f, "Blend mode");
+  f.u8("Enabled");
+  f.u8("Use global angle");
+  f.u8("Opacity");
+  return f.ok();
 }
 
-int64_t AnalyzeGlowEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
-                          uint32_t containerCode) {
-  const uint32_t code = effect == FourChars("iglw") ? kErrInnerGlowEffect : kErrOuterGlowEffect;
-  return FixedEffect(a, level, effect, data, containerCode, code, kGlowSize, [&](Fields& f) {
-    f.u32("Version");
-    f.u32("Blur(Blur value in pixels)");
-    f.u32("Intensity(Intensity as a percent)");
-    Color(f, "Color", code);
-    BlendMode(f, "Blend mode");
-    f.u8("Enabled");
-    f.u8("Opacity");
-  });
+bool AnalyzeGlowEffect(Fields& f) {
+  f.u32("Version");
+  f.u32("Blur(Blur value in pixels)");
+  f.u32("Intensity(Intensity as a percent)");
+  Color(f, "Color");
+  BlendMode(f, "Blend mode");
+  f.u8("Enabled");
+  f.u8("Opacity");
+  return f.ok();
 }
 
-int64_t AnalyzeBevelEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
-                           uint32_t containerCode) {
-  constexpr uint32_t code = kErrBevelEffect;
-  return FixedEffect(a, level, effect, data, containerCode, code, kBevelSize, [&](Fields& f) {
-    f.u32("Version");
-    f.u32("Angle(Angle in degrees)");
-    f.u32("strength(Depth in pixels)");
-    f.u32("Blur(Blur value in pixels)");
-    BlendMode(f, "Highlight blend mode");
-    BlendMode(f, "Shadow blend mode");
-    Color(f, "Highlight color", code);
-    Color(f, "Shadow color", code);
-    f.u8("Bevel style");
-    f.u8("Highlight opacity");
-    f.u8("Shadow opacity");
-    f.u8("Enabled");
-    f.u8("Use global angle");
-    f.u8("Inverted");
-  });
+bool AnalyzeBevelEffect(Fields& f) {
+  f.u32("Version");
+  f.u32("Angle(Angle in degrees)");
+  f.u32("strength(Depth in pixels)");
+  f.u32("Blur(Blur value in pixels)");
+  BlendMode(f, "Highlight blend mode");
+  BlendMode(f, "Shadow blend mode");
+  Color(f, "Highlight color");
+  Color(f, "Shadow color");
+  f.u8("Bevel style");
+  f.u8("Highlight opacity");
+  f.u8("Shadow opacity");
+  f.u8("Enabled");
+  f.u8("Use global angle");
+  f.u8("Inverted");
+  return f.ok();
 }
 
-int64_t AnalyzeOtherEffect(PsdAnalyzer& a, int level, uint32_t, uint32_t effect, uint32_t* data,
-                           uint32_t containerCode) {
-  constexpr uint32_t code = kErrOtherEffect;
-  uint32_t size = 0;
-  if (!OpenEffect(a, level, effect, data, containerCode, code, 0, &size)) return -1;
-  uint32_t left = size;
-  Fields f(a, &left, code, code);
-  f.unknown("Data", left);
-  return f ? static_cast<int64_t>(size) + 4 : -1;
-}
+bool AnalyzeOtherEffect(Fields& f) { return f.unknown("Data", f.remaining()); }
 
 bool AnalyzeEffectsLayerInfo(Fields& f, const char*) {
-  PsdAnalyzer& a = f.analyzer();
-  const int level = f.level();
   f.u16("Version");
   const uint16_t count = f.u16("Effects count");
   for (uint32_t i = 0; f && i < count; ++i) {
     if (!f.need(kEntryHeaderSize)) break;
     // The entry's two signatures belong to the block's node; its record is a node below it.
-    const uint32_t entrySignature = f.sig("Signature");
+    f.sig("Signature");
     const uint32_t effect = f.sig("Effects signature");
-    if (!f) break;
-    f.check(AnalyzerOf(effect)(a, level + 1, entrySignature, effect, f.count(), kErrEffectsBlock) >= 0);
-    f.check(f && a.LevelEnd(level + 1));
+    AnalyzeEffectRecord(f, effect);
+    f.closeLevel();
   }
   f.closeLevel();
   return f.unknown(f.remaining() < 4 ? "Padding" : "Unkown", f.remaining());

@@ -22,21 +22,18 @@ enum EffectsCode : uint32_t {
 // A tagged block's data (see BlockAnalyzer).
 bool AnalyzeEffectsLayerInfo(Fields& data, const char* label);
 
-// One effect record from its size field on, with `data` the block's data
-// count: size + 4, or -1. `signature` is the entry's signature (not shown
-// again), `effect` picks the node's name and, in the shadow and glow
-// analyzers, the code.
-using EffectAnalyzer = int64_t (*)(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect,
-                                   uint32_t* data, uint32_t containerCode);
-int64_t AnalyzeCommonStateEffect(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect,
-                                 uint32_t* data, uint32_t containerCode);
-int64_t AnalyzeShadowEffect(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect, uint32_t* data,
-                            uint32_t containerCode);
-int64_t AnalyzeGlowEffect(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect, uint32_t* data,
-                          uint32_t containerCode);
-int64_t AnalyzeBevelEffect(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect, uint32_t* data,
-                           uint32_t containerCode);
-int64_t AnalyzeOtherEffect(PsdAnalyzer& a, int level, uint32_t signature, uint32_t effect, uint32_t* data,
-                           uint32_t containerCode);
+// The analyzer of an effect record's bytes after its size field. The effects
+// block opens the record (its node and "Size", the least size of the
+// effect's row) and hands over its bytes as a cursor: level of the effect's
+// node, count = the size, both codes the effect's own (for the shadows and
+// glows the code tells the inner effect from the outer). Bytes it leaves are
+// shown after it. True when the record was read, false after a failure whose
+// code is set.
+using EffectAnalyzer = bool (*)(Fields& record);
+bool AnalyzeCommonStateEffect(Fields& record);
+bool AnalyzeShadowEffect(Fields& record);
+bool AnalyzeGlowEffect(Fields& record);
+bool AnalyzeBevelEffect(Fields& record);
+bool AnalyzeOtherEffect(Fields& record);
 
 }  // namespace zud

@@ -12,35 +12,30 @@ constexpr uint32_t kFixedPart = 13;
 constexpr uint32_t kColorSize = 8;
 }  // namespace
 
-int64_t AnalyzeGlobalLayerMask(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {
-  if (!LevelFits(level, 13)) return -1;
-  Fields f(a, remaining, containerCode, kErrGlobalLayerMask);
+bool AnalyzeGlobalLayerMask(Fields& section) {
+  if (!section) return false;
+  PsdAnalyzer& a = section.analyzer();
+  Fields f(a, section.level() + 1, section.count(), section.fitCode(), kErrGlobalLayerMask);
   uint32_t length = 0;
-  if (!f.read(length) || !f.deduct(length)) return -1;
-  if (!EmitLengthNode(a, level, "Grobal layer mask info", "Length", f.lastOffset(), length)) return -1;
-  if (length == 0) return 4;
-  if (length < kFixedPart) {
-    f.fail(kErrGlobalLayerMask);
-    return -1;
-  }
+  if (!f.depthFits(13) || !f.read(length) || !f.deduct(length)) return section.check(false);
+  if (!EmitLengthNode(a, f.level(), "Grobal layer mask info", "Length", f.lastOffset(), length))
+    return section.check(false);
+  if (length == 0) return true;
+  if (length < kFixedPart) return section.check(f.fail(kErrGlobalLayerMask));
 
-  uint32_t left = length;
-  Fields mask(a, &left, kErrGlobalLayerMask, kErrGlobalLayerMask);
+  Fields mask(a, f.level(), length, kErrGlobalLayerMask, kErrGlobalLayerMask);
   mask.u16("Overlay color space");
   if (mask.need(kColorSize) &&
       mask.check(AnalyzeColorComponents(a, "Color components", "Color", kErrGlobalLayerMask) >= 0))
     mask.deduct(kColorSize);
   mask.u16("Opacity");
   mask.u8("Kind");
-  if (!mask) return -1;
-  if (left > 0) {
-    if (!a.Item("filler", a.Position(), left)) return -1;
-    if (!a.file->SeekRelative(left)) {
-      mask.fail(kErrGlobalLayerMask);
-      return -1;
-    }
+  const uint32_t left = mask.remaining();
+  if (mask && left > 0) {
+    if (!a.Item("filler", a.Position(), left)) return section.check(false);
+    if (!a.file->SeekRelative(left)) mask.fail(kErrGlobalLayerMask);
   }
-  return static_cast<int64_t>(length) + 4;
+  return section.check(mask.ok());
 }
 
 }  // namespace zud

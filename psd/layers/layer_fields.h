@@ -1,4 +1,12 @@
 // Small pieces that several layer structures share.
+//
+// The structures of the layer and mask section (layer info, records, channels,
+// masks, blending ranges, the block walkers) read from the cursor of their
+// container: the structure's node goes one level below the cursor's, its
+// bytes come out of the cursor's count, and the cursor's fit code is set when
+// they do not fit. Each returns true when it was read, and false after a
+// failure whose code is set; the failure marks the container's cursor as well,
+// so that structures read from it afterwards do nothing.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

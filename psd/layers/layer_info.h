@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
@@ -13,14 +13,15 @@ constexpr uint32_t kErrLayerInfo = 124;
 // The layer count is cut short; also the code for records that do not fit in the layer info.
 constexpr uint32_t kErrLayerStructure = 123;
 
-// The layer info at the current position, inside a container with `remaining`
-// bytes left (deducted); `containerCode` when it does not fit. Leaves the file
-// at the layer info's end. Returns its length + the width of its length
-// field (8 bytes in large documents, else 4), or -1.
-int64_t AnalyzeLayerInfo(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// The layer info at the current position of a container (the section or a
+// Layer Data block): the length field and the length taken from the
+// container's cursor (its fit code when they do not fit), the node one level
+// below the cursor's, 8-byte lengths in large documents. Leaves the file at
+// the layer info's end.
+bool AnalyzeLayerInfo(Fields& container);
 
-// The layer count and one record per layer; `remaining` is the layer info's
-// count. Returns the bytes consumed, or -1.
-int64_t AnalyzeLayerStructure(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// The layer count and one record per layer, taken from the layer info's
+// cursor; each record must fit in what the earlier ones left.
+bool AnalyzeLayerStructure(Fields& info);
 
 }  // namespace zud

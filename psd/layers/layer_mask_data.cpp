@@ -36,21 +36,22 @@ void MaskParameters(Fields& f) {
 
 }  // namespace
 
-int64_t AnalyzeLayerMaskData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode) {
-  if (!LevelFits(level, 13)) return -1;
-  Fields f(a, remaining, containerCode, kErrLayerMaskData);
+bool AnalyzeLayerMaskData(Fields& extra) {
+  if (!extra) return false;
+  PsdAnalyzer& a = extra.analyzer();
+  Fields f(a, extra.level() + 1, extra.count(), extra.fitCode(), kErrLayerMaskData);
   uint32_t size = 0;
-  if (!f.read(size) || !f.deduct(size)) return -1;
+  if (!f.depthFits(13) || !f.read(size) || !f.deduct(size)) return extra.check(false);
   // Every mask is padded to a multiple of 4.
   if (size != 0 && (size < kFixedPart || size > kLargestSize || size % 4 != 0)) {
     f.fail(kErrLayerMaskData);
-    return -1;
+    return extra.check(false);
   }
-  if (!EmitLengthNode(a, level, "Layer mask data", "Size", f.lastOffset(), size)) return -1;
-  if (size == 0) return 4;
+  if (!EmitLengthNode(a, f.level(), "Layer mask data", "Size", f.lastOffset(), size))
+    return extra.check(false);
+  if (size == 0) return true;
 
-  uint32_t left = size;
-  Fields mask(a, &left, kErrLayerMaskData, kErrLayerMaskData);
+  Fields mask(a, f.level(), size, kErrLayerMaskData, kErrLayerMaskData);
   Rectangle(mask);
   mask.u8("Default color");
   const uint8_t flags = mask.u8("Flags");
@@ -65,16 +66,14 @@ int64_t AnalyzeLayerMaskData(PsdAnalyzer& a, int level, uint32_t* remaining, uin
     Rectangle(mask);
   }
   if (parameters) MaskParameters(mask);
-  if (!mask) return -1;
+  if (!mask) return extra.check(false);
   // What is left pads the mask to a multiple of 4; any more fits no layout.
+  const uint32_t left = mask.remaining();
   const uint32_t used = size - left;
-  if (left != (4 - used % 4) % 4) {
-    mask.fail(kErrLayerMaskData);
-    return -1;
-  }
-  if (left == 2) mask.u16("Padding");
+  if (left != (4 - used % 4) % 4) mask.fail(kErrLayerMaskData);
+  else if (left == 2) mask.u16("Padding");
   else mask.unknown("Padding", left);
-  return mask ? size + 4 : -1;
+  return extra.check(mask.ok());
 }
 
 }  // namespace zud

@@ -5,14 +5,16 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 // Cut short, or a size that fits none of the layouts.
 constexpr uint32_t kErrLayerMaskData = 125;
 
-// `remaining` is the record's extra data count. Returns size + 4, or -1.
-int64_t AnalyzeLayerMaskData(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// The mask at the start of a record's extra data: size + 4 bytes taken from
+// its cursor (its fit code when they do not fit), the node one level below
+// the cursor's.
+bool AnalyzeLayerMaskData(Fields& extra);
 
 }  // namespace zud

@@ -9,7 +9,8 @@ namespace zud {
 // The section is cut short; also the code for parts that do not fit in it.
 constexpr uint32_t kErrLayerMaskSection = 110;
 
-// 1 on success, 0 on failure; leaves the file at the section's end.
-int AnalyzeLayerMaskSection(PsdAnalyzer& a, int level);
+// True when the section was read, false with the code set; leaves the file
+// at the section's end.
+bool AnalyzeLayerMaskSection(PsdAnalyzer& a, int level);
 
 }  // namespace zud

@@ -36,21 +36,20 @@ bool LookAhead(PsdAnalyzer& a, uint32_t remaining, uint32_t containerCode, uint1
   return true;
 }
 
-// The extra data: mask, blending ranges, name and tagged blocks; whatever
-// follows them is shown as unknown. `f` deducts every part from the layer
-// info's count as well.
-bool AnalyzeExtraData(PsdAnalyzer& a, int level, Fields& f, uint32_t extraSize) {
-  uint32_t extra = extraSize;
-  auto take = [&f](int64_t consumed) {
-    return f.check(consumed >= 0) && f.deduct(static_cast<uint32_t>(consumed));
-  };
-  if (!take(AnalyzeLayerMaskData(a, level, &extra, kErrLayerRecord)) ||
-      !take(AnalyzeBlendingRanges(a, level, &extra, kErrLayerRecord)) ||
-      !take(AnalyzePascalString(a, "Layer name", &extra, kErrLayerRecord, kPadToFour)) ||
-      !take(AnalyzeRecordLayerBlocks(a, level, &extra, kErrLayerRecord)))
-    return false;
-  if (extra == 0) return true;
-  return a.LevelEnd(level) && f.unknown("Unkown", extra);
+// The extra data, read from a cursor of its own over its size: mask, blending
+// ranges, name and tagged blocks; whatever follows them is shown as unknown.
+// The record takes the whole size once the parts are read.
+bool AnalyzeExtraData(Fields& record, uint32_t extraSize) {
+  Fields extra(record.analyzer(), record.level(), extraSize, kErrLayerRecord, kErrLayerRecord);
+  AnalyzeLayerMaskData(extra);
+  AnalyzeBlendingRanges(extra);
+  extra.pascal("Layer name", kPadToFour);
+  AnalyzeRecordLayerBlocks(extra);
+  if (extra.remaining() != 0) {
+    extra.closeLevel();
+    extra.unknown("Unkown", extra.remaining());
+  }
+  return record.check(extra.ok()) && record.deduct(extraSize);
 }
 
 }  // namespace
@@ -63,27 +62,28 @@ const char* ClippingName(uint8_t clipping) {
   }
 }
 
-int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
-                           uint32_t containerCode) {
-  if (!LevelFits(level, 12)) return -1;
+bool AnalyzeLayerRecord(Fields& structure, int number) {
+  if (!structure) return false;
+  PsdAnalyzer& a = structure.analyzer();
+  Fields f(a, structure.level() + 1, structure.count(), kErrLayerRecord, kErrLayerRecord);
+  if (!f.depthFits(12)) return structure.check(false);
   const uint32_t start = a.Position();
   uint16_t channels = 0;
   uint32_t extraSize = 0;
-  if (!LookAhead(a, *remaining, containerCode, channels, extraSize)) return -1;
+  if (!LookAhead(a, f.remaining(), structure.fitCode(), channels, extraSize)) return structure.check(false);
   const uint32_t size = ChannelLengthInfoSize(a) * channels + kFixedPart + extraSize;  // fits: checked above
 
   char label[40];
-  if (!a.Node(NumberedLabel(label, "Layer records[", number), level, start, size)) return -1;
-  Fields f(a, remaining, kErrLayerRecord, kErrLayerRecord);
+  if (!a.Node(NumberedLabel(label, "Layer records[", number), f.level(), start, size))
+    return structure.check(false);
   f.i32("Layer top");
   f.i32("Layer left");
   f.i32("Layer bottom");
   f.i32("Layer right");
   f.u16("Number of channel");
-  if (!f) return -1;
-  for (int c = 1; c <= channels; ++c)
-    if (AnalyzeChannelLengthInfo(a, level + 1, c, remaining, kErrLayerRecord) < 0) return -1;
-  if (!a.LevelEnd(level + 1) || !f.need(16)) return -1;
+  for (int c = 1; f && c <= channels; ++c) AnalyzeChannelLengthInfo(f, c);
+  f.closeLevel();
+  f.need(16);
 
   // Blend mode signature and key are shown as they stand, without a check or a name.
   f.sig("Blend mode signature");
@@ -93,8 +93,8 @@ int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* rema
   NoteSetBits(f, f.u8("Flags"), {"transparency protected", "visible", "obsolete"});
   f.u8("filler(padding 0)");
   f.u32("Extra data size");
-  if (!f || !AnalyzeExtraData(a, level + 1, f, extraSize)) return -1;
-  return size;
+  if (f) AnalyzeExtraData(f, extraSize);
+  return structure.check(f.ok());
 }
 
 }  // namespace zud

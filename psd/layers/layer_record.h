@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
@@ -13,10 +13,10 @@ constexpr uint32_t kErrLayerRecord = 122;
 // The name of a clipping value, or null.
 const char* ClippingName(uint8_t clipping);
 
-// Record `number` (from 1) inside a layer info with `remaining` bytes left.
-// The whole record must fit in them, or `containerCode` is set before
-// anything is shown. Returns the record's size, or -1.
-int64_t AnalyzeLayerRecord(PsdAnalyzer& a, int level, int number, uint32_t* remaining,
-                           uint32_t containerCode);
+// Record `number` (from 1) at the current position of the layer structure,
+// taken from its cursor, the node one level below the cursor's. The whole
+// record must fit in the count, or the cursor's fit code is set before
+// anything is shown.
+bool AnalyzeLayerRecord(Fields& structure, int number);
 
 }  // namespace zud

@@ -47,8 +47,8 @@ bool AnalyzeVectorMaskBlock(Fields& data, const char* label);
 // "shmd": metadata items with their raw data.
 bool AnalyzeMetadataBlock(Fields& data, const char* label);
 // "Layr": a whole layer info, one level deeper than in the section.
-// It opens its own frame: its length is the layer info's own, read again by it.
-int64_t AnalyzeLayerDataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                              uint32_t containerCode);
+// It opens its own frame (see FramedBlockAnalyzer): its length is the layer
+// info's own, read again by it.
+bool AnalyzeLayerDataBlock(Fields& block, uint32_t signature, uint32_t key);
 
 }  // namespace zud

@@ -8,25 +8,24 @@
 
 namespace zud {
 
-// `containerCode` is the walker's code for a count too small for the length
-// field; the length itself is checked by the layer info, with this block's code.
-int64_t AnalyzeLayerDataBlock(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* remaining,
-                              uint32_t containerCode) {
-  if (!LevelFits(level, 12)) return -1;
+// The block's fit code is the walker's code for a count too small for the
+// length field; the length itself is checked by the layer info, with this
+// block's code.
+bool AnalyzeLayerDataBlock(Fields& block, uint32_t signature, uint32_t key) {
+  PsdAnalyzer& a = block.analyzer();
   // The layer info reads its length as wide as the block's length is.
   const int width = BlockLengthWidth(a, signature, key);
-  if (!Fields(a, remaining, containerCode, kErrLayerDataBlock).need(static_cast<uint64_t>(width))) return -1;
+  if (!block.depthFits(12) || !block.need(static_cast<uint64_t>(width))) return false;
   // Look at the length for the node's size, then stand at the length field again.
   Fields peek(a, kErrLayerDataBlock);
   uint64_t length = 0;
-  if (!peek.readLength(length, width)) return -1;
+  if (!peek.readLength(length, width)) return block.check(false);
   const uint32_t lengthOffset = peek.lastOffset();
-  if (!a.file->SeekRelative(-width)) {
-    peek.fail(kErrRead);
-    return -1;
-  }
-  if (!EmitBlockOpening(a, level, signature, key, lengthOffset - 8, length, width)) return -1;
-  return AnalyzeLayerInfo(a, level + 1, remaining, kErrLayerDataBlock);
+  if (!a.file->SeekRelative(-width)) return block.check(peek.fail(kErrRead));
+  if (!block.check(EmitBlockOpening(a, block.level(), signature, key, lengthOffset - 8, length, width)))
+    return false;
+  Fields data(a, block.level(), block.count(), kErrLayerDataBlock, kErrLayerDataBlock);
+  return block.check(AnalyzeLayerInfo(data));
 }
 
 }  // namespace zud

@@ -20,8 +20,6 @@ bool StepBackTo(PsdAnalyzer& a, int64_t position) {
   return false;
 }
 
-bool ShowRest(PsdAnalyzer& a, uint32_t size) { return AnalyzeUnknownData(a, "Unkown data", size) >= 0; }
-
 // Whether a block's signature stands `skip` bytes ahead; the file stays where
 // it is. -1 on a read error (code 3) or a failed seek (code 5).
 int SignatureAhead(PsdAnalyzer& a, uint32_t skip) {
@@ -38,60 +36,66 @@ int SignatureAhead(PsdAnalyzer& a, uint32_t skip) {
 }
 }  // namespace
 
-int64_t AnalyzePaddingBeforeBlock(PsdAnalyzer& a, uint64_t size, uint32_t* remaining, int closeLevel) {
-  const uint32_t pad = static_cast<uint32_t>((4 - size % 4) % 4);
-  if (pad == 0 || *remaining < pad + 4) return 0;
+namespace {
+// Pad bytes that fit before a block's signature, if one follows them; out of
+// line, so that the walkers keep the common case of no pad bytes inline.
+[[gnu::noinline]] bool PaddingIfABlockFollows(Fields& in, uint32_t pad, int closeLevel) {
+  PsdAnalyzer& a = in.analyzer();
   const int ahead = SignatureAhead(a, pad);
-  if (ahead <= 0) return ahead;
-  Fields f(a, remaining, kErrRead, kErrRead);
-  if (closeLevel >= 0 && !a.LevelEnd(closeLevel)) return -1;
-  return f.unknown("Padding", pad) ? pad : -1;
+  if (ahead <= 0) return in.check(ahead == 0);
+  Fields f(a, in.level(), in.count(), kErrRead, kErrRead);
+  if (closeLevel >= 0 && !a.LevelEnd(closeLevel)) return in.check(false);
+  return in.check(f.unknown("Padding", pad));
+}
+}  // namespace
+
+bool AnalyzePaddingBeforeBlock(Fields& in, uint64_t size, int closeLevel) {
+  const uint32_t pad = static_cast<uint32_t>((4 - size % 4) % 4);
+  if (pad == 0 || !in || in.remaining() < pad + 4) return in.ok();
+  return PaddingIfABlockFollows(in, pad, closeLevel);
 }
 
 // Inside a layer record the count is the record's extra data and stays exact:
 // a signature other than a block's, or fewer bytes than a block needs, end
 // the walk, and the record shows the rest itself.
-int64_t AnalyzeRecordLayerBlocks(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t /*containerCode*/) {
-  if (!LevelFits(level, 13)) return -1;
-  int64_t consumed = 0;
-  while (*remaining >= 8) {
+bool AnalyzeRecordLayerBlocks(Fields& extra) {
+  if (!extra || !extra.check(LevelFits(extra.level() + 1, 13))) return false;
+  PsdAnalyzer& a = extra.analyzer();
+  while (extra.remaining() >= 8) {
     const int64_t start = a.file->Tell();
     uint32_t signature = 0;
     uint32_t key = 0;
-    if (!ReadKey(a, kErrAdjustmentBlock, signature)) return -1;
-    if (!IsBlockSignature(a, signature)) return StepBackTo(a, start) ? consumed : -1;
-    if (!ReadKey(a, kErrAdjustmentBlock, key)) return -1;
-    *remaining -= 8;
-    consumed += 8;
-    const int64_t block = AnalyzeLayerBlock(a, level, signature, key, remaining, BlockPlace::LayerRecord);
-    if (block < 0) return -1;
-    consumed += block;
-    const int64_t pad = AnalyzePaddingBeforeBlock(a, static_cast<uint64_t>(block), remaining);
-    if (pad < 0) return -1;
-    consumed += pad;
+    if (!extra.check(ReadKey(a, kErrAdjustmentBlock, signature))) return false;
+    if (!IsBlockSignature(a, signature)) return extra.check(StepBackTo(a, start));
+    if (!extra.check(ReadKey(a, kErrAdjustmentBlock, key)) || !extra.deduct(8)) return false;
+    const uint32_t before = extra.remaining();
+    if (!AnalyzeLayerBlock(extra, signature, key, BlockPlace::LayerRecord) ||
+        !AnalyzePaddingBeforeBlock(extra, before - extra.remaining()))
+      return false;
   }
-  return consumed;
+  return true;
 }
 
-// After the global layer mask info the walker keeps its own count: bytes that
-// do not form a block are shown as one field, and the walk succeeds.
-int64_t AnalyzeSectionLayerBlocks(PsdAnalyzer& a, int level, uint32_t count) {
-  if (!LevelFits(level, 13)) return -1;
-  uint32_t remaining = count;
-  while (remaining != 0) {
-    if (remaining < 8) return ShowRest(a, remaining) ? count : -1;
+// After the global layer mask info the walker takes the rest of the section:
+// bytes that do not form a block are shown as one field, and the walk succeeds.
+bool AnalyzeSectionLayerBlocks(Fields& section) {
+  if (!section || !section.check(LevelFits(section.level() + 1, 13))) return false;
+  PsdAnalyzer& a = section.analyzer();
+  while (section.remaining() != 0) {
+    if (section.remaining() < 8) return section.unknown("Unkown data", section.remaining());
     const int64_t start = a.file->Tell();
     uint32_t signature = 0;
     uint32_t key = 0;
-    if (!ReadKey(a, kErrSectionBlocks, signature)) return -1;
-    if (!IsBlockSignature(a, signature)) return StepBackTo(a, start) && ShowRest(a, remaining) ? count : -1;
-    if (!ReadKey(a, kErrSectionBlocks, key)) return -1;
-    remaining -= 8;
-    const int64_t block = AnalyzeLayerBlock(a, level, signature, key, &remaining, BlockPlace::AfterGlobalMask);
-    if (block < 0 || AnalyzePaddingBeforeBlock(a, static_cast<uint64_t>(block), &remaining) < 0)
-      return -1;
+    if (!section.check(ReadKey(a, kErrSectionBlocks, signature))) return false;
+    if (!IsBlockSignature(a, signature))
+      return section.check(StepBackTo(a, start)) && section.unknown("Unkown data", section.remaining());
+    if (!section.check(ReadKey(a, kErrSectionBlocks, key)) || !section.deduct(8)) return false;
+    const uint32_t before = section.remaining();
+    if (!AnalyzeLayerBlock(section, signature, key, BlockPlace::AfterGlobalMask) ||
+        !AnalyzePaddingBeforeBlock(section, before - section.remaining()))
+      return false;
   }
-  return count;
+  return true;
 }
 
 }  // namespace zud

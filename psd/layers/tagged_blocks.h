@@ -4,24 +4,26 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 // Some writers pad a block, or the layer info, of `size` bytes to a multiple
 // of 4 without counting the pad bytes in its length. When the bytes after the
-// pad hold a block's signature and fit in `remaining`, the pad bytes are
-// shown as the field "Padding" and deducted; after a block the field belongs
-// to the block, elsewhere a level end at `closeLevel` comes first. Returns
-// the pad bytes consumed (0 when there are none), or -1.
-int64_t AnalyzePaddingBeforeBlock(PsdAnalyzer& a, uint64_t size, uint32_t* remaining, int closeLevel = -1);
+// pad hold a block's signature and fit in the count of `in`, the pad bytes
+// are shown as the field "Padding" and taken from it; after a block the field
+// belongs to the block, elsewhere a level end at `closeLevel` comes first.
+// True when there were no pad bytes, too.
+bool AnalyzePaddingBeforeBlock(Fields& in, uint64_t size, int closeLevel = -1);
 
-// The blocks at the end of a layer record's extra data. Deducts what it reads
-// from `remaining`; returns the bytes consumed, or -1.
-int64_t AnalyzeRecordLayerBlocks(PsdAnalyzer& a, int level, uint32_t* remaining, uint32_t containerCode);
+// The blocks at the end of a layer record's extra data, taken from the extra
+// data's cursor; their nodes go one level below it. The walk ends at bytes
+// that do not form a block, which the record shows itself.
+bool AnalyzeRecordLayerBlocks(Fields& extra);
 
-// The blocks after the global layer mask info, `count` bytes of them.
-// Returns the count it received, or -1.
-int64_t AnalyzeSectionLayerBlocks(PsdAnalyzer& a, int level, uint32_t count);
+// The blocks after the global layer mask info: the rest of the section's
+// count, which they take; their nodes go one level below the cursor's. Bytes
+// that do not form a block are shown as one field.
+bool AnalyzeSectionLayerBlocks(Fields& section);
 
 }  // namespace zud

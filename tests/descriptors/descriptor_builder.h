@@ -48,12 +48,14 @@ inline std::string Key4(const std::string& label, uint32_t offset, const std::st
 constexpr uint32_t kTestCode = 151;
 
 // Runs `analyzer` at offset 0 with a count of `count` bytes (all of the input
-// when -1); `left` receives the count afterwards.
-using CountedAnalyzer = std::function<int64_t(PsdAnalyzer&, uint32_t*)>;
+// when -1); `left` receives the count afterwards. The result is the bytes the
+// analyzer took from the count when it succeeds, -1 when it fails.
+using CountedAnalyzer = std::function<bool(PsdAnalyzer&, uint32_t*)>;
 inline PartResult RunCounted(const ByteBuilder& b, const CountedAnalyzer& analyzer, int64_t count = -1,
                              uint32_t* left = nullptr) {
-  uint32_t n = count < 0 ? static_cast<uint32_t>(b.size()) : static_cast<uint32_t>(count);
-  PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(analyzer(a, &n)); });
+  const uint32_t given = count < 0 ? static_cast<uint32_t>(b.size()) : static_cast<uint32_t>(count);
+  uint32_t n = given;
+  PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) { return analyzer(a, &n) ? static_cast<int>(given - n) : -1; });
   if (left) *left = n;
   return r;
 }

@@ -106,9 +106,9 @@ TEST(DescriptorGuard, LabelIsCutTo259Characters) {
     EXPECT_EQ(std::strlen(mark.label), 259u);
     EXPECT_FALSE(SaveDescriptorMark(a, nullptr, "x", 1));
     EXPECT_FALSE(SaveDescriptorMark(a, &mark, nullptr, 1));
-    return static_cast<int>(RollBackDescriptor(a, &mark));
+    return RollBackDescriptor(a, &mark) ? 0 : -1;
   });
-  EXPECT_EQ(r.result, 10);
+  EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.position, 10);
   EXPECT_EQ(r.dump, Lines({GuardLine(std::string(255, 'L'), 0, 10)})) << "a label record holds 255 characters";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "psd/descriptors/type_codes.h"
+#include "psd/descriptors/value_dispatch.h"
 #include "tests/descriptors/descriptor_builder.h"
 
 namespace zud {
@@ -37,29 +39,40 @@ void RunCases(const std::vector<ValueCase>& cases) {
     EXPECT_EQ(r.dump, Lines(c.lines)) << c.what;
     EXPECT_EQ(r.position, c.position) << c.what;
     if (c.result >= 0) {
-      EXPECT_EQ(given - left, c.result) << c.what << ": the count goes down by what is consumed";
+      EXPECT_EQ(given - left, r.position) << c.what << ": the count goes down by what is read";
     }
   }
 }
 
 CountedAnalyzer IdString(const char* label) {
-  return [label](PsdAnalyzer& a, uint32_t* n) { return AnalyzeIdString(a, label, n, kCode); };
-}
-CountedAnalyzer ClassName(const char* label) {
-  return [label](PsdAnalyzer& a, uint32_t* n) { return AnalyzeClassName(a, label, n, kCode); };
-}
-CountedAnalyzer Text(int form, const char* stringLabel = "Unicode string") {
-  return [form, stringLabel](PsdAnalyzer& a, uint32_t* n) {
-    return AnalyzeTextValue(a, 3, "item Type", "String length", stringLabel, n, kCode, form);
+  return [label](PsdAnalyzer& a, uint32_t* n) {
+    Fields f(a, 0, n, kCode, kCode);
+    return ReadIdString(f, label);
   };
 }
-template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t)>
-CountedAnalyzer At(int level) {
-  return [level](PsdAnalyzer& a, uint32_t* n) { return F(a, level, "item Type", n, kCode); };
+CountedAnalyzer ClassName(const char* label) {
+  return [label](PsdAnalyzer& a, uint32_t* n) {
+    Fields f(a, 0, n, kCode, kCode);
+    return ReadClassName(f, label);
+  };
 }
-template <int64_t (*F)(PsdAnalyzer&, int, Str, uint32_t*, uint32_t, int)>
+// A value read by `analyze` as the node "item Type" at `level`, as the dispatcher opens it.
+CountedAnalyzer Node(ValueAnalyzer analyze, int level, int form, ValueHolder holder) {
+  return [=](PsdAnalyzer& a, uint32_t* n) {
+    Fields f(a, level, n, kCode, kCode);
+    return AnalyzeValueNode(f, "item Type", kDeepestValue, analyze, form, holder);
+  };
+}
+CountedAnalyzer Text(int form, ValueHolder holder = ValueHolder::Descriptor) {
+  return Node(AnalyzeTextValue, 3, form, holder);
+}
+template <ValueAnalyzer F>
+CountedAnalyzer At(int level) {
+  return Node(F, level, kFullForm, ValueHolder::Descriptor);
+}
+template <ValueAnalyzer F>
 CountedAnalyzer InForm(int form, int level = 3) {
-  return [form, level](PsdAnalyzer& a, uint32_t* n) { return F(a, level, "item Type", n, kCode, form); };
+  return Node(F, level, form, ValueHolder::Descriptor);
 }
 
 std::string Chars(size_t n, char c) { return std::string(n, c); }
@@ -86,22 +99,27 @@ TEST(IdStringsAndClassNames, Cases) {
   });
 }
 
-TEST(TextValue, FormsOneAndThree) {
+TEST(TextValue, FormsAndHolders) {
   RunCases({
       {"form 3, count 0: the node alone", ByteBuilder().u32(0), Text(3), 4, 0, {"N3 \"item Type\"", "E3"}, 4},
       {"form 3, two units", ByteBuilder().unicode(u"Hi"), Text(3), 8, 0,
        {"N3 \"item Type\"", "F \"Unicode string\" @0 +8 \"Hi\"", "E3"}, 8},
-      {"form 2 shows the string label it is given", ByteBuilder().unicode(u"Hi"), Text(2, "String"), 8, 0,
+      {"form 2 in a descriptor: the plain string label", ByteBuilder().unicode(u"Hi"), Text(2), 8, 0,
        {"N3 \"item Type\"", "F \"String\" @0 +8 \"Hi\"", "E3"}, 8},
-      {"form 1, length 0: an empty string", ByteBuilder().u32(0), Text(1, "String"), 4, 0,
+      {"form 2 in a list: the Unicode string label", ByteBuilder().unicode(u"Hi"), Text(2, ValueHolder::List), 8, 0,
+       {"N3 \"item Type\"", "F \"Unicode string\" @0 +8 \"Hi\"", "E3"}, 8},
+      {"form 1 in a list: bytes with the Unicode string label", ByteBuilder().u32(2).str("ab"),
+       Text(1, ValueHolder::List), 6, 0,
+       {"N3 \"item Type\"", "F \"String length\" @0 +4 u32:2", "F \"Unicode string\" @4 +2 \"ab\"", "E3"}, 6},
+      {"form 1, length 0: an empty string", ByteBuilder().u32(0), Text(1), 4, 0,
        {"N3 \"item Type\"", "F \"String length\" @0 +4 u32:0", "F \"String\" @4 +0 \"\"", "E3"}, 4},
-      {"form 1, three bytes", ByteBuilder().u32(3).str("abc"), Text(1, "String"), 7, 0,
+      {"form 1, three bytes", ByteBuilder().u32(3).str("abc"), Text(1), 7, 0,
        {"N3 \"item Type\"", "F \"String length\" @0 +4 u32:3", "F \"String\" @4 +3 \"abc\"", "E3"}, 7},
-      {"form 1, 300 bytes: 255 shown", ByteBuilder().u32(300).str(Chars(300, 'x')), Text(1, "String"), 304, 0,
+      {"form 1, 300 bytes: 255 shown", ByteBuilder().u32(300).str(Chars(300, 'x')), Text(1), 304, 0,
        {"N3 \"item Type\"", "F \"String length\" @0 +4 u32:300",
         "F \"String\" @4 +300 \"" + Chars(255, 'x') + "\"", "E3"},
        304},
-      {"form 1, bytes beyond the count", ByteBuilder().u32(3).str("abc"), Text(1, "String"), -1, kCode,
+      {"form 1, bytes beyond the count", ByteBuilder().u32(3).str("abc"), Text(1), -1, kCode,
        {"N3 \"item Type\"", "F \"String length\" @0 +4 u32:3"}, 4, 6},
       {"form 3, units beyond the count", ByteBuilder().unicode(u"Hi"), Text(3), -1, kCode, {"N3 \"item Type\""},
        4, 7},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "psd/layers/layer_info.h"
 #include "psd/layers/layer_record.h"
 #include "psd/layers/tagged_blocks.h"
 #include "tests/layers/tagged_block_builder.h"
@@ -21,7 +22,15 @@ using testing::ByteBuilder;
 using testing::Grep;
 using testing::Lines;
 using testing::PartResult;
+using testing::TakenBy;
 using testing::WarningCounter;
+
+bool FirstRecord(Fields& structure) { return AnalyzeLayerRecord(structure, 1); }
+
+// The blocks after the global layer mask info, `count` bytes of them, at level 2.
+int SectionBlocks(PsdAnalyzer& a, uint32_t count) {
+  return TakenBy(a, 1, &count, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
+}
 
 ByteBuilder LargeHeader(uint16_t channels, uint32_t rows, uint32_t columns, uint16_t version = 2) {
   ByteBuilder b;
@@ -45,7 +54,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   uint32_t remaining = static_cast<uint32_t>(record.size());
   PartResult r = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
   EXPECT_EQ(r.result, 66);  // 34 + 2 x 10 + 12
   EXPECT_EQ(remaining, 0u);
@@ -63,7 +72,7 @@ TEST(LargeDocument, LayerRecordWithEightByteChannelLengths) {
   // The same bytes in a version-1 document are a record of other channels.
   remaining = static_cast<uint32_t>(record.size());
   PartResult narrow = AnalyzePart(record, [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
   EXPECT_NE(narrow.result, 66);
 }
@@ -79,7 +88,7 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
   const uint32_t count = static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [count](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
+    return SectionBlocks(a, count);
   });
   EXPECT_EQ(r.result, static_cast<int>(count));
   EXPECT_EQ(r.position, count);
@@ -104,10 +113,34 @@ TEST(LargeDocument, BlocksWithEightByteLengths) {
                     }));
 
   // In a version-1 document "8B64" opens no block.
-  PartResult narrow = AnalyzePart(b, [count](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
-  });
+  PartResult narrow = AnalyzePart(b, [count](PsdAnalyzer& a) { return SectionBlocks(a, count); });
   EXPECT_EQ(narrow.dump, Lines({"F \"Unkown data\" @0 +" + std::to_string(count)}));
+}
+
+// A block of a layer record signed "8B64" has an 8-byte length even for a key
+// whose length is 4 bytes under "8BIM". The record takes the whole block (and
+// all of its extra data) from the layer info, so the channel image data after
+// it gets exactly the bytes that are left.
+TEST(LargeDocument, RecordBlockSignedEightB64) {
+  ByteBuilder record;
+  record.i32(0).i32(0).i32(1).i32(1).u16(0);        // no channels
+  record.str("8BIMnorm").u8(255).u8(0).u8(0).u8(0);  // blend mode, opacity, clipping, flags, filler
+  record.u32(32).u32(0).u32(0).pascal("L", 4);       // extra data: mask, ranges, name ...
+  record.str("8B64").str("lyid").u64(4).u32(7);      // ... and a block of 20 bytes
+  ByteBuilder b;
+  b.u64(2 + 66 + 4).i16(1).append(record).u16(0).zeros(2);
+  uint32_t remaining = static_cast<uint32_t>(b.size());
+  PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
+    a.version = 2;
+    return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
+  });
+  EXPECT_EQ(r.code, 0u);
+  EXPECT_EQ(r.result, static_cast<int>(b.size()));
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(r.position, static_cast<int64_t>(b.size()));
+  EXPECT_EQ(Grep(r.dump, "\"Layer ID\"") + Grep(r.dump, "Image data\"") + Grep(r.dump, "image data"),
+            Lines({"N5 \"Layer ID\" @56 +20", "F \"Layer ID\" @72 +4 u32:7", "F \"Image data\" @78 +2",
+                   "N3 \"Channel image data\" @76 +4"}));
 }
 
 // A Layer Data block reads its length, and its layer info's, in 8 bytes.
@@ -117,7 +150,7 @@ TEST(LargeDocument, LayerDataBlock) {
   const uint32_t count = static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [count](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, count));
+    return SectionBlocks(a, count);
   });
   EXPECT_EQ(r.result, static_cast<int>(count));
   EXPECT_EQ(r.position, count);
@@ -134,7 +167,7 @@ TEST(LargeDocument, LayerDataBlock) {
   // Room for a 4-byte length but not for its 8 bytes: the walker's code.
   PartResult cut = AnalyzePart(b, [](PsdAnalyzer& a) {
     a.version = 2;
-    return static_cast<int>(AnalyzeSectionLayerBlocks(a, 2, 14));
+    return SectionBlocks(a, 14);
   });
   EXPECT_EQ(cut.result, -1);
   EXPECT_EQ(cut.code, 153u);

@@ -12,11 +12,12 @@ using testing::AnalyzePart;
 using testing::ByteBuilder;
 using testing::Lines;
 using testing::PartResult;
+using testing::TakenBy;
 
 PartResult GlobalMask(const ByteBuilder& b, uint32_t room = 0, uint32_t* left = nullptr, int level = 2) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeGlobalLayerMask(a, level, &remaining, 110));
+    return TakenBy(a, level - 1, &remaining, 110, AnalyzeGlobalLayerMask);
   });
   if (left) *left = remaining;
   return r;

@@ -17,13 +17,17 @@ using testing::LayerRecordBytes;
 using testing::Lines;
 using testing::Nodes;
 using testing::PartResult;
+using testing::TakenBy;
+
+// The first channel of a layer record.
+bool FirstChannel(Fields& record) { return AnalyzeChannelLengthInfo(record, 1); }
 
 // Runs the layer info at offset 0 inside a container of `room` bytes (all of
 // the input when 0); `left` receives what remains of the container.
 PartResult LayerInfo(const ByteBuilder& b, uint32_t room = 0, uint32_t* left = nullptr) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
   PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeLayerInfo(a, 2, &remaining, 110));
+    return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
   });
   if (left) *left = remaining;
   return r;
@@ -89,7 +93,7 @@ TEST(LayerInfo, CountOfZeroLeavesTheRestToTheChannelImageData) {
     ByteBuilder b = ByteBuilder().u32(0).append(LayerInfoBytes(0, {}, c.after));  // starts at 4
     PartResult r = AnalyzePart(b, [&b](PsdAnalyzer& a) {
       uint32_t remaining = static_cast<uint32_t>(b.size() - 4);
-      return static_cast<int>(AnalyzeLayerInfo(a, 2, &remaining, 110));
+      return TakenBy(a, 1, &remaining, 110, AnalyzeLayerInfo);
     }, 4);
     EXPECT_EQ(r.result, c.result < 0 ? -1 : c.result - 4);
     EXPECT_EQ(r.code, c.code);
@@ -171,7 +175,7 @@ TEST(LayerInfo, RecordThatRunsPastTheLayerInfoFails) {
     // The layer info's own count is left as the count field left it.
     uint32_t own = c.length;
     PartResult s = AnalyzePart(b, [&own](PsdAnalyzer& a) {
-      return static_cast<int>(AnalyzeLayerStructure(a, 3, &own, 124));
+      return TakenBy(a, 2, &own, 124, AnalyzeLayerStructure);
     }, 4);
     EXPECT_EQ(s.code, 123u);
     EXPECT_EQ(own, c.length - 2);
@@ -204,7 +208,8 @@ TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {
     SCOPED_TRACE(c.first);
     uint32_t remaining = 6;
     PartResult r = AnalyzePart(ByteBuilder().i16(c.first).u32(1234), [&remaining](PsdAnalyzer& a) {
-      return static_cast<int>(AnalyzeChannelLengthInfo(a, 5, 3, &remaining, 122));
+      return TakenBy(a, 4, &remaining, 122,
+                                [](Fields& f) { return AnalyzeChannelLengthInfo(f, 3); });
     });
     EXPECT_EQ(r.result, 6);
     EXPECT_EQ(remaining, 0u);
@@ -219,13 +224,13 @@ TEST(ChannelLengthInfo, ChannelIdsWithAndWithoutNames) {
 TEST(ChannelLengthInfo, CutShortOrPastTheRecord) {
   uint32_t remaining = 5;
   PartResult tooSmall = AnalyzePart(ByteBuilder().zeros(6), [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeChannelLengthInfo(a, 5, 1, &remaining, 122));
+    return TakenBy(a, 4, &remaining, 122, FirstChannel);
   });
   EXPECT_EQ(tooSmall.code, 122u);
   EXPECT_EQ(remaining, 5u);
   remaining = 6;
   PartResult cut = AnalyzePart(ByteBuilder().zeros(4), [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeChannelLengthInfo(a, 5, 1, &remaining, 122));
+    return TakenBy(a, 4, &remaining, 122, FirstChannel);
   });
   EXPECT_EQ(cut.result, -1);
   EXPECT_EQ(cut.code, 120u);
@@ -234,25 +239,23 @@ TEST(ChannelLengthInfo, CutShortOrPastTheRecord) {
 TEST(LayerInfo, LevelLimits) {
   struct Case {
     const char* what;
-    std::function<int64_t(PsdAnalyzer&, int, uint32_t*)> run;
+    bool (*run)(Fields&);
+    uint32_t code;  // the container's
     int deepest;
   };
   const Case cases[] = {
-      {"layer info", [](PsdAnalyzer& a, int l, uint32_t* r) { return AnalyzeLayerInfo(a, l, r, 110); }, 12},
-      {"layer structure",
-       [](PsdAnalyzer& a, int l, uint32_t* r) { return AnalyzeLayerStructure(a, l, r, 124); }, 12},
-      {"channel length info",
-       [](PsdAnalyzer& a, int l, uint32_t* r) { return AnalyzeChannelLengthInfo(a, l, 1, r, 122); }, 13},
-      {"channel image data",
-       [](PsdAnalyzer& a, int l, uint32_t* r) { return AnalyzeChannelImageData(a, l, r, 124); }, 13},
+      {"layer info", AnalyzeLayerInfo, 110, 12},
+      {"layer structure", AnalyzeLayerStructure, 124, 12},
+      {"channel length info", FirstChannel, 122, 13},
+      {"channel image data", AnalyzeChannelImageData, 124, 13},
   };
   const ByteBuilder b = ByteBuilder().zeros(6);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int level : {c.deepest, c.deepest + 1}) {
       uint32_t remaining = 6;
-      PartResult r =
-          AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(c.run(a, level, &remaining)); });
+      PartResult r = AnalyzePart(
+          b, [&](PsdAnalyzer& a) { return TakenBy(a, level - 1, &remaining, c.code, c.run); });
       EXPECT_EQ(r.result >= 0, level == c.deepest) << level;
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u);
     }

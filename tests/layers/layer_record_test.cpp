@@ -19,14 +19,20 @@ using testing::Lines;
 using testing::PartResult;
 using testing::TaggedBlock;
 
-using ExtraAnalyzer = std::function<int64_t(PsdAnalyzer&, int, uint32_t*, uint32_t)>;
+using testing::TakenBy;
+
+using ExtraAnalyzer = std::function<bool(Fields&)>;
+
+// The first record of a layer structure.
+bool FirstRecord(Fields& structure) { return AnalyzeLayerRecord(structure, 1); }
 
 // Runs a part of the extra data at offset 0 with `room` bytes of extra data
 // left (all of the input when 0).
 PartResult ExtraPart(const ExtraAnalyzer& run, const ByteBuilder& b, uint32_t room = 0,
                      uint32_t* left = nullptr) {
   uint32_t remaining = room ? room : static_cast<uint32_t>(b.size());
-  PartResult r = AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(run(a, 5, &remaining, 122)); });
+  PartResult r =
+      AnalyzePart(b, [&](PsdAnalyzer& a) { return TakenBy(a, 4, &remaining, 122, run); });
   if (left) *left = remaining;
   return r;
 }
@@ -36,7 +42,7 @@ PartResult Record(const LayerRecordBytes& record) {
   ByteBuilder b = record.build();
   uint32_t remaining = static_cast<uint32_t>(b.size());
   return AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+    return TakenBy(a, 3, &remaining, 123, FirstRecord);
   });
 }
 
@@ -189,7 +195,7 @@ TEST(BlendingRanges, LengthsZeroAndForty) {
 TEST(ExtraDataParts, WrongSizesAndPartsThatDoNotFit) {
   struct Case {
     const char* what;
-    int64_t (*analyzer)(PsdAnalyzer&, int, uint32_t*, uint32_t);
+    bool (*analyzer)(Fields&);
     ByteBuilder bytes;
     uint32_t room;
     uint32_t code;
@@ -386,7 +392,7 @@ TEST(LayerRecord, ExtraDataTooShortForItsParts) {
     ByteBuilder b = record.build();
     uint32_t remaining = static_cast<uint32_t>(b.size());
     PartResult r = AnalyzePart(b, [&remaining](PsdAnalyzer& a) {
-      return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+      return TakenBy(a, 3, &remaining, 123, FirstRecord);
     });
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, 122u);
@@ -412,7 +418,7 @@ TEST(LayerRecord, CutShortByTheFile) {
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + c.keep);
     uint32_t remaining = static_cast<uint32_t>(whole.size());
     PartResult r = AnalyzePart(cut, [&remaining](PsdAnalyzer& a) {
-      return static_cast<int>(AnalyzeLayerRecord(a, 4, 1, &remaining, 123));
+      return TakenBy(a, 3, &remaining, 123, FirstRecord);
     });
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.code, c.code);
@@ -427,8 +433,7 @@ TEST(LayerRecord, LevelLimits) {
     int deepest;
   };
   const Case cases[] = {
-      {"layer record",
-       [](PsdAnalyzer& a, int l, uint32_t* r, uint32_t c) { return AnalyzeLayerRecord(a, l, 1, r, c); }, 12},
+      {"layer record", FirstRecord, 12},
       {"layer mask data", AnalyzeLayerMaskData, 13},
       {"blending ranges", AnalyzeBlendingRanges, 13},
   };
@@ -437,8 +442,8 @@ TEST(LayerRecord, LevelLimits) {
     for (int level : {c.deepest, c.deepest + 1}) {
       ByteBuilder b = LayerRecordBytes().build();
       uint32_t remaining = static_cast<uint32_t>(b.size());
-      PartResult r =
-          AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(c.run(a, level, &remaining, 122)); });
+      PartResult r = AnalyzePart(
+          b, [&](PsdAnalyzer& a) { return TakenBy(a, level - 1, &remaining, 122, c.run); });
       EXPECT_EQ(r.code, level == c.deepest ? 0u : 7u) << level;
     }
   }

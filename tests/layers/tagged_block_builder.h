@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "psd/layers/block_header.h"
 #include "psd/layers/tagged_blocks.h"
 #include "tests/support/layer_fixtures.h"
 #include "tests/support/block_cases.h"
@@ -118,7 +119,7 @@ inline Walk WalkRecord(const ByteBuilder& b, uint32_t count, int level = kRecord
   Walk w;
   w.remaining = count;
   w.part = AnalyzePart(b, [&](PsdAnalyzer& a) {
-    return static_cast<int>(AnalyzeRecordLayerBlocks(a, level, &w.remaining, kRecordCode));
+    return TakenBy(a, level - 1, &w.remaining, kRecordCode, AnalyzeRecordLayerBlocks);
   });
   return w;
 }
@@ -126,7 +127,10 @@ inline Walk WalkRecord(const ByteBuilder& b) { return WalkRecord(b, static_cast<
 
 // The walker after the global layer mask info over `count` bytes.
 inline PartResult WalkSection(const ByteBuilder& b, uint32_t count, int level = kSectionBlockLevel) {
-  return AnalyzePart(b, [&](PsdAnalyzer& a) { return static_cast<int>(AnalyzeSectionLayerBlocks(a, level, count)); });
+  return AnalyzePart(b, [&](PsdAnalyzer& a) {
+    uint32_t rest = count;
+    return TakenBy(a, level - 1, &rest, kErrSectionBlocks, AnalyzeSectionLayerBlocks);
+  });
 }
 inline PartResult WalkSection(const ByteBuilder& b) { return WalkSection(b, static_cast<uint32_t>(b.size())); }
 
