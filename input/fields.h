@@ -5,16 +5,19 @@
 // turns every later call into a no-op returning 0, so an analyzer reads like
 // its field list and tests the cursor once at the end:
 //
-//   Fields f(a, &remaining, /*fit*/ containerCode, /*short read*/ 125);
-//   f.i32("Top"); f.i32("Left");
-//   uint8_t flags = f.u8("Flags");
-//   if (!f) return -1;
+//   bool AnalyzeRectangle(Fields& f) {
+//     f.i32("Top"); f.i32("Left");
+//     uint8_t flags = f.u8("Flags");
+//     return f.ok();
+//   }
 //
 // A cursor of its own count is a structure's bytes: a child bounded by its
 // parent (the parent checked and deducted the size), carrying the level of the
-// structure's node, the count of bytes left and the two codes. Analyzers of
-// the shared frames (tagged layer blocks) take such a cursor and return true
-// when they read their structure, false after a failure whose code is set.
+// structure's node, the count of bytes left and the two codes. A cursor of a
+// shared count reads a part whose bytes come out of its container's count (the
+// values of a descriptor, a curve of a curves file). Every analyzer takes a
+// cursor and returns true when it read its structure, false after a failure
+// whose code is set.
 //
 // A cursor takes its domain from its context (PsdAnalyzer::domain): the
 // segments of an embedded JPEG stream read with a context of the JPEG domain,
