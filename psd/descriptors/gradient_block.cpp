@@ -18,7 +18,7 @@ constexpr uint32_t kColorStopSize = 20;
 constexpr uint32_t kTransparencyStopSize = 50;
 
 bool Colors(Fields& f, Str label) {
-  return f && f.check(AnalyzeColorComponents(f.analyzer(), label, "Color component", kCode) >= 0) && f.deduct(8);
+  return AnalyzeColorComponents(f, label, "Color component");
 }
 
 // The 50 bytes of a transparency stop; the caller has checked that they fit.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t kCode = kErrAnnotationsBlock;
 constexpr uint32_t kFixedPart = 50;       // type to color
-constexpr uint32_t kColorSize = 10;       // color space and four components
 constexpr uint32_t kLengthFieldSize = 4;  // the three-field length counts itself
 
 const char* Photoshop6(bool matches) { return matches ? "For Photoshop 6.0" : nullptr; }
@@ -127,7 +126,7 @@ void Annotation(Fields& f, int level, int32_t number) {
   n.text(Photoshop6(n.u16("Optional blocks") == 1));
   Rectangle(n, "Icon rectangle");
   Rectangle(n, "Popup rectangle");
-  if (n.need(kColorSize) && n.check(AnalyzeColorWithSpace(a, "Color", "Color", kCode) >= 0)) n.deduct(kColorSize);
+  AnalyzeColorWithSpace(n, "Color", "Color");
   n.pascal("Author", kPadToEven);
   n.pascal("Name", kPadToEven);
   n.pascal("Mod date", kPadToEven);

@@ -20,7 +20,6 @@ constexpr uint32_t kShadowSize = 41;
 constexpr uint32_t kGlowSize = 32;
 constexpr uint32_t kBevelSize = 58;
 
-constexpr uint32_t kColorSize = 10;  // color space and four components
 
 // The row of an effect signature: its analyzer, its code and the least size
 // of a record that is not empty (its fixed part).
@@ -75,8 +74,7 @@ bool AnalyzeEffectRecord(Fields& block, uint32_t effect) {
 
 // A color with its color space, which is read but not shown; the record's code when the file ends inside it.
 void Color(Fields& f, const char* label) {
-  if (f.need(kColorSize) && f.check(AnalyzeColorWithSpace(f.analyzer(), label, "Color", f.fitCode()) >= 0))
-    f.deduct(kColorSize);
+  AnalyzeColorWithSpace(f, label, "Color");
 }
 
 // A blend mode: one field of 8 bytes whose two values, the signature and the

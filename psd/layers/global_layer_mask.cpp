@@ -9,7 +9,6 @@ namespace zud {
 namespace {
 // Color space, four components, opacity and kind.
 constexpr uint32_t kFixedPart = 13;
-constexpr uint32_t kColorSize = 8;
 }  // namespace
 
 bool AnalyzeGlobalLayerMask(Fields& section) {
@@ -25,9 +24,7 @@ bool AnalyzeGlobalLayerMask(Fields& section) {
 
   Fields mask(a, f.level(), length, kErrGlobalLayerMask, kErrGlobalLayerMask);
   mask.u16("Overlay color space");
-  if (mask.need(kColorSize) &&
-      mask.check(AnalyzeColorComponents(a, "Color components", "Color", kErrGlobalLayerMask) >= 0))
-    mask.deduct(kColorSize);
+  AnalyzeColorComponents(mask, "Color components", "Color");
   mask.u16("Opacity");
   mask.u8("Kind");
   const uint32_t left = mask.remaining();

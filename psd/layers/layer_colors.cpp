@@ -2,40 +2,35 @@
 
 #include <cstdio>
 
-#include "input/fields.h"
 #include "input/labels.h"
-#include "output/records.h"
 
 namespace zud {
 
 namespace {
 
 // One field whose value has a part and a text per component.
-int AnalyzeColor(PsdAnalyzer& a, Str label, const char* componentLabel, uint32_t code,
-                 bool withSpace) {
-  const uint32_t size = withSpace ? 10 : 8;
-  if (!a.Item(label, a.Position(), size)) return -1;
-  Fields f(a, code);
+bool AnalyzeColor(Fields& f, Str label, const char* componentLabel, bool withSpace) {
+  if (!f.group(label, withSpace ? 10 : 8)) return false;
   uint16_t component = 0;
-  if (withSpace && !f.read(component)) return -1;  // the color space gets no record
+  if (withSpace) f.read(component);  // the color space gets no record
   char prefix[290], text[300];
   std::snprintf(prefix, sizeof prefix, "%s[", componentLabel ? componentLabel : "");
-  for (int k = 1; k <= 4; ++k) {
-    if (!f.read(component)) return -1;
-    const uint8_t value[2] = {static_cast<uint8_t>(component), static_cast<uint8_t>(component >> 8)};
-    if (EmitValue(a.stream, 2, value, kUnsigned) < 0 || !a.Text(NumberedLabel(text, prefix, k))) return -1;
+  for (int k = 1; f && k <= 4; ++k) {
+    f.read(component);
+    f.value16(component, kUnsigned);
+    f.text(NumberedLabel(text, prefix, k));
   }
-  return static_cast<int>(size);
+  return f.ok();
 }
 
 }  // namespace
 
-int AnalyzeColorComponents(PsdAnalyzer& a, Str label, const char* componentLabel, uint32_t code) {
-  return AnalyzeColor(a, label, componentLabel, code, false);
+bool AnalyzeColorComponents(Fields& f, Str label, const char* componentLabel) {
+  return AnalyzeColor(f, label, componentLabel, false);
 }
 
-int AnalyzeColorWithSpace(PsdAnalyzer& a, Str label, const char* componentLabel, uint32_t code) {
-  return AnalyzeColor(a, label, componentLabel, code, true);
+bool AnalyzeColorWithSpace(Fields& f, Str label, const char* componentLabel) {
+  return AnalyzeColor(f, label, componentLabel, true);
 }
 
 }  // namespace zud

@@ -52,8 +52,7 @@ bool AnalyzeChannelRestrictionsBlock(Fields& f, const char*) {
 }
 
 bool AnalyzeSheetColorBlock(Fields& f, const char*) {
-  f.check(AnalyzeColorComponents(f.analyzer(), "Color", "Color", kErrSheetColorBlock) >= 0);
-  f.deduct(8);
+  AnalyzeColorComponents(f, "Color", "Color");
   ShowRestAfterLevelEnd(f);
   return f.ok();
 }

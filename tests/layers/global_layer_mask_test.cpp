@@ -93,17 +93,30 @@ TEST(GlobalLayerMask, LevelLimit) {
   EXPECT_EQ(deep.code, 7u);
 }
 
+// A color read from a cursor with room to spare and `code` as its codes: the bytes it took, or -1.
+template <typename Part>
+int InCursor(PsdAnalyzer& a, uint32_t code, Part part) {
+  uint32_t room = 100;
+  return testing::TakenBy(a, 1, &room, code, part);
+}
+
 TEST(LayerColors, ComponentsWithAndWithoutColorSpace) {
   const ByteBuilder b = ByteBuilder().u16(7).u16(0x1234).u16(0).u16(0xFFFF).u16(9).u16(1);
   PartResult four = AnalyzePart(
-      b, [](PsdAnalyzer& a) { return AnalyzeColorComponents(a, "Color", "Color component", 143); }, 2);
+      b,
+      [](PsdAnalyzer& a) {
+        return InCursor(a, 143, [](Fields& f) { return AnalyzeColorComponents(f, "Color", "Color component"); });
+      },
+      2);
   EXPECT_EQ(four.result, 8);
   EXPECT_EQ(four.position, 10);
   EXPECT_EQ(four.dump, "F \"Color\" @2 +8 u16:4660 =\"Color component[1]\" u16:0 =\"Color component[2]\" "
                        "u16:65535 =\"Color component[3]\" u16:9 =\"Color component[4]\"\n");
 
   PartResult spaced = AnalyzePart(
-      b, [](PsdAnalyzer& a) { return AnalyzeColorWithSpace(a, "Highlight color", "Color", 128); });
+      b, [](PsdAnalyzer& a) {
+        return InCursor(a, 128, [](Fields& f) { return AnalyzeColorWithSpace(f, "Highlight color", "Color"); });
+      });
   EXPECT_EQ(spaced.result, 10);
   EXPECT_EQ(spaced.position, 10);
   EXPECT_EQ(spaced.dump, "F \"Highlight color\" @0 +10 u16:4660 =\"Color[1]\" u16:0 =\"Color[2]\" u16:65535 "
@@ -113,11 +126,13 @@ TEST(LayerColors, ComponentsWithAndWithoutColorSpace) {
 TEST(LayerColors, CutShortSetsTheGivenCode) {
   const ByteBuilder b = ByteBuilder().u16(1).u16(2).u16(3).u8(4);
   PartResult four =
-      AnalyzePart(b, [](PsdAnalyzer& a) { return AnalyzeColorComponents(a, "Color", "Color", 143); });
+      AnalyzePart(b, [](PsdAnalyzer& a) {
+        return InCursor(a, 143, [](Fields& f) { return AnalyzeColorComponents(f, "Color", "Color"); });
+      });
   EXPECT_EQ(four.result, -1);
   EXPECT_EQ(four.code, 143u);
   PartResult spaced = AnalyzePart(ByteBuilder().append(b).u8(0).u8(5), [](PsdAnalyzer& a) {
-    return AnalyzeColorWithSpace(a, "Color", "Color", 128);
+    return InCursor(a, 128, [](Fields& f) { return AnalyzeColorWithSpace(f, "Color", "Color"); });
   });
   EXPECT_EQ(spaced.result, -1);
   EXPECT_EQ(spaced.code, 128u);
