@@ -20,7 +20,6 @@ constexpr uint32_t kShadowSize = 41;
 constexpr uint32_t kGlowSize = 32;
 constexpr uint32_t kBevelSize = 58;
 
-
 // The row of an effect signature: its analyzer, its code and the least size
 // of a record that is not empty (its fixed part).
 struct EffectRow {
@@ -72,7 +71,7 @@ bool AnalyzeEffectRecord(Fields& block, uint32_t effect) {
   return block.check(record.ok());
 }
 
-// A color with its color space, which is read but not shown; the record's code when the file ends inside it.
+// A color with its color space, which is read but not shown; its components are named "Color[k]".
 void Color(Fields& f, const char* label) {
   AnalyzeColorWithSpace(f, label, "Color");
 }
