@@ -235,6 +235,14 @@ bool Fields::wideChars(uint32_t count, Str label) {
   return taken(ok_ ? AnalyzeWideChars(a_, count, label, remaining_, fitCode_) : -1);
 }
 
+bool Fields::unicodeChars(uint32_t count, Str label, bool countPrecedes) {
+  return taken(ok_ ? AnalyzeUnicodeChars(a_, count, label, remaining_, fitCode_, countPrecedes) : -1);
+}
+
+bool Fields::fixedString(Str label, uint32_t length) {
+  return need(length) && check(AnalyzeFixedString(a_, label, length, fitCode_) >= 0) && deduct(length);
+}
+
 bool Fields::unknown(Str label, uint32_t size) {
   if (!need(size)) return false;
   if (AnalyzeUnknownData(a_, label, size) < 0) {

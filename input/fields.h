@@ -132,6 +132,11 @@ class Fields {
   bool pascal(Str label, int padding);
   bool unicode(Str label);
   bool wideChars(uint32_t count, Str label);
+  // `count` UTF-16 units as one field; its offset and size take in the u32
+  // count read just before them when `countPrecedes`. Nothing for 0 units.
+  bool unicodeChars(uint32_t count, Str label, bool countPrecedes);
+  // `length` bytes of characters as one field showing at most 255 of them.
+  bool fixedString(Str label, uint32_t length);
 
   // Emits a run of bytes without dissecting it and skips it; nothing for 0 bytes.
   bool unknown(Str label, uint32_t size);

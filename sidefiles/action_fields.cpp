@@ -10,8 +10,7 @@ namespace zud {
 
 bool LengthAndByteString(Fields& f, const char* label) {
   const uint32_t length = f.u32("Length of string");
-  if (!f.need(length)) return false;
-  return f.check(AnalyzeFixedString(f.analyzer(), label, length, kErrActionFile) >= 0) && f.deduct(length);
+  return f.fixedString(label, length);
 }
 
 bool CommandOpening(Fields& f, int level, int number, const char* longEventLabel) {

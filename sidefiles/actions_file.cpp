@@ -24,9 +24,9 @@ const char* VersionText(uint32_t version) {
 }
 
 // A u32 count of UTF-16 units shown as "Length of unicode string", then the units.
-bool UnicodeName(Fields& f, uint32_t* left, const char* label) {
+bool UnicodeName(Fields& f, const char* label) {
   const uint32_t units = f.u32("Length of unicode string");
-  return f && f.check(AnalyzeUnicodeChars(f.analyzer(), units, label, left, kErrActionFile, false) >= 0);
+  return f.unicodeChars(units, label, false);
 }
 
 enum class Command { Read, RolledBack, Failed };
@@ -61,7 +61,7 @@ bool AnalyzeActionFile(Fields& f) {
   if (!f) return false;
   if (version < 12) return AnalyzeOldActionSets(f);
 
-  UnicodeName(f, f.count(), "Actions set name(unicode string)");
+  UnicodeName(f, "Actions set name(unicode string)");
   f.need(5);
   f.u8("Expanded");
   const int32_t actions = static_cast<int32_t>(f.u32("Set children(number of action set)"));
@@ -72,7 +72,7 @@ bool AnalyzeActionFile(Fields& f) {
     f.u8("Shift key");
     f.u8("Command key");
     f.u16("Color index");
-    UnicodeName(f, f.count(), "Actions name(unicode string)");
+    UnicodeName(f, "Actions name(unicode string)");
     f.need(5);
     f.u8("Expanded");
     const int32_t commands = static_cast<int32_t>(f.u32("Children(number of items)"));

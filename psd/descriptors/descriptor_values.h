@@ -66,10 +66,4 @@ bool AnalyzeNameReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzePropertyReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzeOffsetReference(Fields& f, int form, ValueHolder holder);
 
-// `units` UTF-16 units as one field (its offset and size taking in the u32
-// count read before them when `countPrecedes`), deducted from the count of `f`.
-bool ReadUnicodeChars(Fields& f, uint32_t units, Str label, bool countPrecedes);
-// `length` bytes of characters as one field showing at most 255 of them.
-bool ReadFixedString(Fields& f, uint32_t length, Str label);
-
 }  // namespace zud

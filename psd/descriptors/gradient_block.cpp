@@ -83,7 +83,7 @@ bool AnalyzeGradientBlock(Fields& f, const char*) {
   f.u8("Reverse");
   f.u8("Dither");
   const uint32_t nameLength = f.u32("Name length");
-  ReadUnicodeChars(f, nameLength, "Name", false);
+  f.unicodeChars(nameLength, "Name", false);
   const uint16_t colorStops = f.u16("Color stop count");
   if (!f) return false;
   if (f.remaining() < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark);

@@ -32,7 +32,7 @@ bool ReadIdString(Fields& f, Str label) {
 bool ReadClassName(Fields& f, Str label) {
   uint32_t length = 0;
   if (!f.read(length)) return false;
-  if (length != 0) return ReadUnicodeChars(f, length, label, true);
+  if (length != 0) return f.unicodeChars(length, label, true);
   const uint32_t offset = f.lastOffset();
   uint8_t id[4];
   return f.readBytes(id, 4) && ShortValueField(f, label, offset, 8, id, 4);

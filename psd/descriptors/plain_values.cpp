@@ -8,22 +8,12 @@
 
 namespace zud {
 
-bool ReadUnicodeChars(Fields& f, uint32_t units, Str label, bool countPrecedes) {
-  return f && f.check(AnalyzeUnicodeChars(f.analyzer(), units, label, f.count(), f.fitCode(), countPrecedes) >= 0);
-}
-
-bool ReadFixedString(Fields& f, uint32_t length, Str label) {
-  // Only the first 255 characters are shown.
-  return f.need(length) && f.check(AnalyzeFixedString(f.analyzer(), label, length, f.fitCode()) >= 0) &&
-         f.deduct(length);
-}
-
 bool AnalyzeTextValue(Fields& f, int form, ValueHolder holder) {
   // Descriptors of forms 1 and 2 call the string "String"; the others "Unicode string".
   const Str stringLabel = holder == ValueHolder::Descriptor && form != kFullForm ? "String" : "Unicode string";
   if (form == kFlaggedForm) {
     const uint32_t length = f.u32("String length");
-    return ReadFixedString(f, length, stringLabel);
+    return f.fixedString(stringLabel, length);
   }
   return f.unicode(stringLabel);
 }

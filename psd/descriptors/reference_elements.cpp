@@ -42,7 +42,7 @@ bool AnalyzeIndexReference(Fields& f, int form, ValueHolder) {
 bool AnalyzeNameReference(Fields& f, int form, ValueHolder) {
   if (form == kFlaggedForm) {
     const uint32_t length = f.u32("Length of name");
-    return ReadFixedString(f, length, "Name");
+    return f.fixedString("Name", length);
   }
   if (form == kCompactForm) {
     f.chars4("ClassID");
@@ -51,7 +51,7 @@ bool AnalyzeNameReference(Fields& f, int form, ValueHolder) {
     ReadIdString(f, "ClassID");
   }
   const uint32_t units = f.u32("Length of name");
-  return ReadUnicodeChars(f, units, "Name", false);
+  return f.unicodeChars(units, "Name", false);
 }
 
 bool AnalyzePropertyReference(Fields& f, int form, ValueHolder) {

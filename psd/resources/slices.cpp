@@ -42,17 +42,10 @@ bool BoundingRect(Fields& f) {
   return true;
 }
 
-// A Unicode string whose count has been shown already: its characters, when there are any.
-bool UnicodeText(Fields& f, uint32_t count, const char* label) {
-  if (!f || count == 0) return f.ok();
-  uint32_t rest = f.remaining();
-  if (AnalyzeUnicodeChars(f.analyzer(), count, label, &rest, f.fitCode(), false) < 0) return f.check(false);
-  return f.deduct(2 * count);
-}
-
-// A count field and its string.
+// A count field and its string (nothing for a count of 0).
 bool CountedText(Fields& f, const char* label) {
-  return UnicodeText(f, f.u32("Length(Unicode string length)"), label);
+  const uint32_t count = f.u32("Length(Unicode string length)");
+  return f.unicodeChars(count, label, false);
 }
 
 bool Slice(Fields& f, int level, uint32_t index) {
