@@ -134,7 +134,17 @@ const char* ResultText(SummaryResult r) {
   return "";
 }
 
-SummaryRow RunOne(const SummaryFile& file, const VerdictFn& verdict, const AnalyzeFn& analyze) {
+// The last part of a folder's path as given ("corpus" of "../shared/corpus/").
+std::string FolderName(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  const size_t cut = p.find_last_of("/\\");
+  return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+}  // namespace
+
+SummaryRow SummarizeFile(const SummaryFile& file, const VerdictFn& verdict, const AnalyzeFn& analyze) {
   SummaryRow row;
   row.file = file.name;
   row.path = file.path;
@@ -178,16 +188,6 @@ SummaryRow RunOne(const SummaryFile& file, const VerdictFn& verdict, const Analy
   if (rollbacks) row.message += "; " + Format(HostText::RollbacksShort, rollbacks);
   return row;
 }
-
-// The last part of a folder's path as given ("corpus" of "../shared/corpus/").
-std::string FolderName(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  const size_t cut = p.find_last_of("/\\");
-  return cut == std::string::npos ? p : p.substr(cut + 1);
-}
-
-}  // namespace
 
 std::vector<SummaryFile> ExpandPaths(const std::vector<std::string>& paths) {
   std::vector<SummaryFile> files;
@@ -285,7 +285,7 @@ int RunSummary(const std::vector<std::string>& paths, const VerdictFn& verdict, 
   std::vector<SummaryRow> rows;
   for (size_t i = 0; i < files.size(); ++i) {
     if (progress) DrawProgress(i, files.size(), files[i].name);
-    rows.push_back(RunOne(files[i], verdict, analyze));
+    rows.push_back(SummarizeFile(files[i], verdict, analyze));
   }
   if (progress) {
     DrawProgress(files.size(), files.size(), "");

@@ -52,6 +52,10 @@ struct SummaryFile {
 // name that is neither stays, so that its row can say so.
 std::vector<SummaryFile> ExpandPaths(const std::vector<std::string>& paths);
 
+// The row of one file: its kind, result and message, and the analysis's
+// time (what the table shows of it).
+SummaryRow SummarizeFile(const SummaryFile& file, const VerdictFn& verdict, const AnalyzeFn& analyze);
+
 // The table with a header, columns padded to their widest cell (within
 // `width` columns), and a total line.
 std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width);

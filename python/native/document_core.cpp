@@ -1,0 +1,70 @@
+#include "python/native/document_core.h"
+
+#include <fstream>
+
+#include "host/views/diff.h"
+#include "host/views/text_out.h"
+#include "host/views/tree_printer.h"
+
+namespace zud {
+namespace py {
+namespace {
+
+int64_t SizeOfFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  return in ? static_cast<int64_t>(in.tellg()) : -1;
+}
+
+}  // namespace
+
+DocumentCore::DocumentCore(Outcome outcome, int language)
+    : outcome_(std::move(outcome)), language_(language), file_(outcome_.file) {}
+
+const DocumentTree& DocumentCore::Tree() const {
+  std::call_once(built_, [this] { tree_.reset(new DocumentTree(outcome_.analysis.data, &file_)); });
+  return *tree_;
+}
+
+// What zudhost's --json says beside the tree (its AnalyzeForDocument).
+host::DocumentInfo DocumentCore::Info() const {
+  const host::Analysis& a = outcome_.analysis;
+  host::DocumentInfo info;
+  info.file = outcome_.file;
+  info.fileSize = SizeOfFile(outcome_.file);
+  info.complete = a.ok;
+  info.stopOffset = a.stopOffset;
+  info.stopMessage = outcome_.message;
+  info.hasReport = a.hasReport;
+  info.report = a.report;
+  info.warnings = a.warnings;
+  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
+    info.stopAtEnd = true;
+    info.stopReading = host::OpenNodeLabel(a.data);
+  }
+  info.bytes = &file_;
+  return info;
+}
+
+std::string DocumentCore::Json() const {
+  host::TextBuffer out;
+  const host::DocumentInfo info = Info();
+  if (outcome_.analysis.ok) {
+    std::string error;
+    host::PutCheckedDocumentJson(out, outcome_.analysis.data, info, error);
+  } else {
+    host::PutDocumentJson(out, outcome_.analysis.data, info);
+  }
+  return out.Take();
+}
+
+std::string DiffJson(const DocumentCore& a, const DocumentCore& b, bool japanese) {
+  const host::DiffSide sa{a.outcome().file, a.outcome().support, a.outcome().analysis};
+  const host::DiffSide sb{b.outcome().file, b.outcome().support, b.outcome().analysis};
+  host::DiffOutcome outcome = host::DiffFiles(sa, sb, true, japanese);
+  std::string text = outcome.out;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace py
+}  // namespace zud

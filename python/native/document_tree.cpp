@@ -1,0 +1,124 @@
+#include "python/native/document_tree.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+namespace zud {
+namespace py {
+namespace {
+
+using decode::Item;
+using decode::ItemView;
+
+bool IsIntegerWidth(size_t n) { return n == 1 || n == 2 || n == 4 || n == 8; }
+
+// The type the JSON gives a value of `format` and `n` bytes.
+std::string ValueType(int format, size_t n) {
+  const std::string bits = std::to_string(n * 8);
+  switch (format) {
+    case 0: return IsIntegerWidth(n) ? "u" + bits : "bytes";
+    case 1: return "chars";
+    case 2: return n == 4 ? "x32" : "bytes";
+    case 3: return IsIntegerWidth(n) ? "i" + bits : "bytes";
+    case 4: return n == 8 ? "f64" : "bytes";
+    case 5: return n == 8 ? "x64" : "bytes";
+  }
+  return "bytes";
+}
+
+}  // namespace
+
+DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file) : file_(file) {
+  decode::Walker walker(data);
+  ItemView item;
+  std::vector<uint32_t> open;  // the root and the open nodes, innermost last
+  auto close = [&](uint32_t at) {
+    end_[open.back()] = at;
+    open.pop_back();
+  };
+  while (walker.Next(item)) {
+    const uint32_t index = size();
+    views_.push_back(item);
+    parent_.push_back(kNoItem);
+    end_.push_back(index + 1);
+    if (item.kind == Item::Root) {
+      while (!open.empty()) close(index);
+      open.push_back(index);
+      continue;
+    }
+    if (open.empty()) continue;  // only a root starts a tree
+    if (item.kind == Item::LevelEnd) {
+      bool closed = false;
+      while (open.size() > 1 && views_[open.back()].level >= item.level) close(index + 1), closed = true;
+      if (!closed) parent_[index] = open.back();
+      continue;
+    }
+    if (item.kind == Item::Node)
+      while (open.size() > 1 && views_[open.back()].level >= item.level) close(index);
+    parent_[index] = open.back();
+    if (item.kind == Item::Node) open.push_back(index);
+  }
+  while (!open.empty()) close(size());
+}
+
+std::vector<uint32_t> DocumentTree::Children(uint32_t i) const {
+  std::vector<uint32_t> out;
+  for (uint32_t j = i + 1; j < end_[i]; j = std::max(j + 1, end_[j]))
+    if (parent_[j] == i && IsItem(j)) out.push_back(j);
+  return out;
+}
+
+uint32_t DocumentTree::Child(uint32_t i, std::string_view head) const {
+  for (uint32_t j = i + 1; j < end_[i]; j = std::max(j + 1, end_[j]))
+    if (parent_[j] == i && IsItem(j) && views_[j].label.substr(0, head.size()) == head) return j;
+  return kNoItem;
+}
+
+std::string DocumentTree::Label(uint32_t i) const {
+  bool exact = true;
+  return host::Utf8Text(std::string(views_[i].label), &exact);
+}
+
+bool DocumentTree::UnicodeText(uint32_t i, std::string* utf8) const {
+  // The host follows the walk with the item before at hand.
+  ItemView slots[2] = {i > 0 ? views_[i - 1] : ItemView(), views_[i]};
+  host::UnicodeFields unicode(file_);
+  unicode.Follow(slots);
+  return unicode.IsUnicode(slots[1], utf8);
+}
+
+bool DocumentTree::HostText(uint32_t i, std::string& utf8) const {
+  ItemView slots[2] = {i > 0 ? views_[i - 1] : ItemView(), views_[i]};
+  host::UnicodeFields unicode(file_);
+  unicode.Follow(slots);
+  return unicode.HostText(slots[1], utf8);
+}
+
+std::vector<PartText> DocumentTree::Parts(uint32_t i) const {
+  std::vector<PartText> out;
+  const ItemView& item = views_[i];
+  item.ForEachPart([&](const decode::PartView& p) {
+    PartText t;
+    t.kind = p.kind;
+    if (p.kind == decode::Part::Value) {
+      t.type = ValueType(p.format, p.bytes.size());
+      t.bytes = std::string(p.bytes);
+      if (p.format == 1) {
+        host::Encoding used = host::Encoding::Ascii;
+        bool ascii = true;
+        for (unsigned char c : p.bytes) ascii = ascii && c < 0x80;
+        t.text = host::DecodeChars(p.bytes, !ascii && UnicodeText(i, nullptr), &used);
+        t.encoding = host::EncodingName(used);
+      }
+    } else {
+      bool exact = true;
+      t.text = host::Utf8Text(std::string(p.bytes), &exact);
+    }
+    out.push_back(std::move(t));
+  });
+  return out;
+}
+
+}  // namespace py
+}  // namespace zud

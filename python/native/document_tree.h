@@ -1,0 +1,66 @@
+// A document's analyzed data as a tree the module hands out item by item:
+// every record of the walk kept where it stands in the data, with its parent
+// and the end of what is below it. The nesting is the host's: a node closes
+// the open nodes of its level or deeper, a level end closes those of its
+// level or deeper, and everything else belongs to the innermost open node.
+// Level ends are kept (the item before a field tells whether it is a
+// Unicode field) but are not items of their own.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/views/file_text.h"
+#include "host/views/json_output.h"
+#include "record_reader/record_walker.h"
+
+namespace zud {
+namespace py {
+
+constexpr uint32_t kNoItem = 0xFFFFFFFFu;
+
+// A value, text or note as the host reads it.
+struct PartText {
+  decode::Part::Kind kind;
+  std::string type;      // a value's type as the JSON names it: u16, i32, chars, x32, f64, bytes...
+  std::string text;      // chars, texts and notes, UTF-8
+  std::string encoding;  // chars: "ascii", "utf-8", "shift-jis" or "windows-1252"
+  std::string bytes;     // the value's bytes as they stand in the record (little-endian numbers)
+};
+
+class DocumentTree {
+ public:
+  // `data` must stay as it is while the tree is used; `file` gives the
+  // file's bytes (for the Unicode fields).
+  DocumentTree(std::string_view data, const host::FileBytes* file);
+
+  uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
+  const decode::ItemView& operator[](uint32_t i) const { return views_[i]; }
+  bool IsItem(uint32_t i) const { return views_[i].kind != decode::Item::LevelEnd; }
+  uint32_t Parent(uint32_t i) const { return parent_[i]; }
+  // The items right below `i`, in stream order.
+  std::vector<uint32_t> Children(uint32_t i) const;
+  // The first child of `i` whose label begins with `head`, or kNoItem.
+  uint32_t Child(uint32_t i, std::string_view head) const;
+
+  // The label as UTF-8.
+  std::string Label(uint32_t i) const;
+  // The values, texts and notes, character values decoded by the host's rule.
+  std::vector<PartText> Parts(uint32_t i) const;
+  // Whether the field is a Unicode field, with its text read from the file.
+  bool UnicodeText(uint32_t i, std::string* utf8) const;
+  // The text the host reads from the file's UTF-16 where the plug-in left the
+  // field without a value ("read by zudhost"), else false.
+  bool HostText(uint32_t i, std::string& utf8) const;
+
+ private:
+  std::vector<decode::ItemView> views_;
+  std::vector<uint32_t> parent_;
+  std::vector<uint32_t> end_;
+  const host::FileBytes* file_;
+};
+
+}  // namespace py
+}  // namespace zud
