@@ -32,6 +32,14 @@ class Reader {
     for (unsigned char c : b) n = n << 8 | c;
     return true;
   }
+  // The big-endian number of a field's first 4 bytes.
+  bool First32(uint32_t i, uint64_t& n) const {
+    const std::string_view b = Bytes(i);
+    if (b.size() < 4) return false;
+    n = 0;
+    for (unsigned char c : b.substr(0, 4)) n = n << 8 | c;
+    return true;
+  }
   bool Signed32(uint32_t i, int64_t& n) const {
     uint64_t u;
     if (!Number(i, u) || tree_[i].size != 4) return false;
@@ -85,6 +93,20 @@ std::string KindOf(const LayerRecord& layer, const std::map<std::string, uint32_
   return "pixel";
 }
 
+// The type field of a section divider block: its "Type", or where the
+// analysis does not dissect the block (a nested divider, "lsdk"), the first
+// 4 bytes of its data.
+uint32_t DividerType(const DocumentTree& tree, uint32_t block) {
+  const uint32_t type = tree.Child(block, "Type");
+  if (type != kNoItem) return type;
+  bool afterLength = false;
+  for (uint32_t c : tree.Children(block)) {
+    if (afterLength) return tree[c].hasSize && tree[c].size >= 4 ? c : kNoItem;
+    afterLength = tree[c].label == "Length";
+  }
+  return kNoItem;
+}
+
 }  // namespace
 
 std::vector<LayerRecord> FindLayers(const DocumentTree& tree, const host::FileBytes& file) {
@@ -131,7 +153,7 @@ std::vector<LayerRecord> FindLayers(const DocumentTree& tree, const host::FileBy
       };
       layer.name = NameOf(tree, rec, block("luni"));
       const uint32_t divider = block("lsct") != kNoItem ? block("lsct") : block("lsdk");
-      if (divider != kNoItem && read.Number(tree.Child(divider, "Type"), n)) layer.section = static_cast<int>(n);
+      if (divider != kNoItem && read.First32(DividerType(tree, divider), n)) layer.section = static_cast<int>(n);
       layer.kind = KindOf(layer, blocks);
       layers.push_back(std::move(layer));
     }
