@@ -110,10 +110,10 @@ Outcome Analyze(const std::string& file, int language) {
   return o;
 }
 
-host::SummaryRow Summarize(const std::string& file, int language) {
+host::SummaryRow Summarize(const std::string& file, int language, bool named) {
   std::lock_guard<std::mutex> held(AnalysisLock());
   host::SetHostLanguage(language);
-  return host::SummarizeFile(host::SummaryFile{file, file, true}, VerdictLocked,
+  return host::SummarizeFile(host::SummaryFile{file, file, named}, VerdictLocked,
                              [language](const std::string& f) { return RunLocked(f, language); });
 }
 

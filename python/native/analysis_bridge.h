@@ -45,8 +45,10 @@ struct Outcome {
 // what a failed run wrote. Takes AnalysisLock.
 Outcome Analyze(const std::string& file, int language);
 
-// zudhost --summary's row of one file (kind, result, message, time).
-host::SummaryRow Summarize(const std::string& file, int language);
+// zudhost --summary's row of one file (kind, result, message, time);
+// `named` false for a file found in a folder (skipped, not failed, when the
+// plug-in does not read it).
+host::SummaryRow Summarize(const std::string& file, int language, bool named);
 
 }  // namespace py
 }  // namespace zud

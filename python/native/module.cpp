@@ -253,11 +253,11 @@ PYBIND11_MODULE(_native, m) {
 
   m.def(
       "summary",
-      [](const std::string& path, int language) {
+      [](const std::string& path, int language, bool named) {
         zud::host::SummaryRow row;
         {
           py::gil_scoped_release released;
-          row = zud::py::Summarize(path, language);
+          row = zud::py::Summarize(path, language, named);
         }
         static const char* const kResults[] = {"ok", "warning", "failed", "skipped"};
         py::dict d;
@@ -268,5 +268,5 @@ PYBIND11_MODULE(_native, m) {
         d["ms"] = row.milliseconds < 0 ? py::object(py::none()) : py::object(py::float_(row.milliseconds));
         return d;
       },
-      py::arg("path"), py::arg("language"));
+      py::arg("path"), py::arg("language"), py::arg("named"));
 }

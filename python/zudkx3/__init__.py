@@ -83,12 +83,14 @@ def analyze(path, lang="en", partial=False):
     raise AnalysisError(core.message, path, core.stop_offset, document)
 
 
-def summary(path, lang="en"):
+def summary(path, lang="en", found_in_folder=False):
     """The facts zudhost --summary shows of one file, as a dict:
     {"file", "kind", "result" ("ok", "warning", "failed", "skipped"),
     "message", "ms"} ("ms" the analysis's time, None when it did not run).
+    A file the plug-in does not read is "failed", or "skipped" when
+    `found_in_folder` (as --summary treats the files of a folder it walks).
     Never raises for what the file holds: a failure is its result."""
-    return _native.summary(_path(path), _language(lang))
+    return _native.summary(_path(path), _language(lang), not found_in_folder)
 
 
 class Part:
