@@ -2,16 +2,20 @@
 # Installs from Debian what a fresh machine lacks:
 #   scripts/install_deps.sh          what the build needs (compiler, CMake,
 #                                    GoogleTest, nlohmann-json for zudhost,
-#                                    zlib and libpng for its images)
+#                                    zlib and libpng for its images, Python's
+#                                    headers, pybind11 and setuptools for the
+#                                    Python package zudkx3)
 #   scripts/install_deps.sh --tests  that, and what the test command needs
 #                                    (clang's fuzzer runtime, Chromium and
 #                                    Node.js for the page check, psd-tools as
 #                                    the independent reader the corpus's layers
-#                                    are compared with)
+#                                    are compared with, pytest, and Dask with
+#                                    its distributed scheduler for the Python
+#                                    package's example)
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev zlib1g-dev libpng-dev)
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev zlib1g-dev libpng-dev python3-dev pybind11-dev python3-setuptools)
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools)
+  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools python3-pytest python3-dask python3-distributed)
 fi
 missing=()
 for p in "${packages[@]}"; do
