@@ -23,7 +23,7 @@ if [ "${1:-}" = --micro ]; then
   cmake --build build-bench -j2 --target analyze_bench
   exec build-bench/analyze_bench "${@:2}"
 fi
-cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost images_bench >/dev/null
+cmake --build build-bench -j2 --target zudbench zudbench_heap zudhost images_bench zudkx3 >/dev/null
 
 if ! /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   echo "installing python3-psd-tools" >&2
@@ -70,3 +70,11 @@ if [ -x /usr/bin/chromium ]; then
   node bench/page_open.mjs build-bench/zudhost build-bench/docs/*.psd > "$out/page_open.jsonl"
 fi
 python3 bench/images_table.py "$out" | tee -a "$out/table.md"
+
+# The Python package: every layer's name and rectangle against psd-tools, and analyze of the corpus against
+# zudhost --batch of --raw, in one Python process each (bench/python_bench.py).
+if [ -d "$corpus" ]; then
+  echo >&2 "timing the Python package"
+  /usr/bin/python3 bench/python_bench.py build-bench "$corpus" | tee "$out/python_table.md" | tee -a "$out/table.md" ||
+    echo >&2 "the Python package misses a goal of bench/python_bench.py"
+fi
