@@ -100,7 +100,8 @@ std::string SjisToUtf8(const std::string& sjis) {
 namespace {
 // The converters of the few directions used, opened once each and kept: opening
 // one costs far more than converting a name. Each use starts from the
-// converter's initial state.
+// converter's initial state. A converter keeps state while it converts, so
+// each thread has its own.
 iconv_t Converter(const char* to, const char* from) {
   struct Open {
     const char* to;
@@ -115,7 +116,7 @@ iconv_t Converter(const char* to, const char* from) {
         if (open[i].cd != reinterpret_cast<iconv_t>(-1)) iconv_close(open[i].cd);
     }
   };
-  static Cache cache;
+  thread_local Cache cache;
   for (int i = 0; i < cache.count; ++i) {
     Open& o = cache.open[i];
     if (std::strcmp(o.to, to) == 0 && std::strcmp(o.from, from) == 0) {

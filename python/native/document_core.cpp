@@ -18,7 +18,10 @@ int64_t SizeOfFile(const std::string& file) {
 }  // namespace
 
 DocumentCore::DocumentCore(Outcome outcome, int language)
-    : outcome_(std::move(outcome)), language_(language), file_(outcome_.file) {}
+    : outcome_(std::move(outcome)), language_(language), file_(outcome_.file) {
+  // Mapped now, so that threads only ever read it.
+  file_.At(0, 0);
+}
 
 const DocumentTree& DocumentCore::Tree() const {
   std::call_once(built_, [this] { tree_.reset(new DocumentTree(outcome_.analysis.data, &file_)); });

@@ -28,18 +28,6 @@ py::str Str(const std::string& utf8) {
   return py::reinterpret_steal<py::str>(s);
 }
 
-// Runs `fn` holding the lock of the analysis core; while another thread
-// holds it, waits with Python's lock released.
-template <typename Fn>
-auto Locked(Fn fn) -> decltype(fn()) {
-  std::unique_lock<std::mutex> held(zud::py::AnalysisLock(), std::try_to_lock);
-  if (!held.owns_lock()) {
-    py::gil_scoped_release released;
-    held.lock();
-  }
-  return fn();
-}
-
 uint64_t LittleEndian(const std::string& b) {
   uint64_t v = 0;
   for (size_t i = b.size(); i-- > 0;) v = (v << 8) | static_cast<uint8_t>(b[i]);
@@ -116,13 +104,13 @@ PYBIND11_MODULE(_native, m) {
            [](const Core& c) -> py::object {
              const auto& a = c.outcome().analysis;
              if (!a.hasReport) return py::none();
-             return Locked([&] {
+             return [&] {
                bool exact = true;
                std::string text;
                for (char ch : zud::host::Utf8Text(a.report, &exact))
                  if (ch != '\r') text += ch;
                return py::object(Str(text));
-             });
+             }();
            })
       .def("report_bytes",
            [](const Core& c) -> py::object {
@@ -140,26 +128,25 @@ PYBIND11_MODULE(_native, m) {
              std::string text;
              {
                py::gil_scoped_release released;
-               std::lock_guard<std::mutex> held(zud::py::AnalysisLock());
                text = c.d_->Json();
              }
              return Str(text);
            })
-      .def("count", [](const Core& c) { return Locked([&] { return c.tree().size(); }); })
+      .def("count", [](const Core& c) { return [&] { return c.tree().size(); }(); })
       .def("items",
            [](const Core& c) {
-             return Locked([&] {
+             return [&] {
                const DocumentTree& t = c.tree();
                py::list out;
                for (uint32_t i = 0; i < t.size(); ++i)
                  if (t.IsItem(i) && (i == 0 || t.Parent(i) != zud::py::kNoItem)) out.append(i);
                return out;
-             });
+             }();
            })
       .def("head",
            [](const Core& c, uint32_t i) {
              // kind, level, label, offset, size, parent
-             return Locked([&] {
+             return [&] {
                c.Check(i);
                const DocumentTree& t = c.tree();
                const auto& v = t[i];
@@ -167,21 +154,21 @@ PYBIND11_MODULE(_native, m) {
                return py::make_tuple(KindName(v.kind), v.level, Str(t.Label(i)), OptionalNumber(v.hasOffset, v.offset),
                                      OptionalNumber(v.hasSize, v.size),
                                      parent == zud::py::kNoItem ? py::object(py::none()) : py::object(py::int_(parent)));
-             });
+             }();
            })
       .def("children",
            [](const Core& c, uint32_t i) {
-             return Locked([&] {
+             return [&] {
                c.Check(i);
                py::list out;
                for (uint32_t k : c.tree().Children(i)) out.append(k);
                return out;
-             });
+             }();
            })
       .def("parts",
            [](const Core& c, uint32_t i) {
              // (kind, type, value, encoding, record bytes) each
-             return Locked([&] {
+             return [&] {
                c.Check(i);
                py::list out;
                for (const zud::py::PartText& p : c.tree().Parts(i)) {
@@ -194,24 +181,24 @@ PYBIND11_MODULE(_native, m) {
                                              Str(p.text), py::none(), py::none()));
                }
                return out;
-             });
+             }();
            })
       .def("host_text",
            [](const Core& c, uint32_t i) -> py::object {
-             return Locked([&]() -> py::object {
+             return [&]() -> py::object {
                c.Check(i);
                std::string text;
                if (!c.tree().HostText(i, text)) return py::none();
                return Str(text);
-             });
+             }();
            })
       .def("file_bytes",
            [](const Core& c, uint64_t offset, uint64_t size) {
-             return Locked([&] { return py::bytes(std::string(c.d_->file().At(offset, size))); });
+             return [&] { return py::bytes(std::string(c.d_->file().At(offset, size))); }();
            })
       .def("layers",
            [](const Core& c) {
-             return Locked([&] {
+             return [&] {
                py::list out;
                for (const zud::py::LayerRecord& l : zud::py::FindLayers(c.tree(), c.d_->file())) {
                  py::object rect = l.hasRect ? py::object(py::make_tuple(l.left, l.top, l.right, l.bottom))
@@ -221,7 +208,7 @@ PYBIND11_MODULE(_native, m) {
                                            py::bytes(l.blendMode), l.section, l.kind));
                }
                return out;
-             });
+             }();
            });
 
   m.def(
@@ -243,8 +230,6 @@ PYBIND11_MODULE(_native, m) {
         std::string text;
         {
           py::gil_scoped_release released;
-          std::lock_guard<std::mutex> held(zud::py::AnalysisLock());
-          zud::host::SetHostLanguage(japanese ? zud::py::kJapanese : zud::py::kEnglish);
           text = zud::py::DiffJson(*a.d_, *b.d_, japanese);
         }
         return Str(text);
