@@ -104,13 +104,11 @@ PYBIND11_MODULE(_native, m) {
            [](const Core& c) -> py::object {
              const auto& a = c.outcome().analysis;
              if (!a.hasReport) return py::none();
-             return [&] {
-               bool exact = true;
-               std::string text;
-               for (char ch : zud::host::Utf8Text(a.report, &exact))
-                 if (ch != '\r') text += ch;
-               return py::object(Str(text));
-             }();
+             bool exact = true;
+             std::string text;
+             for (char ch : zud::host::Utf8Text(a.report, &exact))
+               if (ch != '\r') text += ch;
+             return py::object(Str(text));
            })
       .def("report_bytes",
            [](const Core& c) -> py::object {
@@ -132,83 +130,81 @@ PYBIND11_MODULE(_native, m) {
              }
              return Str(text);
            })
-      .def("count", [](const Core& c) { return [&] { return c.tree().size(); }(); })
+      .def("count", [](const Core& c) { return c.tree().size(); })
+      .def("rollbacks",
+           [](const Core& c) {
+             const DocumentTree& t = c.tree();
+             size_t n = 0;
+             for (uint32_t i = 0; i < t.size(); ++i)
+               t[i].ForEachPart([&](const zud::decode::PartView& p) {
+                 n += p.kind == zud::decode::Part::Note && zud::host::IsRollbackNote(p.bytes);
+               });
+             return n;
+           })
       .def("items",
            [](const Core& c) {
-             return [&] {
-               const DocumentTree& t = c.tree();
-               py::list out;
-               for (uint32_t i = 0; i < t.size(); ++i)
-                 if (t.IsItem(i) && (i == 0 || t.Parent(i) != zud::py::kNoItem)) out.append(i);
-               return out;
-             }();
+             const DocumentTree& t = c.tree();
+             py::list out;
+             for (uint32_t i = 0; i < t.size(); ++i)
+               if (t.IsItem(i) && (i == 0 || t.Parent(i) != zud::py::kNoItem)) out.append(i);
+             return out;
            })
       .def("head",
            [](const Core& c, uint32_t i) {
              // kind, level, label, offset, size, parent
-             return [&] {
-               c.Check(i);
-               const DocumentTree& t = c.tree();
-               const auto& v = t[i];
-               const uint32_t parent = t.Parent(i);
-               return py::make_tuple(KindName(v.kind), v.level, Str(t.Label(i)), OptionalNumber(v.hasOffset, v.offset),
-                                     OptionalNumber(v.hasSize, v.size),
-                                     parent == zud::py::kNoItem ? py::object(py::none()) : py::object(py::int_(parent)));
-             }();
+             c.Check(i);
+             const DocumentTree& t = c.tree();
+             const auto& v = t[i];
+             const uint32_t parent = t.Parent(i);
+             return py::make_tuple(KindName(v.kind), v.level, Str(t.Label(i)), OptionalNumber(v.hasOffset, v.offset),
+                                   OptionalNumber(v.hasSize, v.size),
+                                   parent == zud::py::kNoItem ? py::object(py::none()) : py::object(py::int_(parent)));
            })
       .def("children",
            [](const Core& c, uint32_t i) {
-             return [&] {
-               c.Check(i);
-               py::list out;
-               for (uint32_t k : c.tree().Children(i)) out.append(k);
-               return out;
-             }();
+             c.Check(i);
+             py::list out;
+             for (uint32_t k : c.tree().Children(i)) out.append(k);
+             return out;
            })
       .def("parts",
            [](const Core& c, uint32_t i) {
              // (kind, type, value, encoding, record bytes) each
-             return [&] {
-               c.Check(i);
-               py::list out;
-               for (const zud::py::PartText& p : c.tree().Parts(i)) {
-                 if (p.kind == zud::decode::Part::Value)
-                   out.append(py::make_tuple("value", p.type, ValueObject(p),
-                                             p.encoding.empty() ? py::object(py::none()) : py::object(Str(p.encoding)),
-                                             py::bytes(p.bytes)));
-                 else
-                   out.append(py::make_tuple(p.kind == zud::decode::Part::Text ? "text" : "note", py::none(),
-                                             Str(p.text), py::none(), py::none()));
-               }
-               return out;
-             }();
+             c.Check(i);
+             py::list out;
+             for (const zud::py::PartText& p : c.tree().Parts(i)) {
+               if (p.kind == zud::decode::Part::Value)
+                 out.append(py::make_tuple("value", p.type, ValueObject(p),
+                                           p.encoding.empty() ? py::object(py::none()) : py::object(Str(p.encoding)),
+                                           py::bytes(p.bytes)));
+               else
+                 out.append(py::make_tuple(p.kind == zud::decode::Part::Text ? "text" : "note", py::none(),
+                                           Str(p.text), py::none(), py::none()));
+             }
+             return out;
            })
       .def("host_text",
            [](const Core& c, uint32_t i) -> py::object {
-             return [&]() -> py::object {
-               c.Check(i);
-               std::string text;
-               if (!c.tree().HostText(i, text)) return py::none();
-               return Str(text);
-             }();
+             c.Check(i);
+             std::string text;
+             if (!c.tree().HostText(i, text)) return py::none();
+             return Str(text);
            })
       .def("file_bytes",
            [](const Core& c, uint64_t offset, uint64_t size) {
-             return [&] { return py::bytes(std::string(c.d_->file().At(offset, size))); }();
+             return py::bytes(std::string(c.d_->file().At(offset, size)));
            })
       .def("layers",
            [](const Core& c) {
-             return [&] {
-               py::list out;
-               for (const zud::py::LayerRecord& l : zud::py::FindLayers(c.tree(), c.d_->file())) {
-                 py::object rect = l.hasRect ? py::object(py::make_tuple(l.left, l.top, l.right, l.bottom))
-                                             : py::object(py::none());
-                 out.append(py::make_tuple(l.record, l.index, Str(l.name), rect, l.visible,
-                                           l.opacity < 0 ? py::object(py::none()) : py::object(py::int_(l.opacity)),
-                                           py::bytes(l.blendMode), l.section, l.kind));
-               }
-               return out;
-             }();
+             py::list out;
+             for (const zud::py::LayerRecord& l : zud::py::FindLayers(c.tree(), c.d_->file())) {
+               py::object rect = l.hasRect ? py::object(py::make_tuple(l.left, l.top, l.right, l.bottom))
+                                           : py::object(py::none());
+               out.append(py::make_tuple(l.record, l.index, Str(l.name), rect, l.visible,
+                                         l.opacity < 0 ? py::object(py::none()) : py::object(py::int_(l.opacity)),
+                                         py::bytes(l.blendMode), l.section, l.kind));
+             }
+             return out;
            });
 
   m.def(

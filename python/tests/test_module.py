@@ -138,3 +138,18 @@ def test_summary_gives_zudhosts_facts(samples, tmp_path):
     assert row["message"] == "[ZUD_PLUGIN] Wrong layer records block!"
     missing = zudkx3.summary(tmp_path / "missing.psd")
     assert (missing["result"], missing["message"], missing["ms"]) == ("failed", "No such file or directory", None)
+
+
+def test_every_public_name_has_a_docstring():
+    missing = []
+    for name in zudkx3.__all__:
+        obj = getattr(zudkx3, name)
+        if not (obj.__doc__ or "").strip():
+            missing.append(name)
+        if isinstance(obj, type):
+            for member, value in vars(obj).items():
+                if member.startswith("_") or member in getattr(obj, "__slots__", ()):
+                    continue
+                if not (getattr(value, "__doc__", None) or "").strip():
+                    missing.append(name + "." + member)
+    assert missing == []

@@ -343,8 +343,7 @@ class Document:
     @property
     def rollbacks(self):
         """The number of descriptor blocks the guard rolled back (not dissected)."""
-        return sum(1 for item in self.walk() for note in item.notes
-                   if note.startswith("The analysis was skipped from this descriptor block"))
+        return self._core.rollbacks()
 
     @property
     def root(self):
