@@ -1,5 +1,6 @@
 """Document.layers() against psd-tools (PSDImage.open and its layers, top down) for every corpus document
-psd-tools reads: the same layers and groups in the same order, with the same names and rectangles."""
+psd-tools reads: the same layers and groups in the same order, with the same names, rectangles, visibility,
+opacity and blend mode."""
 import logging
 import os
 import warnings
@@ -34,14 +35,16 @@ def test_layers_equal_psd_tools(path):
     try:
         psd = psd_tools.PSDImage.open(path)
         theirs = [(their_name(l.name), (l._record.left, l._record.top, l._record.right, l._record.bottom),
-                   l.is_group(), l.visible) for l in top_down(psd)]
+                   l.is_group(), l.visible, l._record.opacity, l._record.blend_mode.value.decode("latin-1"))
+                  for l in top_down(psd)]
     except Exception as e:  # psd-tools cannot read every real file
         pytest.skip("psd-tools does not read it: %s" % type(e).__name__)
     if os.path.basename(path) in DAMAGED:
         with pytest.raises(zudkx3.AnalysisError):
             zudkx3.analyze(path)
         return
-    ours = [(l.name, l.rect, l.kind == "group", l.visible) for l in zudkx3.analyze(path).layers()]
+    ours = [(l.name, l.rect, l.kind == "group", l.visible, l.opacity, l.blend_mode)
+            for l in zudkx3.analyze(path).layers()]
     assert ours == theirs
 
 
