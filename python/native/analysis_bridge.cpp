@@ -41,6 +41,7 @@ void Judge(Outcome& o) {
   std::string decodeError;
   size_t items = 0;
   const bool wellFormed = decode::Check(a.data, decodeError, &items);
+  o.records = items;
   if (a.ok) {
     o.shown = wellFormed;
     o.message = decodeError;

@@ -38,6 +38,7 @@ struct Outcome {
   host::Analysis analysis; // the run (with the report and the warnings)
   bool shown = false;      // there are items to show: a well-formed run, or a partial tree
   std::string message;     // zudhost's message when the run failed or its data is malformed
+  size_t records = 0;      // the records of the data that make items or end levels, as far as it is whole
 };
 
 // Checks the file as zudhost does, then analyses it with the analysis core

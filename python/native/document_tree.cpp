@@ -29,7 +29,10 @@ std::string ValueType(int format, size_t n) {
 
 }  // namespace
 
-DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file) : file_(file) {
+DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file, size_t expected) : file_(file) {
+  views_.reserve(expected);
+  parent_.reserve(expected);
+  end_.reserve(expected);
   decode::Walker walker(data);
   ItemView item;
   std::vector<uint32_t> open;  // the root and the open nodes, innermost last

@@ -33,8 +33,9 @@ struct PartText {
 class DocumentTree {
  public:
   // `data` must stay as it is while the tree is used; `file` gives the
-  // file's bytes (for the Unicode fields).
-  DocumentTree(std::string_view data, const host::FileBytes* file);
+  // file's bytes (for the Unicode fields); `expected` the number of items
+  // the walk will give, when known (room is made for them at once).
+  DocumentTree(std::string_view data, const host::FileBytes* file, size_t expected = 0);
 
   uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
   const decode::ItemView& operator[](uint32_t i) const { return views_[i]; }
