@@ -92,6 +92,8 @@ PYBIND11_MODULE(_native, m) {
       .def_property_readonly("support", [](const Core& c) { return c.outcome().support; })
       .def_property_readonly("ok", [](const Core& c) { return c.outcome().analysis.ok && c.outcome().shown; })
       .def_property_readonly("shown", [](const Core& c) { return c.outcome().shown; })
+      .def_property_readonly("malformed",
+                             [](const Core& c) { return c.outcome().analysis.ok && !c.outcome().shown; })
       .def_property_readonly("message", [](const Core& c) { return Str(c.outcome().message); })
       .def_property_readonly("stop_offset",
                              [](const Core& c) {

@@ -23,7 +23,7 @@ def test_a_failed_analysis_raises_with_zudhosts_message_and_keeps_the_partial_tr
     with pytest.raises(zudkx3.AnalysisError) as plain:
         zudkx3.analyze(path)
     assert err == "%s: %s\n" % (path, plain.value.message)
-    assert plain.value.document is None and plain.value.offset is None
+    assert plain.value.document is None and plain.value.offset is None and plain.value.reason == "failed"
     with pytest.raises(zudkx3.AnalysisError) as partial:
         zudkx3.analyze(path, partial=True)
     e = partial.value
@@ -56,7 +56,7 @@ def test_a_file_the_plug_in_does_not_read_raises_zudhosts_reason(tmp_path, name,
     with pytest.raises(zudkx3.AnalysisError) as e:
         zudkx3.analyze(path)
     assert err == "%s: %s\n" % (path, e.value.message)
-    assert e.value.message.startswith("not a file the plug-in reads")
+    assert e.value.message.startswith("not a file the plug-in reads") and e.value.reason == "refused"
 
 
 def test_japanese_messages_and_labels_are_zudhosts(samples, tmp_path):

@@ -43,18 +43,22 @@ class AnalysisError(Exception):
     """The analysis of a file failed, or the plug-in does not read the file.
 
     str(error) and .message are the message zudhost gives for the file (the
-    plug-in's, in the language of the analysis). .path is the file. With
-    analyze(..., partial=True), .offset is where the file stood when the
-    analysis stopped (None when unknown) and .document the tree as far as it
-    got (a Document whose .complete is False; None when nothing was written).
+    plug-in's, in the language of the analysis). .path is the file. .reason
+    says why, as zudhost's JSON does: "refused" (the plug-in does not read
+    the file), "failed" (its analysis failed) or "malformed" (its analyzed
+    data does not decode). With analyze(..., partial=True), .offset is where
+    the file stood when the analysis stopped (None when unknown) and
+    .document the tree as far as it got (a Document whose .complete is
+    False; None when nothing was written).
     """
 
-    def __init__(self, message, path=None, offset=None, document=None):
+    def __init__(self, message, path=None, offset=None, document=None, reason="failed"):
         super().__init__(message)
         self.message = message
         self.path = path
         self.offset = offset
         self.document = document
+        self.reason = reason
 
 
 def analyze(path, lang="en", partial=False):
@@ -77,10 +81,11 @@ def analyze(path, lang="en", partial=False):
         raise OSError("%s: %s" % (path, core.unreadable))
     if core.ok:
         return Document(core)
+    reason = "refused" if core.refused else "malformed" if core.malformed else "failed"
     if not partial:
-        raise AnalysisError(core.message, path)
+        raise AnalysisError(core.message, path, reason=reason)
     document = Document(core) if core.shown else None
-    raise AnalysisError(core.message, path, core.stop_offset, document)
+    raise AnalysisError(core.message, path, core.stop_offset, document, reason)
 
 
 def summary(path, lang="en", found_in_folder=False):
