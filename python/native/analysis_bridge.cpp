@@ -35,7 +35,9 @@ struct WarningHook {
   WarningHook() { platform::SetUiHooks(platform::UiHooks{KeepWarning, nullptr}); }
 };
 
-// Whether the run has items to show, and the message as zudhost gives it.
+// Whether the run has items to show, and the messages as zudhost gives them.
+// Without --partial zudhost has nothing of a failed run but its message; with
+// it, the message says where the kept data does not decode.
 void Judge(Outcome& o) {
   const host::Analysis& a = o.analysis;
   std::string decodeError;
@@ -44,11 +46,13 @@ void Judge(Outcome& o) {
   o.records = items;
   if (a.ok) {
     o.shown = wellFormed;
-    o.message = decodeError;
+    o.message = o.keptMessage = o.stopMessage = decodeError;
     return;
   }
   o.message = a.error;
-  if (!wellFormed && !a.data.empty()) o.message += " (" + decodeError + ")";
+  o.stopMessage = a.error;
+  if (!wellFormed && !a.data.empty()) o.stopMessage += " (" + decodeError + ")";
+  o.keptMessage = o.stopMessage;
   o.shown = a.kept && items > 0;
 }
 
@@ -98,12 +102,12 @@ Outcome Analyze(const std::string& file, int language) {
   o.support = v.support;
   if (!v.unreadable.empty()) {
     o.unreadable = v.unreadable;
-    o.message = host::Format(host::HostText::CannotOpen, v.unreadable.c_str());
+    o.message = o.keptMessage = o.stopMessage = host::Format(host::HostText::CannotOpen, v.unreadable.c_str());
     return o;
   }
   if (v.support == 0) {
     o.refused = host::Format(host::HostText::NotRead, v.refused.c_str());
-    o.message = o.refused;
+    o.message = o.keptMessage = o.stopMessage = o.refused;
     return o;
   }
   o.analysis = RunLocked(file, language);

@@ -37,7 +37,12 @@ struct Outcome {
   std::string refused;     // zudhost's message when the support test says 0
   host::Analysis analysis; // the run (with the report and the warnings)
   bool shown = false;      // there are items to show: a well-formed run, or a partial tree
-  std::string message;     // zudhost's message when the run failed or its data is malformed
+  // zudhost's message when the run failed or its data is malformed: as the
+  // views say it, as they say it with --partial, and as the JSON document of
+  // the partial tree has it ("stop").
+  std::string message;
+  std::string keptMessage;
+  std::string stopMessage;
   size_t records = 0;      // the records of the data that make items or end levels, as far as it is whole
 };
 

@@ -36,7 +36,7 @@ host::DocumentInfo DocumentCore::Info() const {
   info.fileSize = SizeOfFile(outcome_.file);
   info.complete = a.ok;
   info.stopOffset = a.stopOffset;
-  info.stopMessage = outcome_.message;
+  info.stopMessage = outcome_.stopMessage;
   info.hasReport = a.hasReport;
   info.report = a.report;
   info.warnings = a.warnings;

@@ -94,17 +94,11 @@ std::string KindOf(const LayerRecord& layer, const std::map<std::string, uint32_
 }
 
 // The type field of a section divider block: its "Type", or where the
-// analysis does not dissect the block (a nested divider, "lsdk"), the first
-// 4 bytes of its data.
+// analysis does not dissect the block (a nested divider, "lsdk"), its data,
+// whose first 4 bytes are the type.
 uint32_t DividerType(const DocumentTree& tree, uint32_t block) {
   const uint32_t type = tree.Child(block, "Type");
-  if (type != kNoItem) return type;
-  bool afterLength = false;
-  for (uint32_t c : tree.Children(block)) {
-    if (afterLength) return tree[c].hasSize && tree[c].size >= 4 ? c : kNoItem;
-    afterLength = tree[c].label == "Length";
-  }
-  return kNoItem;
+  return type != kNoItem ? type : tree.Child(block, "Data");
 }
 
 }  // namespace

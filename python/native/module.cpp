@@ -95,6 +95,7 @@ PYBIND11_MODULE(_native, m) {
       .def_property_readonly("malformed",
                              [](const Core& c) { return c.outcome().analysis.ok && !c.outcome().shown; })
       .def_property_readonly("message", [](const Core& c) { return Str(c.outcome().message); })
+      .def_property_readonly("kept_message", [](const Core& c) { return Str(c.outcome().keptMessage); })
       .def_property_readonly("stop_offset",
                              [](const Core& c) {
                                const auto& a = c.outcome().analysis;

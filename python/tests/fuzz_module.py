@@ -8,13 +8,15 @@ Each round takes one of the seed files, mutates its bytes (bytes flipped or set 
 huge, pieces cut out, repeated or cut off), writes them under the seed's own extension (so that the side
 file analyzers see them) and then analyses it, alternately with partial=True, and touches everything the
 module gives: every item's head, parts, host text and bytes, the JSON document (parsed), the layers and the
-summary. Prints the count of outcomes; exits 1 on an unexpected exception (with the seed and round to
+summary; with --zudhost, the message of a failure and the JSON document (whole or partial) must be that
+zudhost's for the same file. Prints the count of outcomes; exits 1 on an unexpected exception (with the seed and round to
 repeat it).
 """
 import argparse
 import json
 import os
 import random
+import subprocess
 import sys
 import tempfile
 import time
@@ -50,15 +52,33 @@ def mutate(data, rng):
     return bytes(b)
 
 
-def exercise(path, partial):
-    """Analyses the file and touches everything; returns the outcome's name."""
+def zudhost_says(zudhost, path, partial):
+    """zudhost --json [--partial]'s output and its message on the file (None when it has none); a message may
+    run over more than one line."""
+    run = subprocess.run([zudhost, "--json"] + (["--partial"] if partial else []) + [path], capture_output=True)
+    lines = run.stderr.decode("utf-8", "replace").splitlines()
+    starts = [i for i, l in enumerate(lines) if l.startswith(path + ": ") and ": warning: " not in l]
+    return run.stdout, "\n".join(lines[starts[-1]:])[len(path) + 2:] if starts else None
+
+
+def exercise(path, partial, zudhost=None):
+    """Analyses the file and touches everything; returns the outcome's name. With `zudhost`, the message
+    and the JSON document are held to what that zudhost says of the same file."""
+    said = zudhost_says(zudhost, path, partial) if zudhost else None
     try:
         doc = zudkx3.analyze(path, partial=partial)
         outcome = "ok"
+        message = None
     except zudkx3.AnalysisError as e:
+        message = e.message
         if e.document is None:
+            if said:
+                assert said[1] == message, (said[1], message)
             return "failed"
         doc, outcome = e.document, "partial"
+    if said:
+        assert said[1] == message, (said[1], message)
+        assert said[0] == doc.to_json().encode() + b"\n"
     for item in doc.walk():
         item.label, item.offset, item.size, item.parts, item.host_text, item.string
         if item.offset is not None and item.size is not None:
@@ -71,7 +91,7 @@ def exercise(path, partial):
     return outcome
 
 
-def run(seeds, iterations, seed, seconds=None):
+def run(seeds, iterations, seed, seconds=None, zudhost=None):
     rng = random.Random(seed)
     inputs = [(os.path.splitext(f)[1] or ".psd", open(f, "rb").read()) for f in seeds]
     counts = {}
@@ -85,7 +105,7 @@ def run(seeds, iterations, seed, seconds=None):
             with open(path, "wb") as f:
                 f.write(mutate(data, rng))
             try:
-                outcome = exercise(path, partial=i % 2 == 1)
+                outcome = exercise(path, partial=i % 2 == 1, zudhost=zudhost)
             except Exception as e:  # anything else is a fault of the module
                 raise AssertionError("round %d of seed %d: %s: %s" % (i, seed, type(e).__name__, e)) from e
             counts[outcome] = counts.get(outcome, 0) + 1
@@ -97,10 +117,11 @@ def main():
     parser.add_argument("--iterations", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--seconds", type=float)
+    parser.add_argument("--zudhost", help="hold each round's message and JSON document to this zudhost's")
     parser.add_argument("files", nargs="+")
     a = parser.parse_args()
     start = time.monotonic()
-    counts = run(a.files, a.iterations, a.seed, a.seconds)
+    counts = run(a.files, a.iterations, a.seed, a.seconds, a.zudhost)
     print("%d rounds in %.1f s: %s" % (sum(counts.values()), time.monotonic() - start,
                                         ", ".join("%d %s" % (n, k) for k, n in sorted(counts.items()))))
 

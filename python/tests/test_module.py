@@ -19,19 +19,20 @@ def cut(samples, tmp_path, n, name=None):
 @pytest.mark.parametrize("n", [500, 20])
 def test_a_failed_analysis_raises_with_zudhosts_message_and_keeps_the_partial_tree(samples, tmp_path, n):
     path = cut(samples, tmp_path, n)
+    _, _, plain_err = zudhost(path)
     status, out, err = zudhost("--json", "--partial", path)
     with pytest.raises(zudkx3.AnalysisError) as plain:
         zudkx3.analyze(path)
-    assert err == "%s: %s\n" % (path, plain.value.message)
+    assert plain_err == "%s: %s\n" % (path, plain.value.message)
     assert plain.value.document is None and plain.value.offset is None and plain.value.reason == "failed"
     with pytest.raises(zudkx3.AnalysisError) as partial:
         zudkx3.analyze(path, partial=True)
     e = partial.value
-    assert (e.message, e.offset) == (plain.value.message, n)
+    assert err == "%s: %s\n" % (path, e.message)
+    assert e.offset == n and e.reason == "failed"
     assert status == 1 and not e.document.complete
     assert e.document.to_json().encode() + b"\n" == out
-    stop = json.loads(out)["stop"]
-    assert stop["offset"] == e.offset and stop["message"] == e.message
+    assert json.loads(out)["stop"]["offset"] == e.offset
     assert e.document.root.label == os.path.basename(path)
 
 

@@ -85,7 +85,7 @@ def analyze(path, lang="en", partial=False):
     if not partial:
         raise AnalysisError(core.message, path, reason=reason)
     document = Document(core) if core.shown else None
-    raise AnalysisError(core.message, path, core.stop_offset, document, reason)
+    raise AnalysisError(core.kept_message, path, core.stop_offset, document, reason)
 
 
 def summary(path, lang="en", found_in_folder=False):
