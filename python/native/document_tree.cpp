@@ -78,6 +78,18 @@ uint32_t DocumentTree::Child(uint32_t i, std::string_view head) const {
   return kNoItem;
 }
 
+std::vector<uint32_t> DocumentTree::Matching(std::string_view label, uint32_t begin, uint32_t end,
+                                             size_t limit) const {
+  std::vector<uint32_t> out;
+  for (uint32_t i = begin; i < std::min(end, size()) && out.size() < limit; ++i) {
+    if (!IsItem(i) || (i != 0 && parent_[i] == kNoItem)) continue;
+    const std::string_view l = views_[i].label;
+    if (l.substr(0, label.size()) != label) continue;
+    if (l.size() == label.size() || l[label.size()] == '(' || l[label.size()] == '[') out.push_back(i);
+  }
+  return out;
+}
+
 std::string DocumentTree::Label(uint32_t i) const {
   bool exact = true;
   return host::Utf8Text(std::string(views_[i].label), &exact);

@@ -41,6 +41,12 @@ class DocumentTree {
   const decode::ItemView& operator[](uint32_t i) const { return views_[i]; }
   bool IsItem(uint32_t i) const { return views_[i].kind != decode::Item::LevelEnd; }
   uint32_t Parent(uint32_t i) const { return parent_[i]; }
+  // One past the last record below `i`: its subtree is [i, End(i)).
+  uint32_t End(uint32_t i) const { return end_[i]; }
+  // The items of [begin, end) whose label matches `label` (Shift-JIS, or
+  // ASCII): the label itself, or followed by a parenthesised note or a
+  // bracketed index; at most `limit` of them.
+  std::vector<uint32_t> Matching(std::string_view label, uint32_t begin, uint32_t end, size_t limit) const;
   // The items right below `i`, in stream order.
   std::vector<uint32_t> Children(uint32_t i) const;
   // The first child of `i` whose label begins with `head`, or kNoItem.

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
+#include "platform/codepage.h"
 #include "python/native/analysis_bridge.h"
 #include "python/native/document_core.h"
 #include "python/native/layer_list.h"
@@ -145,10 +147,11 @@ PYBIND11_MODULE(_native, m) {
              return n;
            })
       .def("items",
-           [](const Core& c) {
+           [](const Core& c, uint32_t begin, uint32_t end) {
+             // The items of [begin, end), in tree order.
              const DocumentTree& t = c.tree();
              py::list out;
-             for (uint32_t i = 0; i < t.size(); ++i)
+             for (uint32_t i = begin; i < std::min(end, t.size()); ++i)
                if (t.IsItem(i) && (i == 0 || t.Parent(i) != zud::py::kNoItem)) out.append(i);
              return out;
            })
@@ -162,6 +165,20 @@ PYBIND11_MODULE(_native, m) {
              return py::make_tuple(KindName(v.kind), v.level, Str(t.Label(i)), OptionalNumber(v.hasOffset, v.offset),
                                    OptionalNumber(v.hasSize, v.size),
                                    parent == zud::py::kNoItem ? py::object(py::none()) : py::object(py::int_(parent)));
+           })
+      .def("end",
+           [](const Core& c, uint32_t i) {
+             c.Check(i);
+             return c.tree().End(i);
+           })
+      .def("matching",
+           [](const Core& c, const std::string& label, uint32_t begin, uint32_t end, size_t limit) {
+             // The label as the plug-in writes labels: Shift-JIS (ASCII as it is).
+             std::string sjis;
+             if (!platform::Utf8ToSjis(label, sjis)) return py::list();
+             py::list out;
+             for (uint32_t i : c.tree().Matching(sjis, begin, end, limit)) out.append(i);
+             return out;
            })
       .def("children",
            [](const Core& c, uint32_t i) {

@@ -70,9 +70,10 @@ def test_japanese_messages_and_labels_are_zudhosts(samples, tmp_path):
     status, out, _ = zudhost("--lang", "ja", "--json", str(samples / "sample.psd"))
     assert json.loads(doc.to_json()) == json.loads(out)
     assert doc.language == "ja"
-    # The layers are found by the English labels: the same as in English.
+    # The language is the messages': the analyzed data, and so the layers, are the same in both.
     en = zudkx3.analyze(samples / "sample.psd")
-    assert [(l.name, l.rect) for l in doc.layers()] == [(l.name, l.rect) for l in en.layers()]
+    assert doc.raw == en.raw
+    assert [(l.name, l.rect, l.record.offset) for l in doc.layers()] == [(l.name, l.rect, l.record.offset) for l in en.layers()]
     with pytest.raises(ValueError):
         zudkx3.analyze(samples / "sample.psd", lang="de")
 

@@ -64,7 +64,7 @@ class AnalysisError(Exception):
 def analyze(path, lang="en", partial=False):
     """Analyses the file at `path` and returns its Document.
 
-    lang: "en" or "ja", the language of the labels, texts and messages.
+    lang: "en" or "ja", the language of the messages.
     partial: on failure, keep the tree as far as the analysis got (as
     zudhost --partial does) in the AnalysisError's .document.
 
@@ -255,16 +255,14 @@ class Item:
 
     def walk(self):
         """This item and every item below it, in tree order."""
-        core = self.document._core
-        stack = [self._i]
-        while stack:
-            i = stack.pop()
+        for i in self.document._core.items(self._i, self.document._core.end(self._i)):
             yield Item(self.document, i)
-            stack.extend(reversed(core.children(i)))
 
     def find(self, label):
-        """The first item below this one (in tree order) whose label matches."""
-        return next((i for i in self.walk() if i._i != self._i and _matches(i.label, label)), None)
+        """The first item below this one (in tree order) whose label matches (see Document.find)."""
+        core = self.document._core
+        found = core.matching(label, self._i + 1, core.end(self._i), 1)
+        return Item(self.document, found[0]) if found else None
 
     def select(self, path):
         """The items below this one along a path of labels, "A/B/C" ("*" any label)."""
@@ -357,18 +355,19 @@ class Document:
 
     def walk(self):
         """Every item of the tree in tree order, the root first."""
-        for i in self._core.items():
+        for i in self._core.items(0, self._core.count()):
             yield Item(self, i)
 
     def find(self, label):
         """The first item in tree order whose label matches `label` (the label
         itself, or the label with its parenthesised note or bracketed index
         left off: "Rows" finds "Rows(Image height)"); None when there is none."""
-        return next((i for i in self.walk() if _matches(i.label, label)), None)
+        found = self._core.matching(label, 0, self._core.count(), 1)
+        return Item(self, found[0]) if found else None
 
     def find_all(self, label):
         """Every item whose label matches `label` (see find), in tree order."""
-        return [i for i in self.walk() if _matches(i.label, label)]
+        return [Item(self, i) for i in self._core.matching(label, 0, self._core.count(), 1 << 62)]
 
     def select(self, path):
         """The items along a path of labels from the root, "Image resources
@@ -383,12 +382,8 @@ class Document:
 
     def layers(self):
         """The layers and groups, top down as a layers panel lists them; the
-        records that only close a group are left out. Found by the tree's
-        English labels: a document analysed in Japanese is read again in
-        English for them (its .record items are then of that analysis)."""
+        records that only close a group are left out."""
         document = self
-        if self._core.language != 1:
-            document = analyze(self.path, "en", partial=not self.complete)
         out = []
         groups = []
         for record, index, name, rect, visible, opacity, blend, section, kind in reversed(document._core.layers()):
