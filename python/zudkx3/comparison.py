@@ -1,0 +1,55 @@
+"""What zudhost --diff finds between two files, as objects."""
+
+
+class ChangeSide:
+    """One file's side of a change: .label, .offset, .size, .value (the
+    value text as zudhost's listing shows it), .items (the items of an added
+    or removed subtree)."""
+    __slots__ = ("label", "offset", "size", "value", "items")
+
+    def __init__(self, d):
+        for name in ChangeSide.__slots__:
+            setattr(self, name, d.get(name))
+
+    def __repr__(self):
+        return "<%s @%s %s>" % (self.label, self.offset, self.value or "")
+
+
+class Change:
+    """One thing zudhost --diff found: .type ("changed", "added", "removed",
+    "moved"), .path (labels, an index [n] where siblings share a label), .a
+    and .b (ChangeSide or None), .by (for "moved": how many bytes later
+    items stand in B)."""
+    __slots__ = ("type", "path", "a", "b", "by")
+
+    def __init__(self, d):
+        self.type = d["type"]
+        self.path = list(d.get("path", []))
+        self.a = ChangeSide(d["a"]) if "a" in d else None
+        self.b = ChangeSide(d["b"]) if "b" in d else None
+        self.by = d.get("by")
+
+    def __repr__(self):
+        return "<Change %s %s>" % (self.type, "/".join(self.path))
+
+
+class Diff:
+    """The comparison of two files (zudkx3.diff): .same, .counts ({"changed",
+    "added", "removed", "moves"}), .changes (Change objects in tree order),
+    .different_kinds (the files are of different kinds: nothing compared),
+    .kinds (the two files' kinds), .json (zudhost --diff --json's document)."""
+
+    def __init__(self, document):
+        self.json = document
+        self.same = document["same"]
+        self.different_kinds = bool(document.get("differentKinds", False))
+        self.kinds = (document["a"]["kind"], document["b"]["kind"])
+        self.counts = document.get("counts", {})
+        self.changes = [Change(c) for c in document.get("changes", [])]
+
+    def __bool__(self):
+        """True when the files differ."""
+        return not self.same
+
+    def __repr__(self):
+        return "<Diff same=%s %s>" % (self.same, self.counts)
