@@ -1,6 +1,9 @@
 """The module's own behaviour on small files built by the project: failures as exceptions with zudhost's
 message, the partial tree, bytes of items, finding items, the diff, the language and threads."""
 import concurrent.futures
+import struct
+import threading
+import time
 import json
 import os
 
@@ -155,3 +158,34 @@ def test_every_public_name_has_a_docstring():
                 if not (getattr(value, "__doc__", None) or "").strip():
                     missing.append(name + "." + member)
     assert missing == []
+
+
+def many_resources(n):
+    """A document of `n` image resource blocks of 4 bytes each: an analysis long enough to watch."""
+    block = b"8BIM" + struct.pack(">H", 3000) + b"\0\0" + struct.pack(">I", 4) + b"abcd"
+    header = b"8BPS" + struct.pack(">H", 1) + b"\0" * 6 + struct.pack(">HIIHH", 3, 1, 1, 8, 3)
+    return (header + struct.pack(">I", 0) + struct.pack(">I", len(block) * n) + block * n + struct.pack(">I", 0) +
+            struct.pack(">H", 0) + b"\0\0\0")
+
+
+def test_the_analysis_lets_other_threads_run(tmp_path):
+    path = tmp_path / "resources.psd"
+    path.write_bytes(many_resources(100000))
+    took = []
+
+    def analyse():
+        start = time.perf_counter()
+        zudkx3.analyze(path)
+        took.append(time.perf_counter() - start)
+
+    worker = threading.Thread(target=analyse)
+    last = time.perf_counter()
+    longest = 0.0
+    worker.start()
+    while worker.is_alive():
+        now = time.perf_counter()
+        longest, last = max(longest, now - last), now
+    worker.join()
+    # Holding the interpreter's lock, the analysis would stop this loop for all of its time.
+    assert took and took[0] > 0.02
+    assert longest < took[0] / 2, (longest, took[0])
