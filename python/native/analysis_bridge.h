@@ -5,9 +5,12 @@
 // layer is what adapts.
 //
 // The analysis core keeps process-wide state (one analysis context, the last
-// error, the language, its converter caches): every call that reaches it or
-// the host's text conversion holds AnalysisLock, and callers release Python's
-// interpreter lock first, so other threads run meanwhile.
+// error, the language, caches of its messages, the stand-in of the host's
+// memory blocks), and so do zudhost's texts (their language): Analyze and
+// Summarize hold AnalysisLock, and their callers release Python's
+// interpreter lock first, so that other threads run meanwhile. The views of
+// an analysed document touch none of that state (the code page converters
+// are per thread) and need no lock.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -22,7 +25,7 @@ namespace py {
 
 enum : int { kJapanese = 0, kEnglish = 1 };
 
-// The lock of the analysis core and the host's converters.
+// The lock of the analysis core and of zudhost's texts.
 std::mutex& AnalysisLock();
 
 // The path joined to the working directory, as zudhost hands it to the
