@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "host/views/diff_identity.h"
 #include "host/views/diff_texts.h"
 #include "host/views/diff_tree.h"
+#include "host/views/file_bytes_compare.h"
 #include "host/views/file_kinds.h"
+#include "host/views/host_texts.h"
 #include "host/views/json_output.h"
 #include "host/views/tree_printer.h"
 
@@ -30,9 +33,19 @@ Kind KindOf(const std::string& file, int support) {
 
 std::string Label(const DiffTree& t, uint32_t i) { return TerminalText(std::string(t.Label(i))); }
 
-// What the tree shows after an item's position: "  value", " = text", " ! note".
+// A node as a line shows it: by its name where it has one, else its label.
+std::string NodeLabel(const DiffTree& t, uint32_t i) {
+  if (t[i].kind != decode::Item::Node) return Label(t, i);
+  const std::string name = NameOf(t, i);
+  return name.empty() ? Label(t, i) : TerminalUtf8(name);
+}
+
+// What the tree shows after an item's position: "  value", " = text", " ! note",
+// or the text zudhost read from the file.
 std::string PartsText(const DiffTree& t, uint32_t i) {
   std::string s;
+  if (t[i].hostText)
+    return "  \"" + TerminalUtf8(t.HostText(i)) + "\" " + Text(HostText::HostReadUtf16);
   for (const decode::Part& p : t.Parts(i)) {
     switch (p.kind) {
       case decode::Part::Value: s += "  " + ValueText(p); break;
@@ -44,6 +57,21 @@ std::string PartsText(const DiffTree& t, uint32_t i) {
 }
 
 std::string Signed(int64_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+
+// How the bytes of a changed pair differ, where they are compared and their
+// own values do not already tell (a text read from the file that changed).
+bool BytesDiffer(const DiffTree& a, uint32_t ia, const DiffTree& b, uint32_t ib, ByteDifference& d) {
+  if (!a[ia].compared || !b[ib].compared || a[ia].bytes == b[ib].bytes) return false;
+  if (PartsText(a, ia) != PartsText(b, ib)) return false;
+  d = CompareBytes(a.Bytes(ia), b.Bytes(ib));
+  return d.differ != 0;
+}
+
+// The name of a unit that moved: its name, else its label.
+std::string MovedName(const DiffTree& t, uint32_t i) {
+  const std::string name = NameOf(t, i);
+  return name.empty() ? Label(t, i) : TerminalUtf8(name);
+}
 
 class Listing {
  public:
@@ -57,30 +85,49 @@ class Listing {
         case DiffChange::Hunk: {
           out_ += "@@ /";
           const std::vector<std::string> path = b_.Path(c.b);
-          for (size_t i = 0; i < path.size(); ++i) out_ += (i ? "/" : "") + path[i];
+          for (size_t i = 0; i < path.size(); ++i) out_ += (i ? "/" : "") + TerminalUtf8(path[i]);
           out_ += " @@\n";
           break;
         }
         case DiffChange::Context: Line(' ', &a_, c.a, &b_, c.b, 0); break;
-        case DiffChange::Changed:
+        case DiffChange::Changed: {
           Line('-', &a_, c.a, nullptr, 0, 0);
           Line('+', nullptr, 0, &b_, c.b, 0);
+          ByteDifference d;
+          if (BytesDiffer(a_, c.a, b_, c.b, d)) {
+            out_.pop_back();
+            out_ += "  [" +
+                    Fill(DiffText::BytesDiffer, japanese_,
+                         {std::to_string(d.differ), std::to_string(d.of), std::to_string(d.first)}) +
+                    "]\n";
+          }
           break;
+        }
         case DiffChange::Removed: Subtree('-', a_, c.a); break;
         case DiffChange::Added: Subtree('+', b_, c.b); break;
-        case DiffChange::Moved:
+        case DiffChange::Moved: {
+          out_ += ">  " + MovedName(b_, c.b);
+          if (a_[c.a].hasOffset && b_[c.b].hasOffset)
+            out_ += "  @" + std::to_string(a_[c.a].offset) + " → @" + std::to_string(b_[c.b].offset);
+          out_ += "  " +
+                  Fill(DiffText::Moved, japanese_, {std::to_string(a_.Place(c.a)), std::to_string(b_.Place(c.b))}) +
+                  "\n";
+          break;
+        }
+        case DiffChange::Shifted:
           out_ += "~  " +
-                  Fill(DiffText::Moved, japanese_,
+                  Fill(c.delta ? DiffText::Shifted : DiffText::ShiftedBack, japanese_,
                        {Signed(c.delta), std::to_string(a_[c.a].offset), std::to_string(b_[c.b].offset)}) +
                   "\n";
           break;
       }
     }
-    if (counts.changed + counts.added + counts.removed == 0) {
+    if (counts.changed + counts.added + counts.removed + counts.moved == 0) {
       out_ += std::string(Text(DiffText::OffsetsOnly, japanese_)) + "\n";
     } else {
       out_ += Fill(DiffText::Counts, japanese_,
-                   {std::to_string(counts.changed), std::to_string(counts.added), std::to_string(counts.removed)}) +
+                   {std::to_string(counts.changed), std::to_string(counts.added), std::to_string(counts.removed),
+                    std::to_string(counts.moved)}) +
               "\n";
     }
     return out_;
@@ -94,7 +141,7 @@ class Listing {
     out_ += sign;
     out_ += "  ";
     out_.append(depth * 2, ' ');
-    out_ += Label(t, i);
+    out_ += NodeLabel(t, i);
     if (t[i].hasOffset) {
       out_ += "  @";
       if (ta && tb && (*ta)[ia].hasOffset && (*ta)[ia].offset != t[i].offset)
@@ -122,6 +169,8 @@ class Listing {
 
 json ItemJson(const DiffTree& t, uint32_t i, bool withCount) {
   json item;
+  const std::string name = NameOf(t, i);
+  if (!name.empty()) item["name"] = name;
   item["label"] = Label(t, i);
   if (t[i].hasOffset) item["offset"] = t[i].offset;
   if (t[i].hasSize) item["size"] = t[i].size;
@@ -142,10 +191,13 @@ json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffCha
     switch (c.type) {
       case DiffChange::Hunk:
       case DiffChange::Context: continue;
-      case DiffChange::Changed:
+      case DiffChange::Changed: {
         change = {{"type", "changed"}, {"path", b.Path(c.b)}, {"a", ItemJson(a, c.a, false)},
                   {"b", ItemJson(b, c.b, false)}};
+        ByteDifference d;
+        if (BytesDiffer(a, c.a, b, c.b, d)) change["bytes"] = {{"differ", d.differ}, {"of", d.of}, {"first", d.first}};
         break;
+      }
       case DiffChange::Removed:
         change = {{"type", "removed"}, {"path", a.Path(c.a)}, {"a", ItemJson(a, c.a, true)}};
         break;
@@ -153,7 +205,11 @@ json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffCha
         change = {{"type", "added"}, {"path", b.Path(c.b)}, {"b", ItemJson(b, c.b, true)}};
         break;
       case DiffChange::Moved:
-        change = {{"type", "moved"}, {"by", c.delta}, {"path", b.Path(c.b)},
+        change = {{"type", "moved"}, {"path", b.Path(c.b)}, {"from", a.Place(c.a)}, {"to", b.Place(c.b)},
+                  {"a", ItemJson(a, c.a, true)}, {"b", ItemJson(b, c.b, true)}};
+        break;
+      case DiffChange::Shifted:
+        change = {{"type", "shifted"}, {"by", c.delta}, {"path", b.Path(c.b)},
                   {"a", {{"offset", a[c.a].offset}}}, {"b", {{"offset", b[c.b].offset}}}};
         break;
     }
@@ -167,10 +223,12 @@ json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffCha
 DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japanese) {
   DiffOutcome outcome;
   DiffTree ta, tb;
+  FileBytes bytesA(a.file), bytesB(b.file);
   for (const DiffSide* side : {&a, &b}) {
     std::string error;
     if (!side->analysis.ok) error = side->analysis.error;
-    else if (!(side == &a ? ta : tb).Read(side->analysis.data, error)) error = error.empty() ? "?" : error;
+    else if (!(side == &a ? ta : tb).Read(side->analysis.data, error, side == &a ? &bytesA : &bytesB))
+      error = error.empty() ? "?" : error;
     if (!error.empty()) outcome.err += side->file + ": " + error + "\n";
   }
   if (!outcome.err.empty()) return outcome;  // status 2
@@ -197,7 +255,7 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
   if (json) {
     doc["same"] = counts.Same();
     doc["counts"] = {{"changed", counts.changed}, {"added", counts.added}, {"removed", counts.removed},
-                     {"moves", counts.moves}};
+                     {"moved", counts.moved}, {"shifts", counts.shifts}};
     doc["changes"] = ChangesJson(ta, tb, changes);
     outcome.out = JsonText(doc) + "\n";
   } else if (!counts.Same()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +59,8 @@ struct TestLayer {
   std::string name;
   uint32_t id;
   uint8_t opacity = 255;
+  std::u16string unicodeName;  // a "luni" block when not empty
+  int pixel = -1;              // the first byte of its first channel, when not -1
 };
 
 // A small document whose layers are as given, with the image resources
@@ -79,11 +82,20 @@ ByteBuilder Document(const std::vector<TestLayer>& layers, const ByteBuilder& re
     layer.channels = {{-1, 2 + pixels}, {0, 2 + pixels}, {1, 2 + pixels}, {2, 2 + pixels}};
     layer.name = layers[i].name;
     layer.opacity = layers[i].opacity;
+    if (!layers[i].unicodeName.empty())
+      layer.tail.append(testing::TaggedBlock("luni", ByteBuilder().unicode(layers[i].unicodeName)));
     layer.tail.append(testing::TaggedBlock("lyid", ByteBuilder().u32(layers[i].id)));
     b.append(layer.build());
   }
-  for (size_t i = 0; i < layers.size(); ++i)
-    for (uint8_t c = 0; c < 4; ++c) b.u16(testing::kSampleRaw).fill(pixels, static_cast<uint8_t>(0x40 * c + i));
+  // A layer's channels are filled after its ID, so that they go with it.
+  for (size_t i = 0; i < layers.size(); ++i) {
+    for (uint8_t c = 0; c < 4; ++c) {
+      b.u16(testing::kSampleRaw);
+      const uint8_t fill = static_cast<uint8_t>(0x40 * c + layers[i].id);
+      if (c == 0 && layers[i].pixel >= 0) b.u8(static_cast<uint32_t>(layers[i].pixel)).fill(pixels - 1, fill);
+      else b.fill(pixels, fill);
+    }
+  }
   if (b.size() % 2) b.u8(0);
   b.patch32(info);
   b.u32(0);
@@ -101,6 +113,25 @@ ByteBuilder Resources(int skip = -1) {
   ByteBuilder b;
   for (int i = 0; i < 3; ++i)
     if (i != skip) b.append(blocks[i]);
+  return b;
+}
+
+// Image resources by ID, in the order given: the bytes of XMP metadata
+// (1060) and of an ICC profile (1039) with `changed` set in them, and small
+// blocks of other kinds.
+ByteBuilder ResourcesById(const std::vector<uint16_t>& ids, bool changed = false) {
+  ByteBuilder b;
+  for (uint16_t id : ids) {
+    ByteBuilder data;
+    switch (id) {
+      case 1060: data.str("<x:xmpmeta><rdf:RDF><dc:title>").str(changed ? "Draft" : "Final").str("</dc:title></rdf:RDF>"); break;
+      case 1039: data.u32(128).str("lcms").fill(120, 0x11).u8(changed ? 0x12 : 0x11).fill(7, 0x11); break;
+      case 1005: data.u32(72u << 16).u16(1).u16(1).u32(72u << 16).u16(1).u16(1); break;
+      case 1024: data.u16(3); break;
+      default: data.u32(id); break;  // 1037 global angle, 1049 global altitude, 1044 document IDs
+    }
+    b.append(testing::ResourceBlock(id, data));
+  }
   return b;
 }
 
@@ -143,24 +174,24 @@ TEST(HostDiff, CasesByExitStatusAndWhatIsShown) {
       {"one value changed (in place: no offset moves)",
        "value_a.psd", Document(kLayers, Resources()), "value_b.psd",
        Document({{"Back", 2}, {"Middle", 3, 128}, {"Front", 4}}, Resources()), 1,
-       {"@@ /Layer and mask infomation section/Layer info section/Layer structure/Layer records[2] @@\n",
-        "-  Opacity  @", " size 1  255\n", "+  Opacity  @", " size 1  128\n", "1 changed, 0 added, 0 removed\n"},
+       {"@@ /Layer and mask infomation section/Layer info section/Layer structure/Layer record \"Middle\" @@\n",
+        "-  Opacity  @", " size 1  255\n", "+  Opacity  @", " size 1  128\n", "1 changed, 0 added, 0 removed, 0 moved\n"},
        {},
-       {"Layer records[1]\n", "Layer records[3]\n"}, 0},
+       {"Layer record \"Back\"", "Layer record \"Front\""}, 0},
       {"a layer added in the middle: the new record, its channels, the count; later items move",
        "layer_a.psd", Document(kTwoLayers, Resources()), "layer_b.psd", Document(kLayers, Resources()), 1,
-       {"-  Count  @", "  2\n", "+  Count  @", "  3\n", "+  Layer records[2]  @", "+      Layer name  @",
-        "\"Middle\"\n", "~  later items moved by +", " 1 added, 0 removed\n"},
+       {"-  Count  @", "  2\n", "+  Count  @", "  3\n", "+  Layer record \"Middle\"  @", "+      Layer name  @",
+        "\"Middle\"\n", "~  later items moved by +", " 1 added, 0 removed, 0 moved\n"},
        {},
-       {"+  Layer records[1]", "+  Layer records[3]", "\"Front\"", "\"Back\""},
+       {"+  Layer record \"Back\"", "+  Layer record \"Front\"", "Layer records["},
        2},  // past the new record, and past its channels' data
       {"an image resource removed: the block, the section length; later items move back",
        "resource_a.psd", Document(kLayers, Resources()), "resource_b.psd", Document(kLayers, Resources(1)), 1,
-       {"@@ /Image resources section @@\n", "-  Image resource block[2]  @62 size 16\n",
+       {"@@ /Image resources section @@\n", "-  Image resource 1037 (Global Angle)  @62 size 16\n",
         "-    ID  @66 size 2  1037 = Global Angle\n", "~  later items moved by -16 bytes (@78 in A is @62 in B)\n",
-        "0 added, 1 removed\n"},
+        "0 added, 1 removed, 0 moved\n"},
        {},
-       {"Image resource block[3]", "+  Image resource block"}, 1},
+       {"Image resource block", "+  Image resource"}, 1},
       {"a swatch added at the end of a section: every later offset moves, said once",
        "a.aco", Swatches(3), "b.aco", Swatches(4), 1,
        {"-  Count  @2 size 2  3\n", "+  Count  @2 size 2  4\n", "+  Color[4]\n+    Color space  @34 size 2  0 = RGB\n", "~  later items moved by +10 bytes (@34 in A is @44 in B)\n"},
@@ -197,6 +228,127 @@ TEST(HostDiff, CasesByExitStatusAndWhatIsShown) {
   }
 }
 
+// The bytes of `b` with the byte `fromEnd` bytes before its end flipped.
+ByteBuilder Flipped(const ByteBuilder& b, size_t fromEnd) {
+  std::vector<uint8_t> bytes = b.bytes();
+  bytes[bytes.size() - fromEnd] ^= 0x01;
+  ByteBuilder out;
+  for (uint8_t v : bytes) out.u8(v);
+  return out;
+}
+
+// The lines of `text` that occur more than once, but for hunk headers (a
+// list's hunk goes on after the hunks of an item in it).
+std::vector<std::string> RepeatedLines(const std::string& text) {
+  std::vector<std::string> lines, repeated;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("@@", 0) == 0) continue;
+    if (std::find(lines.begin(), lines.end(), line) != lines.end()) repeated.push_back(line);
+    lines.push_back(line);
+  }
+  return repeated;
+}
+
+// Pairs of built documents and side files, each with one kind of change a
+// person makes, and what the listing must say of it: every change is told
+// (exit 1), items pair by what identifies them, and paths name them.
+TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
+  const std::vector<TestLayer> emoji = {{"Back", 2}, {"?", 3, 255, u"\U0001F47D"}};
+  std::vector<TestLayer> emojiChanged = emoji;
+  emojiChanged[1].unicodeName = u"\U0001F47C";
+  std::vector<TestLayer> pixel = kLayers;
+  pixel[1].pixel = 0x99;
+  auto swatches = [](const std::u16string& name) {
+    ByteBuilder b;
+    b.u16(2).u16(2);
+    b.append(testing::SwatchColor(0, {0xFFFF, 0, 0, 0})).unicode(u"Red");
+    return b.append(testing::SwatchColor(0, {0, 0xFFFF, 0, 0})).unicode(name);
+  };
+  struct Case {
+    const char* what;
+    std::string name;  // of both files, "a-" and "b-" before it
+    ByteBuilder a, b;
+    std::vector<std::string> out;      // fragments of the listing, each to be found
+    std::vector<std::string> not_out;  // fragments that must not be in it
+    std::string counts;                // the totals line
+  } cases[] = {
+      {"a byte changed inside XMP metadata", "xmp.psd", Document(kTwoLayers, ResourcesById({1005, 1060, 1024})),
+       Document(kTwoLayers, ResourcesById({1005, 1060, 1024}, true)),
+       {"@@ /Image resources section/Image resource 1060 @@\n", "-  Data  @", "  [bytes differ: 5 of 56, first at +30]\n"},
+       {"~  "},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"a byte changed inside an ICC profile", "icc.psd", Document(kTwoLayers, ResourcesById({1039, 1005})),
+       Document(kTwoLayers, ResourcesById({1039, 1005}, true)),
+       {"@@ /Image resources section/Image resource 1039 (ICC Profile) @@\n",
+        "  [bytes differ: 1 of 136, first at +128]\n"},
+       {},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"a byte changed in a layer's channel data", "channel.psd", Document(kLayers, Resources()),
+       Document(pixel, Resources()),
+       {"@@ /Layer and mask infomation section/Layer info section/Channel image data @@\n",
+        "[bytes differ: 1 of "},
+       {},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"a pixel of the composite image changed", "composite.psd", Document(kLayers, Resources()),
+       Flipped(Document(kLayers, Resources()), 1),
+       {"@@ /Image Data Section @@\n", "+  Image data(Raw data)  @", "[bytes differ: 1 of 96, first at +95]\n"},
+       {},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"an emoji layer name changed: the text zudhost reads from the file is a value", "emoji.psd",
+       Document(emoji, Resources()), Document(emojiChanged, Resources()),
+       {"/Layer record \"\U0001F47C\"/block \"luni\" @@\n",
+        "-  Unicode layer name  @", "  \"\U0001F47D\" [read by zudhost from the file's UTF-16]\n",
+        "  \"\U0001F47C\" [read by zudhost from the file's UTF-16]\n"},
+       {"bytes differ"},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"resources removed and added in the middle: no ID changes value between two resources", "ids.psd",
+       Document(kTwoLayers, ResourcesById({1005, 1037, 1044, 1024})),
+       Document(kTwoLayers, ResourcesById({1005, 1049, 1024})),
+       {"-  Image resource 1037 (Global Angle)  @", "-  Image resource 1044 (Document specific IDs,layer IDs)  @",
+        "+  Image resource 1049 (Global Altitude)  @"},
+       {"\n-  ID  @", "\n+  ID  @", "Image resource block["},
+       "1 changed, 1 added, 2 removed, 0 moved"},
+      {"a layer added on top and another renamed: paired by layer ID", "renamed.psd", Document(kLayers, Resources()),
+       Document({{"Back", 2}, {"Midway", 3}, {"Front", 4}, {"Top", 5}}, Resources()),
+       {"+  Layer record \"Top\"  @", "@@ /Layer and mask infomation section/Layer info section/Layer structure/"
+        "Layer record \"Midway\"/Layer mask data @@\n",
+        "-  Layer name  @258 size 8  \"Middle\"\n", "+  Layer name  @258 size 8  \"Midway\"\n"},
+       {"-  Layer record", "Layer record \"Back\"/", "Layer record \"Front\"/", "\n+  Layer record \"Front\""},
+       ""},
+      {"two layers swapped: one moved, no empty shift, no line twice", "swapped.psd", Document(kLayers, Resources()),
+       Document({{"Back", 2}, {"Front", 4}, {"Middle", 3}}, Resources()),
+       {"   Layer record \"Back\"  @102 size 90\n>  Layer record \"Front\"  @282 → @192  moved from place 3 to 2\n"
+        "   Layer record \"Middle\"  @192 → @282 size 90\n",
+        "[bytes differ: 256 of 406, first at +136]"},  // the channels went with their layers
+       {"~  ", "-  Layer record", "+  Layer record"},
+       "1 changed, 0 added, 0 removed, 1 moved"},
+      {"a swatch renamed: paired and named by its name", "renamed.aco", swatches(u"Green"), swatches(u"Lime"),
+       {"@@ /Color \"Lime\" @@\n", "-  Unicode string  @34 size 14  \"Green\"\n", "+  Unicode string  @34 size 12  \"Lime\"\n"},
+       {"Color[2]", "[1]"},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+      {"a swatch name with letters Shift-JIS lacks: read from the file and compared", "polish.aco",
+       swatches(u"Zażółć"), swatches(u"Zbżółć"),
+       {"@@ /Color \"Zbżółć\" @@\n", "  \"Zażółć\" [read by zudhost from the file's UTF-16]\n",
+        "  \"Zbżółć\" [read by zudhost from the file's UTF-16]\n"},
+       {},
+       "1 changed, 0 added, 0 removed, 0 moved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string a = testing::WriteTemp("a-" + c.name, c.a.bytes());
+    const std::string b = testing::WriteTemp("b-" + c.name, c.b.bytes());
+    const HostRun r = Zudhost({"--diff", a, b});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const std::string& part : c.out) EXPECT_NE(r.out.find(part), std::string::npos) << part << " in\n" << r.out;
+    for (const std::string& part : c.not_out) EXPECT_EQ(r.out.find(part), std::string::npos) << part << " in\n" << r.out;
+    if (!c.counts.empty()) EXPECT_NE(r.out.find("\n" + c.counts + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(RepeatedLines(r.out), std::vector<std::string>()) << r.out;
+    EXPECT_EQ(Zudhost({"--diff", a, a}).status, 0);
+  }
+}
+
 // Each kind against itself and against a copy with one value changed in
 // place: the same, then one changed item and nothing moved.
 TEST(HostDiff, EveryKindAgainstItselfAndAChangedCopy) {
@@ -222,7 +374,7 @@ TEST(HostDiff, EveryKindAgainstItselfAndAChangedCopy) {
     EXPECT_EQ(same.out, "");
     const HostRun r = Zudhost({"--diff", a, b});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.out.find("\n1 changed, 0 added, 0 removed\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n1 changed, 0 added, 0 removed, 0 moved\n"), std::string::npos) << r.out;
     EXPECT_EQ(Count(r.out, "\n-  "), 1u) << r.out;
     EXPECT_EQ(Count(r.out, "\n+  "), 1u) << r.out;
     EXPECT_EQ(Count(r.out, "\n~  "), 0u) << r.out;
@@ -270,8 +422,9 @@ TEST(HostDiff, JsonListsTheChangesWithTheirOffsetsInBoth) {
   for (const auto& c : d["changes"]) {
     if (c["type"] == "added") {
       added = true;
-      EXPECT_EQ(c["path"].back(), "Layer records[2]");
+      EXPECT_EQ(c["path"].back(), "Layer record \"Middle\"");
       EXPECT_EQ(c["b"]["label"], "Layer records[2]");
+      EXPECT_EQ(c["b"]["name"], "Layer record \"Middle\"");
       EXPECT_GT(c["b"]["items"].get<int>(), 10);
       EXPECT_FALSE(c.contains("a"));
     } else if (c["type"] == "changed" && c["a"]["label"] == "Count") {
@@ -280,7 +433,7 @@ TEST(HostDiff, JsonListsTheChangesWithTheirOffsetsInBoth) {
       EXPECT_EQ(c["a"]["value"], "2");
       EXPECT_EQ(c["b"]["value"], "3");
       EXPECT_EQ(c["a"]["offset"], c["b"]["offset"]);
-    } else if (c["type"] == "moved") {
+    } else if (c["type"] == "shifted") {
       moved = true;
       EXPECT_EQ(c["b"]["offset"].get<int64_t>() - c["a"]["offset"].get<int64_t>(), c["by"].get<int64_t>());
     }
@@ -300,7 +453,7 @@ TEST(HostDiff, JapaneseTexts) {
   const HostRun r = Zudhost({"--lang", "ja", "--diff", a, b});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("~  以降の項目は +10 バイト移動 (A の @34 が B の @44)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("変更 1、追加 1、削除 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("変更 1、追加 1、削除 0、移動 0\n"), std::string::npos) << r.out;
   const std::string psd = testing::WriteTemp("ja.psd", Document(kLayers, Resources()).bytes());
   const HostRun kinds = Zudhost({"--lang", "ja", "--diff", psd, a});
   EXPECT_NE(kinds.out.find("種類の異なるファイルです"), std::string::npos) << kinds.out;
