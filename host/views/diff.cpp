@@ -60,11 +60,8 @@ std::string Signed(int64_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
 
 // How the bytes of a changed pair differ, where they are compared and their
 // own values do not already tell (a text read from the file that changed).
-bool BytesDiffer(const DiffTree& a, uint32_t ia, const DiffTree& b, uint32_t ib, ByteDifference& d) {
-  if (!a[ia].compared || !b[ib].compared || a[ia].bytes == b[ib].bytes) return false;
-  if (PartsText(a, ia) != PartsText(b, ib)) return false;
-  d = CompareBytes(a.Bytes(ia), b.Bytes(ib));
-  return d.differ != 0;
+bool BytesDiffer(const DiffTree& a, const DiffTree& b, const DiffChange& c) {
+  return c.bytes.differ != 0 && PartsText(a, c.a) == PartsText(b, c.b);
 }
 
 // The name of a unit that moved: its name, else its label.
@@ -93,8 +90,8 @@ class Listing {
         case DiffChange::Changed: {
           Line('-', &a_, c.a, nullptr, 0, 0);
           Line('+', nullptr, 0, &b_, c.b, 0);
-          ByteDifference d;
-          if (BytesDiffer(a_, c.a, b_, c.b, d)) {
+          if (BytesDiffer(a_, b_, c)) {
+            const ByteDifference& d = c.bytes;
             out_.pop_back();
             out_ += "  [" +
                     Fill(DiffText::BytesDiffer, japanese_,
@@ -194,8 +191,8 @@ json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffCha
       case DiffChange::Changed: {
         change = {{"type", "changed"}, {"path", b.Path(c.b)}, {"a", ItemJson(a, c.a, false)},
                   {"b", ItemJson(b, c.b, false)}};
-        ByteDifference d;
-        if (BytesDiffer(a, c.a, b, c.b, d)) change["bytes"] = {{"differ", d.differ}, {"of", d.of}, {"first", d.first}};
+        if (BytesDiffer(a, b, c))
+          change["bytes"] = {{"differ", c.bytes.differ}, {"of", c.bytes.of}, {"first", c.bytes.first}};
         break;
       }
       case DiffChange::Removed:

@@ -114,8 +114,9 @@ bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* 
     const uint32_t index = size();
     if (file && BytesToCompare(item)) {
       e.compared = true;
-      e.bytes = HashOfBytes(file->At(item.offset, item.size));
-      if (unicode.HostText(item, text)) {
+      e.deferred = item.size >= kDeferredBytes;
+      if (!e.deferred) e.bytes = HashOfBytes(file->At(item.offset, item.size));
+      if (!e.deferred && unicode.HostText(item, text)) {
         e.hostText = true;
         hostTexts_.emplace_back(index, text);
       }
@@ -170,12 +171,16 @@ std::string_view DiffTree::Bytes(uint32_t i) const {
   return file_ && e.hasOffset && e.hasSize ? file_->At(e.offset, e.size) : std::string_view();
 }
 
+ByteDifference DiffTree::CompareItemBytes(const DiffTree& ta, uint32_t a, const DiffTree& tb, uint32_t b) {
+  return CompareBytes(ta.Bytes(a), tb.Bytes(b));
+}
+
 bool DiffTree::SameItem(const DiffTree& ta, uint32_t ia, const DiffTree& tb, uint32_t ib) {
   const Entry& a = ta[ia];
   const Entry& b = tb[ib];
   if (a.kind != b.kind || (a.kind != Item::Root && !SameLabel(ta.Label(ia), tb.Label(ib)))) return false;
   if (a.kind == Item::Field && (a.hasSize != b.hasSize || a.size != b.size)) return false;
-  if (a.compared != b.compared || a.bytes != b.bytes) return false;
+  if (a.compared != b.compared || a.deferred != b.deferred || a.bytes != b.bytes) return false;
   const uint8_t* const endA = ta.RecordsEnd(ia);
   const uint8_t* const endB = tb.RecordsEnd(ib);
   const uint8_t* ra = NextPart(ta.Records(ia), endA);
@@ -330,7 +335,7 @@ class Comparer {
     if (delta == delta_) return;
     delta_ = delta;
     ++counts_.shifts;
-    out_.push_back({DiffChange::Shifted, a, b, delta});
+    out_.push_back({DiffChange::Shifted, a, b, delta, {}});
   }
 
   // Subtrees whose hashes agree, item by item; the offsets that move in
@@ -342,7 +347,7 @@ class Comparer {
     for (uint32_t k = 1, n = a_.Below(a); k <= n; ++k) {
       const DiffTree::Entry& ea = a_[a + k];
       const DiffTree::Entry& eb = b_[b + k];
-      if (ea.parent - a != eb.parent - b || ea.end - a != eb.end - b || !DiffTree::SameItem(a_, a + k, b_, b + k)) {
+      if (ea.parent - a != eb.parent - b || ea.end - a != eb.end - b || !Same(a + k, b + k)) {
         out_.resize(mark);
         delta_ = delta;
         counts_.shifts = shifts;
@@ -367,16 +372,18 @@ class Comparer {
     for (const Op& op : ops) {
       if (op.type == Op::Moved) {
         Open(pa, pb, havePair, lastA, lastB);
-        out_.push_back({DiffChange::Moved, op.a, op.b, 0});
+        out_.push_back({DiffChange::Moved, op.a, op.b, 0, {}});
         ++counts_.moved;
         if (!moved) ++quiet_;
         moved = true;
       }
       if (op.type == Op::Pair || op.type == Op::Moved || op.type == Op::Inside) {
-        const bool same = DiffTree::SameItem(a_, op.a, b_, op.b);
+        const bool same = Same(op.a, op.b);
         if (!same) {
           Open(pa, pb, havePair, lastA, lastB);
-          out_.push_back({DiffChange::Changed, op.a, op.b, 0});
+          DiffChange change{DiffChange::Changed, op.a, op.b, 0, {}};
+          if (a_[op.a].compared && b_[op.b].compared) change.bytes = Difference(op.a, op.b);
+          out_.push_back(change);
           ++counts_.changed;
         } else if (op.type == Op::Pair && HunkHere(pa, pb)) {
           // One item of context after a change; changes two items apart
@@ -391,10 +398,10 @@ class Comparer {
       } else {
         Open(pa, pb, havePair, lastA, lastB);
         if (op.type == Op::Remove) {
-          out_.push_back({DiffChange::Removed, op.a, 0, 0});
+          out_.push_back({DiffChange::Removed, op.a, 0, 0, {}});
           ++counts_.removed;
         } else {
-          out_.push_back({DiffChange::Added, 0, op.b, 0});
+          out_.push_back({DiffChange::Added, 0, op.b, 0, {}});
           ++counts_.added;
         }
       }
@@ -402,11 +409,26 @@ class Comparer {
     if (moved) --quiet_;
   }
 
+  // SameItem, and for bytes too long to hash as the trees were read, their
+  // comparison.
+  bool Same(uint32_t a, uint32_t b) {
+    if (!DiffTree::SameItem(a_, a, b_, b)) return false;
+    return !a_[a].deferred || Difference(a, b).differ == 0;
+  }
+
+  // How the bytes of a pair differ, found once for each pair.
+  const ByteDifference& Difference(uint32_t a, uint32_t b) {
+    const uint64_t key = uint64_t{a} << 32 | b;
+    auto found = differences_.find(key);
+    if (found == differences_.end()) found = differences_.emplace(key, DiffTree::CompareItemBytes(a_, a, b_, b)).first;
+    return found->second;
+  }
+
   // A context line, never twice for one pair.
   void Context(uint32_t a, uint32_t b) {
     if (a == contextA_ && b == contextB_) return;
     contextA_ = a, contextB_ = b;
-    out_.push_back({DiffChange::Context, a, b, 0});
+    out_.push_back({DiffChange::Context, a, b, 0, {}});
   }
 
   // Starts a hunk for the list of siblings under pa, pb unless one is open.
@@ -416,7 +438,7 @@ class Comparer {
       trailing_ = 0;
       return;
     }
-    out_.push_back({DiffChange::Hunk, pa, pb, 0});
+    out_.push_back({DiffChange::Hunk, pa, pb, 0, {}});
     contextA_ = contextB_ = 0;
     if (havePair) Context(lastA, lastB);
     open_ = true, openA_ = pa, openB_ = pb, trailing_ = 0;
@@ -610,6 +632,7 @@ class Comparer {
   const DiffTree& b_;
   std::vector<DiffChange>& out_;
   DiffCounts& counts_;
+  std::unordered_map<uint64_t, ByteDifference> differences_;
   int64_t delta_ = 0;
   int quiet_ = 0;  // in a list where an item changed place: its offsets say nothing of the others'
   // The hunk open: the parents of its list, the unchanged items since its

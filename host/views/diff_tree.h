@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/views/file_bytes_compare.h"
 #include "host/views/file_text.h"
 #include "record_reader/record_decoder.h"
 #include "record_reader/record_walker.h"
@@ -48,12 +49,18 @@ class DiffTree {
     bool hasSize : 1;
     bool compared : 1;  // its bytes in the file are compared (`bytes`)
     bool hostText : 1;  // a Unicode field whose text zudhost read from the file
-    Entry() : kind(decode::Item::Root), hasOffset(false), hasSize(false), compared(false), hostText(false) {}
+    bool deferred : 1;  // compared, but too long to hash: `bytes` is 0
+    Entry()
+        : kind(decode::Item::Root), hasOffset(false), hasSize(false), compared(false), hostText(false), deferred(false) {}
   };
+
+  // Bytes to compare from this size on are not hashed as the tree is read:
+  // paired items compare them once, in one pass over both files.
+  static constexpr uint32_t kDeferredBytes = 256 * 1024;
 
   // False with `error` set when the data is malformed. With `file` (the
   // analysed file's bytes) the bytes the tree does not dissect are hashed
-  // and Unicode fields without a value read.
+  // (up to kDeferredBytes) and Unicode fields without a value read.
   bool Read(std::string_view data, std::string& error, const FileBytes* file = nullptr);
 
   const Entry& operator[](uint32_t i) const { return entries_[i]; }
@@ -71,9 +78,12 @@ class DiffTree {
   std::string_view HostText(uint32_t i) const;
   // An item's bytes in the file; empty without the file.
   std::string_view Bytes(uint32_t i) const;
+  // How the bytes of two items differ in their files.
+  static ByteDifference CompareItemBytes(const DiffTree& ta, uint32_t a, const DiffTree& tb, uint32_t b);
   // Whether two items show the same: kind, label (its bracketed numbers
-  // left out), values, texts and notes,
-  // and for fields the size (a node's size follows from what is below it).
+  // left out), values, texts and notes, the hash of their bytes where they
+  // are compared (not deferred ones': see CompareItemBytes), and for fields
+  // the size (a node's size follows from what is below it).
   static bool SameItem(const DiffTree& ta, uint32_t a, const DiffTree& tb, uint32_t b);
   // Labels with their index among same-labelled siblings, root left out:
   // {"Layer info", "Layer record [2]"}.
@@ -107,6 +117,7 @@ struct DiffChange {
   uint32_t a = 0;
   uint32_t b = 0;
   int64_t delta = 0;
+  ByteDifference bytes;  // Changed: how the compared bytes differ (differ 0: they do not)
 };
 
 struct DiffCounts {

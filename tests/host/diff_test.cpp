@@ -56,9 +56,11 @@ HostRun Zudhost(const std::vector<std::string>& args) {
 }
 
 struct TestLayer {
+  TestLayer(std::string n, uint32_t i, uint8_t o = 255, std::u16string u = {})
+      : name(std::move(n)), id(i), opacity(o), unicodeName(std::move(u)) {}
   std::string name;
   uint32_t id;
-  uint8_t opacity = 255;
+  uint8_t opacity;
   std::u16string unicodeName;  // a "luni" block when not empty
   int pixel = -1;              // the first byte of its first channel, when not -1
 };
@@ -343,7 +345,9 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
     EXPECT_EQ(r.err, "");
     for (const std::string& part : c.out) EXPECT_NE(r.out.find(part), std::string::npos) << part << " in\n" << r.out;
     for (const std::string& part : c.not_out) EXPECT_EQ(r.out.find(part), std::string::npos) << part << " in\n" << r.out;
-    if (!c.counts.empty()) EXPECT_NE(r.out.find("\n" + c.counts + "\n"), std::string::npos) << r.out;
+    if (!c.counts.empty()) {
+      EXPECT_NE(r.out.find("\n" + c.counts + "\n"), std::string::npos) << r.out;
+    }
     EXPECT_EQ(RepeatedLines(r.out), std::vector<std::string>()) << r.out;
     EXPECT_EQ(Zudhost({"--diff", a, a}).status, 0);
   }
