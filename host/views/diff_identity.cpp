@@ -54,9 +54,22 @@ constexpr const char* kItemKey = "Key[]";
 constexpr const char* kItemParts[] = {"Type[]", "item Type[]"};
 constexpr const char* kItemShown = "item";
 
+// Whether `label` with the numbers in its brackets left out is `pattern`,
+// without copying it.
+bool LabelIs(std::string_view label, std::string_view pattern) {
+  size_t k = 0;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (k >= pattern.size() || label[i] != pattern[k++]) return false;
+    if (label[i] != '[') continue;
+    size_t j = i + 1;
+    while (j < label.size() && label[j] >= '0' && label[j] <= '9') ++j;
+    if (j > i + 1 && j < label.size() && label[j] == ']') i = j - 1;
+  }
+  return k == pattern.size();
+}
+
 bool Is(const DiffTree& t, uint32_t i, Item::Kind kind, std::string_view label) {
-  std::string buffer;
-  return t[i].kind == kind && Unnumbered(t.Label(i), buffer) == label;
+  return t[i].kind == kind && LabelIs(t.Label(i), label);
 }
 
 // The field named by `child` (see IdentityRow) below node `node`; 0 when there is none.
@@ -77,11 +90,10 @@ uint32_t FindChild(const DiffTree& t, uint32_t node, std::string_view child) {
 
 const IdentityRow* RowOf(const DiffTree& t, uint32_t i) {
   if (t[i].kind != Item::Node) return nullptr;
-  std::string buffer;
-  const std::string_view label = Unnumbered(t.Label(i), buffer);
+  const std::string_view label = t.Label(i);
   for (const IdentityRow& row : kIdentities) {
     if (row.node) {
-      if (label == row.node) return &row;
+      if (LabelIs(label, row.node)) return &row;
       continue;
     }
     const uint32_t first = i + 1, second = first < t[i].end ? t[first].end : first;
@@ -125,9 +137,8 @@ std::string Shown(const DiffTree& t, uint32_t f, bool number) {
 
 // The key field of the descriptor item whose value or type `i` is; 0 when it is none.
 uint32_t ItemKeyOf(const DiffTree& t, uint32_t i) {
-  std::string buffer, other;
-  const std::string_view label = Unnumbered(t.Label(i), buffer);
-  if (label != kItemParts[0] && label != kItemParts[1]) return 0;
+  const std::string_view label = t.Label(i);
+  if (!LabelIs(label, kItemParts[0]) && !LabelIs(label, kItemParts[1])) return 0;
   const std::string_view number = t.Label(i).substr(t.Label(i).rfind('['));
   const uint32_t parent = t[i].parent;
   // The unit's items stand right before it: a field each, or the type.
@@ -135,7 +146,7 @@ uint32_t ItemKeyOf(const DiffTree& t, uint32_t i) {
     const uint32_t k = i - back;
     if (t[k].parent != parent || t[k].kind != Item::Field) return 0;
     const std::string_view kl = t.Label(k);
-    if (Unnumbered(kl, other) == kItemKey) return kl.substr(kl.rfind('[')) == number ? k : 0;
+    if (LabelIs(kl, kItemKey)) return kl.substr(kl.rfind('[')) == number ? k : 0;
   }
   return 0;
 }
@@ -193,11 +204,10 @@ uint32_t UnitEnd(const DiffTree& t, uint32_t first, uint32_t end) {
   uint32_t next = t[first].end;
   if (!Is(t, first, Item::Field, kItemKey)) return next;
   const std::string_view number = t.Label(first).substr(t.Label(first).rfind('['));
-  std::string buffer;
   for (const char* part : kItemParts) {
     if (next >= end) break;
     const std::string_view label = t.Label(next);
-    if (Unnumbered(label, buffer) != part || label.substr(label.rfind('[')) != number) break;
+    if (!LabelIs(label, part) || label.substr(label.rfind('[')) != number) break;
     next = t[next].end;
   }
   return next;

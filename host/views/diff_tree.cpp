@@ -19,11 +19,20 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xFF51AFD7ED558CCDu;
 }
 
-uint64_t HashBytes(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+uint64_t HashBytes(std::string_view bytes) { return HashOfBytes(bytes); }
 
+// The hash of a label with the numbers in its brackets left out (as
+// Unnumbered gives it), without copying it.
 uint64_t LabelHash(std::string_view label) {
-  std::string buffer;
-  return HashBytes(Unnumbered(label, buffer));
+  uint64_t h = 0xCBF29CE484222325u;
+  for (size_t i = 0; i < label.size(); ++i) {
+    h = (h ^ static_cast<uint8_t>(label[i])) * 0x100000001B3u;
+    if (label[i] != '[') continue;
+    size_t j = i + 1;
+    while (j < label.size() && label[j] >= '0' && label[j] <= '9') ++j;
+    if (j > i + 1 && j < label.size() && label[j] == ']') i = j - 1;
+  }
+  return h;
 }
 
 bool SameLabel(std::string_view a, std::string_view b) {
@@ -477,6 +486,12 @@ class Comparer {
     };
     keys(a_, ca, ua, ha, la);
     keys(b_, cb, ub, hb, lb);
+    // Units the same whole at both ends pair as they stand (their names are
+    // the same too); names are looked for between them.
+    size_t head = 0, tail = 0;
+    while (head < ua.size() && head < ub.size() && ha[head] == hb[head]) ++head;
+    while (tail < ua.size() - head && tail < ub.size() - head && ha[ua.size() - 1 - tail] == hb[ub.size() - 1 - tail])
+      ++tail;
 
     // By name.
     std::vector<uint32_t> partnerA(ua.size(), UINT32_MAX), partnerB(ub.size(), UINT32_MAX);
@@ -486,12 +501,20 @@ class Comparer {
     std::string key;
     bool isName = false;
     for (uint32_t u = 0; u < ua.size(); ++u) {
+      if (u < head || u >= ua.size() - tail) {
+        partnerA[u] = u < head ? u : static_cast<uint32_t>(u + ub.size() - ua.size());
+        continue;
+      }
       if (!IdentityOf(a_, ca[ua[u].begin], key, isName)) continue;
       namedA[u] = isName ? 2 : 1;
       byName[key].push_back(u);
     }
     std::unordered_map<std::string, size_t> taken;
     for (uint32_t u = 0; u < ub.size(); ++u) {
+      if (u < head || u >= ub.size() - tail) {
+        partnerB[u] = u < head ? u : static_cast<uint32_t>(u + ua.size() - ub.size());
+        continue;
+      }
       if (!IdentityOf(b_, cb[ub[u].begin], key, isName)) continue;
       namedB[u] = isName ? 2 : 1;
       const auto found = byName.find(key);

@@ -56,27 +56,24 @@ void CompareInto(const char* a, const char* b, size_t n, uint64_t at, bool& foun
 
 }  // namespace
 
-BytesHash& BytesHash::Add(std::string_view part) {
-  const char* p = part.data();
-  const char* const end = p + part.size();
-  for (; end - p >= 32; p += 32) {
-    lanes_[0] = Round(lanes_[0], Word(p));
-    lanes_[1] = Round(lanes_[1], Word(p + 8));
-    lanes_[2] = Round(lanes_[2], Word(p + 16));
-    lanes_[3] = Round(lanes_[3], Word(p + 24));
+uint64_t HashOfBytes(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  uint64_t h;
+  if (bytes.size() >= 32) {
+    uint64_t v1 = 0x60EA27EEADC0B5D6u, v2 = kP2, v3 = 0, v4 = 0x61C8864E7A143579u;
+    for (; end - p >= 32; p += 32) {
+      v1 = Round(v1, Word(p));
+      v2 = Round(v2, Word(p + 8));
+      v3 = Round(v3, Word(p + 16));
+      v4 = Round(v4, Word(p + 24));
+    }
+    h = Rotate(v1, 1) + Rotate(v2, 7) + Rotate(v3, 12) + Rotate(v4, 18);
+    h = Merge(Merge(Merge(Merge(h, v1), v2), v3), v4);
+  } else {
+    h = kP5;
   }
-  length_ += part.size();
-  tail_.assign(p, end);
-  return *this;
-}
-
-uint64_t BytesHash::Value() const {
-  uint64_t h = length_ >= 32 ? Rotate(lanes_[0], 1) + Rotate(lanes_[1], 7) + Rotate(lanes_[2], 12) + Rotate(lanes_[3], 18)
-                             : kP5;
-  if (length_ >= 32) h = Merge(Merge(Merge(Merge(h, lanes_[0]), lanes_[1]), lanes_[2]), lanes_[3]);
-  h += length_;
-  const char* p = tail_.data();
-  const char* const end = p + tail_.size();
+  h += bytes.size();
   for (; end - p >= 8; p += 8) h = Rotate(h ^ Round(0, Word(p)), 27) * kP1 + kP4;
   for (; p < end; ++p) h = Rotate(h ^ (static_cast<uint8_t>(*p) * kP5), 11) * kP1;
   h ^= h >> 33;

@@ -4,27 +4,14 @@
 // bytes differ and where the first difference is.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace zud {
 namespace host {
 
-// A 64-bit hash of bytes given in parts, four independent lanes of 8-byte
-// words: long ranges cost little more than reading them. Every part but the
-// last must be a multiple of 32 bytes long.
-class BytesHash {
- public:
-  BytesHash& Add(std::string_view part);
-  uint64_t Value() const;
-
- private:
-  uint64_t lanes_[4] = {0x60EA27EEADC0B5D6u, 0xC2B2AE3D27D4EB4Fu, 0, 0x61C8864E7A143579u};
-  uint64_t length_ = 0;
-  std::string tail_;  // the last part's bytes past its last whole 32
-};
-
-inline uint64_t HashOfBytes(std::string_view bytes) { return BytesHash().Add(bytes).Value(); }
+// A 64-bit hash of `bytes`, four independent lanes of 8-byte words: long
+// ranges cost little more than reading them.
+uint64_t HashOfBytes(std::string_view bytes);
 
 struct ByteDifference {
   uint64_t differ = 0;  // bytes that differ, the longer range's excess included
