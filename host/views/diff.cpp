@@ -33,28 +33,8 @@ Kind KindOf(const std::string& file, int support) {
 
 std::string Label(const DiffTree& t, uint32_t i) { return TerminalText(std::string(t.Label(i))); }
 
-// A node as a line shows it: by its name where it has one, else its label.
-std::string NodeLabel(const DiffTree& t, uint32_t i) {
-  if (t[i].kind != decode::Item::Node) return Label(t, i);
-  const std::string name = NameOf(t, i);
-  return name.empty() ? Label(t, i) : TerminalUtf8(name);
-}
-
-// What the tree shows after an item's position: "  value", " = text", " ! note",
-// or the text zudhost read from the file.
-std::string PartsText(const DiffTree& t, uint32_t i) {
-  std::string s;
-  if (t[i].hostText)
-    return "  \"" + TerminalUtf8(t.HostText(i)) + "\" " + Text(HostText::HostReadUtf16);
-  for (const decode::Part& p : t.Parts(i)) {
-    switch (p.kind) {
-      case decode::Part::Value: s += "  " + ValueText(p); break;
-      case decode::Part::Text: s += " = " + TerminalText(p.bytes); break;
-      case decode::Part::Note: s += " ! " + TerminalText(p.bytes); break;
-    }
-  }
-  return s;
-}
+std::string NodeLabel(const DiffTree& t, uint32_t i) { return ItemLabel(t, i); }
+std::string PartsText(const DiffTree& t, uint32_t i) { return ItemParts(t, i); }
 
 std::string Signed(int64_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
 
@@ -178,7 +158,8 @@ json ItemJson(const DiffTree& t, uint32_t i, bool withCount) {
 }
 
 json SideJson(const DiffSide& side) {
-  return json{{"file", side.file}, {"kind", KindOf(side.file, side.support).name}};
+  if (side.absent) return json{{"file", nullptr}};
+  return json{{"file", side.shown.empty() ? side.file : side.shown}, {"kind", KindOf(side.file, side.support).name}};
 }
 
 json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffChange>& changes) {
@@ -217,11 +198,44 @@ json ChangesJson(const DiffTree& a, const DiffTree& b, const std::vector<DiffCha
 
 }  // namespace
 
+std::string ItemLabel(const DiffTree& t, uint32_t i) {
+  if (t[i].kind != decode::Item::Node) return Label(t, i);
+  const std::string name = NameOf(t, i);
+  return name.empty() ? Label(t, i) : TerminalUtf8(name);
+}
+
+std::string ItemParts(const DiffTree& t, uint32_t i, bool marked) {
+  if (t[i].hostText)
+    return "  \"" + TerminalUtf8(t.HostText(i)) + "\"" + (marked ? std::string(" ") + Text(HostText::HostReadUtf16) : "");
+  std::string s;
+  for (const decode::Part& p : t.Parts(i)) {
+    switch (p.kind) {
+      case decode::Part::Value: s += "  " + ValueText(p); break;
+      case decode::Part::Text: s += " = " + TerminalText(p.bytes); break;
+      case decode::Part::Note: s += " ! " + TerminalText(p.bytes); break;
+    }
+  }
+  return s;
+}
+
+// The changes from nothing to tree `t` (or back): each item below its root
+// added (removed).
+std::vector<DiffChange> OneSided(const DiffTree& t, bool added, DiffCounts& counts) {
+  std::vector<DiffChange> changes = {{DiffChange::Hunk, 0, 0, 0, {}}};
+  for (uint32_t c = 1; c < t.size(); c = t[c].end) {
+    changes.push_back({added ? DiffChange::Added : DiffChange::Removed, c, c, 0, {}});
+    ++(added ? counts.added : counts.removed);
+  }
+  if (changes.size() == 1) changes.clear();
+  return changes;
+}
+
 DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japanese) {
   DiffOutcome outcome;
   DiffTree ta, tb;
-  FileBytes bytesA(a.file), bytesB(b.file);
+  FileBytes bytesA(a.absent ? std::string() : a.file), bytesB(b.absent ? std::string() : b.file);
   for (const DiffSide* side : {&a, &b}) {
+    if (side->absent) continue;
     std::string error;
     if (!side->analysis.ok) error = side->analysis.error;
     else if (!(side == &a ? ta : tb).Read(side->analysis.data, error, side == &a ? &bytesA : &bytesB))
@@ -230,9 +244,12 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
   }
   if (!outcome.err.empty()) return outcome;  // status 2
 
-  const Kind kindA = KindOf(a.file, a.support), kindB = KindOf(b.file, b.support);
+  const std::string& nameA = a.shown.empty() ? a.file : a.shown;
+  const std::string& nameB = b.shown.empty() ? b.file : b.shown;
+  const Kind kindA = KindOf(a.file, a.absent ? b.support : a.support);
+  const Kind kindB = KindOf(b.file, b.absent ? a.support : b.support);
   nlohmann::ordered_json doc = {{"a", SideJson(a)}, {"b", SideJson(b)}};
-  if (std::string(kindA.name) != kindB.name) {
+  if (!a.absent && !b.absent && std::string(kindA.name) != kindB.name) {
     outcome.status = 1;
     if (json) {
       doc["same"] = false;
@@ -240,14 +257,16 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
       outcome.out = JsonText(doc) + "\n";
     } else {
       outcome.out = Fill(DiffText::DifferentKinds, japanese,
-                         {a.file, Text(kindA.text, japanese), b.file, Text(kindB.text, japanese)}) +
+                         {nameA, Text(kindA.text, japanese), nameB, Text(kindB.text, japanese)}) +
                     "\n";
     }
     return outcome;
   }
 
   DiffCounts counts;
-  const std::vector<DiffChange> changes = CompareTrees(ta, tb, counts);
+  const std::vector<DiffChange> changes = a.absent   ? OneSided(tb, true, counts)
+                                          : b.absent ? OneSided(ta, false, counts)
+                                                     : CompareTrees(ta, tb, counts);
   outcome.status = counts.Same() ? 0 : 1;
   if (json) {
     doc["same"] = counts.Same();
@@ -256,15 +275,15 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
     doc["changes"] = ChangesJson(ta, tb, changes);
     outcome.out = JsonText(doc) + "\n";
   } else if (!counts.Same()) {
-    outcome.out = Listing(ta, tb, japanese).Make(a.file, b.file, changes, counts);
+    outcome.out = Listing(ta, tb, japanese).Make(nameA, nameB, changes, counts);
   }
   return outcome;
 }
 
 int RunDiff(const std::string& fileA, const std::string& fileB, bool json, bool japanese,
             const SupportedFn& supported, const AnalyzeFn& analyze) {
-  DiffSide a{fileA, supported(fileA), analyze(fileA)};
-  DiffSide b{fileB, supported(fileB), analyze(fileB)};
+  DiffSide a{fileA, supported(fileA), analyze(fileA), {}, false};
+  DiffSide b{fileB, supported(fileB), analyze(fileB), {}, false};
   const DiffOutcome outcome = DiffFiles(a, b, json, japanese);
   std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
   std::fflush(stdout);

@@ -37,6 +37,8 @@ struct DiffSide {
   std::string file;  // as given
   int support = 0;   // what the plug-in's support test said: 1 document, 2 side file
   Analysis analysis;
+  std::string shown;    // the name the listing gives it, when not `file`
+  bool absent = false;  // no file on this side (git's /dev/null): everything is added or removed
 };
 
 struct DiffOutcome {
@@ -52,6 +54,14 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
 // Analyses both files and prints the comparison; returns the exit status.
 int RunDiff(const std::string& fileA, const std::string& fileB, bool json, bool japanese,
             const SupportedFn& supported, const AnalyzeFn& analyze);
+
+class DiffTree;
+// What a line shows of an item: a node by its name where the identity table
+// has one, else its label; and its values, texts and notes ("  value",
+// " = text", " ! note"), or the text zudhost read from the file (with the
+// words that say so when `marked`).
+std::string ItemLabel(const DiffTree& t, uint32_t i);
+std::string ItemParts(const DiffTree& t, uint32_t i, bool marked = true);
 
 }  // namespace host
 }  // namespace zud
