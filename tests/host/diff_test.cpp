@@ -3,6 +3,7 @@
 // the exit status and fragments of what it prints are checked.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -472,6 +473,110 @@ TEST(HostDiff, OptionsThatDoNotGoWithDiff) {
     EXPECT_EQ(r.status, 2) << args.size();
     EXPECT_NE(r.err.find("--diff"), std::string::npos) << r.err;
   }
+}
+
+// The text form for git: labels, names and values without offsets or
+// sizes, so that what only moved in the file does not change a line; the
+// text read from the file as a value; undissected bytes as a hash of them.
+TEST(HostDiff, TextconvShowsNoOffsetsAndHashesTheBytes) {
+  const std::vector<TestLayer> layers = {{"Back", 2}, {"?", 3, 255, u"\U0001F47D"}};
+  const std::string a = testing::WriteTemp("conv_a.psd", Document(layers, Resources()).bytes());
+  const std::string b = testing::WriteTemp("conv_b.psd", Document(layers, Resources(1)).bytes());  // 16 bytes less before the layers
+  std::vector<TestLayer> pixel = layers;
+  pixel[0].pixel = 0x99;
+  const std::string c = testing::WriteTemp("conv_c.psd", Document(pixel, Resources()).bytes());
+  const HostRun ra = Zudhost({"--textconv", a}), rb = Zudhost({"--textconv", b}), rc = Zudhost({"--textconv", c});
+  ASSERT_EQ(ra.status, 0) << ra.err;
+  ASSERT_EQ(rb.status, 0) << rb.err;
+  EXPECT_EQ(ra.out.rfind("File header section\n  Signature  0x38425053 '8BPS' = 8BPS\n", 0), 0u) << ra.out;
+  EXPECT_EQ(ra.out.find(" @"), std::string::npos) << ra.out;
+  EXPECT_EQ(ra.out.find("  size "), std::string::npos) << ra.out;
+  EXPECT_NE(ra.out.find("\n      Layer record \"\U0001F47D\"\n"), std::string::npos) << ra.out;
+  EXPECT_NE(ra.out.find("\n          Unicode layer name  \"\U0001F47D\"\n"), std::string::npos) << ra.out;
+  EXPECT_NE(ra.out.find("\n  Reserved  [bytes "), std::string::npos) << ra.out;
+  const std::string layersOfA = ra.out.substr(ra.out.find("Layer and mask infomation section"));
+  const std::string layersOfB = rb.out.substr(rb.out.find("Layer and mask infomation section"));
+  EXPECT_EQ(layersOfA, layersOfB) << "the same items at other offsets";
+  // One byte of a channel: only the line of the channel data differs.
+  std::istringstream la(ra.out), lc(rc.out);
+  std::vector<std::string> differ;
+  for (std::string x, y; std::getline(la, x) && std::getline(lc, y);)
+    if (x != y) differ.push_back(x + " | " + y);
+  ASSERT_EQ(differ.size(), 1u) << rc.out;
+  EXPECT_EQ(differ[0].find("      Image data  [bytes "), 0u) << differ[0];
+}
+
+// A shell command's standard output and exit status.
+HostRun Shell(const std::string& command) {
+  HostRun r;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// git over a small repository with two commits of a document (a layer's
+// opacity and its channel data changed), through both setups: zudhost as the
+// textconv of the "zud" diff driver (git's own line diff of the text forms),
+// and as its external diff command (the structural diff).
+TEST(HostDiff, GitShowsWhatChangedInADocumentThroughBothSetups) {
+  if (Shell("git --version").status != 0) GTEST_SKIP() << "no git";
+  const char* build = std::getenv("ZUD_BUILD_DIR");
+  ASSERT_NE(build, nullptr);
+  char cwd[4096];
+  const std::string zudhost =
+      (build[0] == '/' || !getcwd(cwd, sizeof cwd) ? std::string() : std::string(cwd) + "/") + build + "/zudhost";
+  const std::string repo = testing::TempPath("repo");
+  // No configuration of the machine or the user comes in.
+  const std::string git = "HOME='" + repo + "' GIT_CONFIG_NOSYSTEM=1 git -C '" + repo +
+                          "' -c user.name=Test -c user.email=test@example.com -c core.pager=cat ";
+  ASSERT_EQ(Shell("mkdir -p '" + repo + "' && " + git + "init -q").status, 0);
+  std::vector<TestLayer> changed = kLayers;
+  changed[1].opacity = 128;
+  changed[1].pixel = 0x99;
+  auto commit = [&](const ByteBuilder& document, const std::string& message) {
+    if (!document.writeTo(repo + "/doc.psd")) return -1;
+    return Shell(git + "add doc.psd && " + git + "commit -q -m " + message).status;
+  };
+  ASSERT_EQ(Shell("printf '*.psd diff=zud\\n' > '" + repo + "/.gitattributes' && " + git + "add .gitattributes").status, 0);
+  ASSERT_EQ(commit(Document(kLayers, Resources()), "first"), 0);
+  ASSERT_EQ(commit(Document(changed, Resources()), "second"), 0);
+
+  const std::string textconv = "-c diff.zud.textconv='" + zudhost + " --textconv' ";
+  for (const std::string& command : {textconv + "diff HEAD~1 HEAD", textconv + "log -p -1", textconv + "show HEAD"}) {
+    SCOPED_TRACE(command);
+    const HostRun r = Shell(git + command);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\n-        Opacity  255\n+        Opacity  128\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n-      Image data  [bytes "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Binary files"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Layer top"), std::string::npos) << "only the lines around the changes: " << r.out;
+  }
+
+  const std::string external = "-c diff.zud.command='" + zudhost + " --git-diff' ";
+  for (const std::string& command : {external + "diff HEAD~1 HEAD", external + "log -p -1 --ext-diff"}) {
+    SCOPED_TRACE(command);
+    const HostRun r = Shell(git + command);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("--- a/doc.psd\n+++ b/doc.psd\n"
+                         "@@ /Layer and mask infomation section/Layer info section/Layer structure/"
+                         "Layer record \"Middle\" @@\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("+  Opacity  @"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[bytes differ: 1 of "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n2 changed, 0 added, 0 removed, 0 moved\n"), std::string::npos) << r.out;
+  }
+  // The document's first version against nothing: every item added.
+  const HostRun added = Shell(git + external + "show --ext-diff HEAD~1 -- doc.psd");
+  EXPECT_EQ(added.status, 0) << added.out;
+  EXPECT_NE(added.out.find("--- /dev/null\n+++ b/doc.psd\n@@ / @@\n+  File header section\n"), std::string::npos)
+      << added.out;
+  EXPECT_EQ(added.out.find("\n-  "), std::string::npos) << added.out;
 }
 
 // The pairing itself: a longest common subsequence, within a bound of edits.
