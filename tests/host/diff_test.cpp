@@ -268,6 +268,18 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
     b.append(testing::SwatchColor(0, {0xFFFF, 0, 0, 0})).unicode(u"Red");
     return b.append(testing::SwatchColor(0, {0, 0xFFFF, 0, 0})).unicode(name);
   };
+  // Swatches with a trailing descriptor of the items `keys`, in that order
+  // (a text, a number, a text).
+  auto groups = [](const std::vector<std::string>& keys) {
+    ByteBuilder d;
+    d.u32(1).u16(0).u32(0).str("null").u32(static_cast<uint32_t>(keys.size()));
+    for (const std::string& key : keys) {
+      d.u32(0).str(key);
+      if (key == "Idnt") d.str("long").u32(5);
+      else d.str("TEXT").unicode(key == "Nm  " ? u"Sample" : u"Red");
+    }
+    return testing::SampleSwatches().append(testing::SwatchTrailer(d.bytes()));
+  };
   struct Case {
     const char* what;
     std::string name;  // of both files, "a-" and "b-" before it
@@ -326,6 +338,11 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
         "[bytes differ: 256 of 406, first at +136]"},  // the channels went with their layers
        {"~  ", "-  Layer record", "+  Layer record"},
        "1 changed, 0 added, 0 removed, 1 moved"},
+      {"descriptor items in another order: paired by key, one moved", "items.aco", groups({"Nm  ", "Idnt", "Clr "}),
+       groups({"Idnt", "Nm  ", "Clr "}),
+       {"@@ /block \"phry\"/Descriptor @@\n", ">  item \"Idnt\"  @", "  moved from place 2 to 1\n"},
+       {"Key[1]  @", "-  ", "+  "},
+       "0 changed, 0 added, 0 removed, 1 moved"},
       {"a swatch renamed: paired and named by its name", "renamed.aco", swatches(u"Green"), swatches(u"Lime"),
        {"@@ /Color \"Lime\" @@\n", "-  Unicode string  @34 size 14  \"Green\"\n", "+  Unicode string  @34 size 12  \"Lime\"\n"},
        {"Color[2]", "[1]"},
@@ -444,6 +461,26 @@ TEST(HostDiff, JsonListsTheChangesWithTheirOffsetsInBoth) {
     }
   }
   EXPECT_TRUE(added && changed && moved) << r.out;
+
+  // Two layers swapped and one's channel data changed: a move, from and to
+  // its places, and how its bytes differ.
+  std::vector<TestLayer> swapped = {{"Back", 2}, {"Front", 4}, {"Middle", 3}};
+  swapped[0].pixel = 0x99;
+  const std::string c = testing::WriteTemp("json_c.psd", Document(swapped, Resources()).bytes());
+  const nlohmann::json m = nlohmann::json::parse(Zudhost({"--diff", "--json", b, c}).out, nullptr, false);
+  ASSERT_FALSE(m.is_discarded());
+  EXPECT_EQ(m["counts"]["moved"], 1);
+  EXPECT_EQ(m["counts"]["changed"], 1);
+  EXPECT_EQ(m["counts"]["shifts"], 0);
+  ASSERT_EQ(m["changes"].size(), 2u) << m.dump();
+  EXPECT_EQ(m["changes"][0]["type"], "moved");
+  EXPECT_EQ(m["changes"][0]["from"], 3);
+  EXPECT_EQ(m["changes"][0]["to"], 2);
+  EXPECT_EQ(m["changes"][0]["b"]["name"], "Layer record \"Front\"");
+  EXPECT_EQ(m["changes"][1]["type"], "changed");
+  EXPECT_EQ(m["changes"][1]["path"].back(), "Image data");
+  EXPECT_EQ(m["changes"][1]["bytes"]["of"], 3 * 4 * 34 - 2);
+  EXPECT_GT(m["changes"][1]["bytes"]["differ"].get<int>(), 1);
 
   const HostRun same = Zudhost({"--json", "--diff", a, a});
   EXPECT_EQ(same.status, 0);
