@@ -510,6 +510,29 @@ TEST(HostDiff, OptionsThatDoNotGoWithDiff) {
     EXPECT_EQ(r.status, 2) << args.size();
     EXPECT_NE(r.err.find("--diff"), std::string::npos) << r.err;
   }
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--textconv", a, a}, "--textconv takes one file"},
+      {{"--textconv", "--partial", a}, "--partial does not go with --textconv"},
+      {{"--git-diff", "doc.psd", a, "0000000", "100644", a, "0000000"}, "--git-diff takes the 7 arguments"},
+      {{"--git-diff", "--json", "doc.psd", a, "0", "100644", a, "0", "100644"}, "--git-diff and --json do not go together"},
+  };
+  for (const Case& c : cases) {
+    const HostRun r = Zudhost(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // What the plug-in does not take is named as every view names it.
+  const std::string text = testing::WriteTemp("notes.txt", ByteBuilder().str("hello").bytes());
+  const HostRun refused = Zudhost({"--textconv", text});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("notes.txt: not a file the plug-in reads"), std::string::npos) << refused.err;
+  const HostRun gitRefused = Zudhost({"--git-diff", "notes.txt", text, "0", "100644", a, "0", "100644"});
+  EXPECT_EQ(gitRefused.status, 2);
+  EXPECT_NE(gitRefused.err.find("a/notes.txt: not a file the plug-in reads"), std::string::npos) << gitRefused.err;
 }
 
 // The text form for git: labels, names and values without offsets or
