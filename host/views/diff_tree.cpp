@@ -64,8 +64,9 @@ uint64_t OwnHash(const DiffTree& t, uint32_t i) {
 
 // Whether a field's values leave some of its bytes unaccounted for: none at
 // all (unknown data, image data), or a string shorter than its field.
+// (A node counts only when nothing comes below it: see Read.)
 bool BytesToCompare(const decode::ItemView& item) {
-  if (item.kind != Item::Field || !item.hasOffset || !item.hasSize || item.size == 0) return false;
+  if (item.kind == Item::Root || !item.hasOffset || !item.hasSize || item.size == 0) return false;
   uint64_t valueBytes = 0;
   item.ForEachPart([&valueBytes](const decode::PartView& p) {
     if (p.kind == decode::Part::Value) valueBytes += p.bytes.size();
@@ -124,7 +125,8 @@ bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* 
     if (file && BytesToCompare(item)) {
       e.compared = true;
       e.deferred = item.size >= kDeferredBytes;
-      if (!e.deferred) e.bytes = HashOfBytes(file->At(item.offset, item.size));
+      // A node's bytes are hashed once it is known to have nothing below it.
+      if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
       if (!e.deferred && unicode.HostText(item, text)) {
         e.hostText = true;
         hostTexts_.emplace_back(index, text);
@@ -150,6 +152,10 @@ bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* 
   // Bottom up: an item's hash takes its children's in order.
   for (uint32_t i = size(); i-- > 0;) {
     Entry& e = entries_[i];
+    if (e.kind == Item::Node && e.compared) {
+      if (e.end != i + 1) e.compared = e.deferred = false;  // what is below it tells its bytes
+      else if (!e.deferred) e.bytes = HashOfBytes(file->At(e.offset, e.size));
+    }
     uint64_t h = OwnHash(*this, i);
     for (uint32_t c = i + 1; c < e.end; c = entries_[c].end) h = Mix(h, entries_[c].hash);
     e.hash = h;

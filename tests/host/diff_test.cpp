@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -418,6 +419,27 @@ TEST(HostDiff, EveryCorpusFileIsTheSameAsItself) {
     }
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+// Every file of the corpus against a copy with one byte changed, at three
+// places: never the same (exit 0 means nothing differs), whatever the byte
+// belongs to: a value, a name, unknown data, pixels.
+TEST(HostDiff, EveryCorpusFileWithAByteChangedDiffers) {
+  const std::vector<std::string> files = testing::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) continue;
+    const std::string name = file.substr(file.rfind('/') + 1);
+    for (const size_t at : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
+      SCOPED_TRACE(file + " at " + std::to_string(at));
+      std::vector<uint8_t> changed = bytes;
+      changed[at] ^= 0x01;
+      const HostRun r = Zudhost({"--diff", file, testing::WriteTemp(name, changed)});
+      EXPECT_NE(r.status, 0) << r.out << r.err;
+    }
   }
 }
 
