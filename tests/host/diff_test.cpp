@@ -281,6 +281,22 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
     }
     return testing::SampleSwatches().append(testing::SwatchTrailer(d.bytes()));
   };
+  // An actions file of the current layout: actions by name, each with its
+  // commands (event and name, no descriptor).
+  using Commands = std::vector<std::pair<std::string, std::string>>;
+  auto actions = [](const std::vector<std::pair<std::u16string, Commands>>& list) {
+    ByteBuilder b;
+    b.u32(16).unicode(u"Set").u8(1).u32(static_cast<uint32_t>(list.size()));
+    for (const auto& action : list) {
+      b.u16(0).u8(0).u8(0).u16(2).unicode(action.first).u8(1).u32(static_cast<uint32_t>(action.second.size()));
+      for (const auto& command : action.second) {
+        b.u8(0).u8(1).u8(0).u8(0).str("TEXT").u32(static_cast<uint32_t>(command.first.size())).str(command.first);
+        b.u32(static_cast<uint32_t>(command.second.size())).str(command.second).i32(0);
+      }
+    }
+    return b;
+  };
+  const Commands makeFill = {{"make", "Make"}, {"fill", "Fill"}}, fillMake = {{"fill", "Fill"}, {"make", "Make"}};
   struct Case {
     const char* what;
     std::string name;  // of both files, "a-" and "b-" before it
@@ -344,6 +360,12 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
        {"@@ /block \"phry\"/Descriptor @@\n", ">  item \"Idnt\"  @", "  moved from place 2 to 1\n"},
        {"Key[1]  @", "-  ", "+  "},
        "0 changed, 0 added, 0 removed, 1 moved"},
+      {"an action added before the others, and two commands swapped in one: paired by name", "actions.atn",
+       actions({{u"Alpha", makeFill}, {u"Beta", {{"clos", "Close"}}}}),
+       actions({{u"New", {{"copy", "Copy"}}}, {u"Alpha", fillMake}, {u"Beta", {{"clos", "Close"}}}}),
+       {"+  Action \"New\"\n", "@@ /Action \"Alpha\" @@\n", ">  Command \"Fill\"  moved from place 2 to 1\n   Command \"Make\"\n"},
+       {"Action \"Beta\"/", "-  Action", "Item["},
+       "1 changed, 1 added, 0 removed, 1 moved"},  // the count of actions
       {"a swatch renamed: paired and named by its name", "renamed.aco", swatches(u"Green"), swatches(u"Lime"),
        {"@@ /Color \"Lime\" @@\n", "-  Unicode string  @34 size 14  \"Green\"\n", "+  Unicode string  @34 size 12  \"Lime\"\n"},
        {"Color[2]", "[1]"},
