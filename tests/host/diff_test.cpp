@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/views/diff_tree.h"
+#include "host/views/file_bytes_compare.h"
 #include "tests/support/harness.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/sample_side_files.h"
@@ -681,6 +682,39 @@ TEST(HostDiff, GitShowsWhatChangedInADocumentThroughBothSetups) {
   EXPECT_NE(added.out.find("--- /dev/null\n+++ b/doc.psd\n@@ / @@\n+  File header section\n"), std::string::npos)
       << added.out;
   EXPECT_EQ(added.out.find("\n-  "), std::string::npos) << added.out;
+}
+
+// How two ranges of bytes differ: the count (a longer range's excess
+// included), of how many, and where the first difference is, wherever the
+// differences fall among the blocks the count skips.
+TEST(HostDiff, CompareBytesCountsAndFindsTheFirstDifference) {
+  struct Case {
+    const char* what;
+    size_t sizeA, sizeB;
+    std::vector<size_t> flipped;  // places changed in B
+    host::ByteDifference expected;
+  } cases[] = {
+      {"the same", 9000, 9000, {}, {0, 9000, 9000}},
+      {"empty", 0, 0, {}, {0, 0, 0}},
+      {"the first byte", 100, 100, {0}, {1, 100, 0}},
+      {"the last byte", 100, 100, {99}, {1, 100, 99}},
+      {"in the second and the third block, and an odd tail", 9003, 9003, {4100, 4101, 8200, 9002}, {4, 9003, 4100}},
+      {"B longer: its excess differs", 10, 14, {}, {4, 14, 10}},
+      {"A longer, and a byte before", 20, 12, {3}, {9, 20, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string a(c.sizeA, '\0'), b(c.sizeB, '\0');
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char>(i * 7);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 7);
+    for (size_t at : c.flipped) b[at] = static_cast<char>(b[at] ^ 0x80);
+    const host::ByteDifference d = host::CompareBytes(a, b);
+    EXPECT_EQ(d.differ, c.expected.differ);
+    EXPECT_EQ(d.of, c.expected.of);
+    EXPECT_EQ(d.first, c.expected.first);
+    // The hash tells the same ranges from these.
+    EXPECT_EQ(host::HashOfBytes(a) == host::HashOfBytes(b), c.expected.differ == 0);
+  }
 }
 
 // The pairing itself: a longest common subsequence, within a bound of edits.
