@@ -244,8 +244,9 @@ DiffOutcome DiffFiles(const DiffSide& a, const DiffSide& b, bool json, bool japa
   }
   if (!outcome.err.empty()) return outcome;  // status 2
 
-  const std::string& nameA = a.shown.empty() ? a.file : a.shown;
-  const std::string& nameB = b.shown.empty() ? b.file : b.shown;
+  // Names as text: nothing of a path (git's, too) steers the terminal.
+  const std::string nameA = TerminalUtf8(a.shown.empty() ? a.file : a.shown);
+  const std::string nameB = TerminalUtf8(b.shown.empty() ? b.file : b.shown);
   const Kind kindA = KindOf(a.file, a.absent ? b.support : a.support);
   const Kind kindB = KindOf(b.file, b.absent ? a.support : b.support);
   nlohmann::ordered_json doc = {{"a", SideJson(a)}, {"b", SideJson(b)}};

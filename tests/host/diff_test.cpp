@@ -575,6 +575,11 @@ TEST(HostDiff, OptionsThatDoNotGoWithDiff) {
   const HostRun refused = Zudhost({"--textconv", text});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("notes.txt: not a file the plug-in reads"), std::string::npos) << refused.err;
+  // git's path as text: it does not steer the terminal.
+  const std::string four = testing::WriteTemp("opt4.aco", Swatches(4).bytes());
+  const HostRun named = Zudhost({"--git-diff", "e\x1B[2J.aco", a, "0", "100644", four, "0", "100644"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.rfind("--- a/e\\x1B[2J.aco\n+++ b/e\\x1B[2J.aco\n@@ / @@\n", 0), 0u) << named.out;
   const HostRun gitRefused = Zudhost({"--git-diff", "notes.txt", text, "0", "100644", a, "0", "100644"});
   EXPECT_EQ(gitRefused.status, 2);
   EXPECT_NE(gitRefused.err.find("a/notes.txt: not a file the plug-in reads"), std::string::npos) << gitRefused.err;
