@@ -687,6 +687,13 @@ TEST(HostDiff, GitShowsWhatChangedInADocumentThroughBothSetups) {
   EXPECT_NE(added.out.find("--- /dev/null\n+++ b/doc.psd\n@@ / @@\n+  File header section\n"), std::string::npos)
       << added.out;
   EXPECT_EQ(added.out.find("\n-  "), std::string::npos) << added.out;
+  // And removed: every item removed.
+  ASSERT_EQ(Shell(git + "rm -q doc.psd && " + git + "commit -q -m third").status, 0);
+  const HostRun removed = Shell(git + external + "show --ext-diff HEAD -- doc.psd");
+  EXPECT_EQ(removed.status, 0) << removed.out;
+  EXPECT_NE(removed.out.find("--- a/doc.psd\n+++ /dev/null\n@@ / @@\n-  File header section\n"), std::string::npos)
+      << removed.out;
+  EXPECT_EQ(removed.out.find("\n+  "), std::string::npos) << removed.out;
 }
 
 // How two ranges of bytes differ: the count (a longer range's excess
