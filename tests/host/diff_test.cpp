@@ -58,6 +58,7 @@ HostRun Zudhost(const std::vector<std::string>& args) {
   return r;
 }
 
+// A layer of a test document; `id` 0 for none (no "lyid" block).
 struct TestLayer {
   TestLayer(std::string n, uint32_t i, uint8_t o = 255, std::u16string u = {})
       : name(std::move(n)), id(i), opacity(o), unicodeName(std::move(u)) {}
@@ -89,7 +90,7 @@ ByteBuilder Document(const std::vector<TestLayer>& layers, const ByteBuilder& re
     layer.opacity = layers[i].opacity;
     if (!layers[i].unicodeName.empty())
       layer.tail.append(testing::TaggedBlock("luni", ByteBuilder().unicode(layers[i].unicodeName)));
-    layer.tail.append(testing::TaggedBlock("lyid", ByteBuilder().u32(layers[i].id)));
+    if (layers[i].id) layer.tail.append(testing::TaggedBlock("lyid", ByteBuilder().u32(layers[i].id)));
     b.append(layer.build());
   }
   // A layer's channels are filled after its ID, so that they go with it.
@@ -348,6 +349,17 @@ TEST(HostDiff, EveryChangeIsToldAndPairedByWhatItIs) {
         "Layer record \"Midway\"/Layer mask data @@\n",
         "-  Layer name  @258 size 8  \"Middle\"\n", "+  Layer name  @258 size 8  \"Midway\"\n"},
        {"-  Layer record", "Layer record \"Back\"/", "Layer record \"Front\"/", "\n+  Layer record \"Front\""},
+       ""},
+      {"layers without IDs pair by name: one added between two", "noid.psd",
+       Document({{"Back", 0}, {"Front", 0}}, Resources()), Document({{"Back", 0}, {"Middle", 0}, {"Front", 0}}, Resources()),
+       {"+  Layer record \"Middle\"  @"},
+       {"-  Layer record", "Layer record \"Front\"/", "Layer record \"Back\"/"},
+       ""},
+      {"layers without IDs: one renamed pairs in its place", "noid-renamed.psd",
+       Document({{"Back", 0}, {"Front", 0}}, Resources()), Document({{"Back", 0}, {"Fore", 0}}, Resources()),
+       {"@@ /Layer and mask infomation section/Layer info section/Layer structure/Layer record \"Fore\"/Layer mask data @@\n",
+        "+  Layer name  @", "  \"Fore\"\n"},
+       {"-  Layer record", "+  Layer record"},
        ""},
       {"two layers swapped: one moved, no empty shift, no line twice", "swapped.psd", Document(kLayers, Resources()),
        Document({{"Back", 2}, {"Front", 4}, {"Middle", 3}}, Resources()),
