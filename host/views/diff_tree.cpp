@@ -499,37 +499,11 @@ class Comparer {
     while (tail < ua.size() - head && tail < ub.size() - head && ha[ua.size() - 1 - tail] == hb[ub.size() - 1 - tail])
       ++tail;
 
-    // By name.
+    // By name: each unit's partner, and whether it is named (0 not, 1 by
+    // an ID, 2 by a name, which may change).
     std::vector<uint32_t> partnerA(ua.size(), UINT32_MAX), partnerB(ub.size(), UINT32_MAX);
-    // 0 none, 1 an ID, 2 a name (which may change).
     std::vector<uint8_t> namedA(ua.size(), 0), namedB(ub.size(), 0);
-    std::unordered_map<std::string, std::vector<uint32_t>> byName;
-    std::string key;
-    bool isName = false;
-    for (uint32_t u = 0; u < ua.size(); ++u) {
-      if (u < head || u >= ua.size() - tail) {
-        partnerA[u] = u < head ? u : static_cast<uint32_t>(u + ub.size() - ua.size());
-        continue;
-      }
-      if (!IdentityOf(a_, ca[ua[u].begin], key, isName)) continue;
-      namedA[u] = isName ? 2 : 1;
-      byName[key].push_back(u);
-    }
-    std::unordered_map<std::string, size_t> taken;
-    for (uint32_t u = 0; u < ub.size(); ++u) {
-      if (u < head || u >= ub.size() - tail) {
-        partnerB[u] = u < head ? u : static_cast<uint32_t>(u + ua.size() - ub.size());
-        continue;
-      }
-      if (!IdentityOf(b_, cb[ub[u].begin], key, isName)) continue;
-      namedB[u] = isName ? 2 : 1;
-      const auto found = byName.find(key);
-      if (found == byName.end()) continue;
-      size_t& next = taken[key];
-      if (next >= found->second.size()) continue;
-      partnerB[u] = found->second[next++];
-      partnerA[partnerB[u]] = u;
-    }
+    PairByName(ca, ua, cb, ub, head, tail, partnerA, partnerB, namedA, namedB);
     std::vector<uint32_t> pairedB, order;
     for (uint32_t u = 0; u < ub.size(); ++u)
       if (partnerB[u] != UINT32_MAX) pairedB.push_back(u), order.push_back(partnerB[u]);
@@ -578,6 +552,41 @@ class Comparer {
           break;
         default: PairItems(ca, ua[op.a], cb, ub[op.b], false, ops); break;
       }
+    }
+  }
+
+  // Pairs the units between the first `head` and the last `tail` (which
+  // pair as they stand) by their identity: the k-th unit of a name in B with
+  // the k-th of that name in A.
+  void PairByName(const std::vector<uint32_t>& ca, const std::vector<Unit>& ua, const std::vector<uint32_t>& cb,
+                  const std::vector<Unit>& ub, size_t head, size_t tail, std::vector<uint32_t>& partnerA,
+                  std::vector<uint32_t>& partnerB, std::vector<uint8_t>& namedA, std::vector<uint8_t>& namedB) {
+    std::unordered_map<std::string, std::vector<uint32_t>> byName;
+    std::string key;
+    bool isName = false;
+    for (uint32_t u = 0; u < ua.size(); ++u) {
+      if (u < head || u >= ua.size() - tail) {
+        partnerA[u] = u < head ? u : static_cast<uint32_t>(u + ub.size() - ua.size());
+        continue;
+      }
+      if (!IdentityOf(a_, ca[ua[u].begin], key, isName)) continue;
+      namedA[u] = isName ? 2 : 1;
+      byName[key].push_back(u);
+    }
+    std::unordered_map<std::string, size_t> taken;
+    for (uint32_t u = 0; u < ub.size(); ++u) {
+      if (u < head || u >= ub.size() - tail) {
+        partnerB[u] = u < head ? u : static_cast<uint32_t>(u + ua.size() - ub.size());
+        continue;
+      }
+      if (!IdentityOf(b_, cb[ub[u].begin], key, isName)) continue;
+      namedB[u] = isName ? 2 : 1;
+      const auto found = byName.find(key);
+      if (found == byName.end()) continue;
+      size_t& next = taken[key];
+      if (next >= found->second.size()) continue;
+      partnerB[u] = found->second[next++];
+      partnerA[partnerB[u]] = u;
     }
   }
 
