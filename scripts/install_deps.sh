@@ -9,13 +9,14 @@
 #                                    (clang's fuzzer runtime, Chromium and
 #                                    Node.js for the page check, psd-tools as
 #                                    the independent reader the corpus's layers
-#                                    are compared with, pytest, and Dask with
+#                                    are compared with, git for the diff
+#                                    drivers' check, pytest, and Dask with
 #                                    its distributed scheduler for the Python
 #                                    package's example)
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev zlib1g-dev libpng-dev python3-dev pybind11-dev python3-setuptools)
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools python3-pytest python3-dask python3-distributed)
+  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools git python3-pytest python3-dask python3-distributed)
 fi
 missing=()
 for p in "${packages[@]}"; do
