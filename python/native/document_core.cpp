@@ -61,8 +61,9 @@ std::string DocumentCore::Json() const {
 }
 
 std::string DiffJson(const DocumentCore& a, const DocumentCore& b, bool japanese) {
-  const host::DiffSide sa{a.outcome().file, a.outcome().support, a.outcome().analysis};
-  const host::DiffSide sb{b.outcome().file, b.outcome().support, b.outcome().analysis};
+  host::DiffSide sa, sb;
+  sa.file = a.outcome().file, sa.support = a.outcome().support, sa.analysis = a.outcome().analysis;
+  sb.file = b.outcome().file, sb.support = b.outcome().support, sb.analysis = b.outcome().analysis;
   host::DiffOutcome outcome = host::DiffFiles(sa, sb, true, japanese);
   std::string text = outcome.out;
   while (!text.empty() && text.back() == '\n') text.pop_back();

@@ -122,6 +122,17 @@ def test_diff_gives_zudhosts_changes(samples, tmp_path):
     assert kinds.different_kinds and kinds.kinds == ("document", "swatches")
     with pytest.raises(zudkx3.AnalysisError):
         zudkx3.diff(a, cut(samples, tmp_path, 500))
+    # Bytes the analysis does not dissect are compared too: one pixel changed.
+    pixel = tmp_path / "pixel.psd"
+    data = bytearray((samples / "sample_flat.psd").read_bytes())
+    data[-1] ^= 0xFF
+    pixel.write_bytes(bytes(data))
+    _, out, _ = zudhost("--diff", "--json", a, str(pixel))
+    d = zudkx3.diff(a, pixel)
+    assert d.json == json.loads(out)
+    [change] = d.changes
+    assert (change.type, change.path[-1], change.bytes) == ("changed", "Image data(Raw data)",
+                                                            {"differ": 1, "of": 96, "first": 95})
 
 
 def test_threads_analyse_side_by_side():
