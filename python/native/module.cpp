@@ -229,7 +229,9 @@ PYBIND11_MODULE(_native, m) {
 
   m.def(
       "analyze",
-      [](const std::string& path, int language) {
+      [](const py::bytes& name, int language) {
+        // The path's bytes, as the system names the file.
+        const std::string path = name;
         std::shared_ptr<DocumentCore> d;
         {
           py::gil_scoped_release released;
@@ -254,7 +256,8 @@ PYBIND11_MODULE(_native, m) {
 
   m.def(
       "summary",
-      [](const std::string& path, int language, bool named) {
+      [](const py::bytes& name, int language, bool named) {
+        const std::string path = name;
         zud::host::SummaryRow row;
         {
           py::gil_scoped_release released;

@@ -200,3 +200,15 @@ def test_the_analysis_lets_other_threads_run(tmp_path):
     # Holding the interpreter's lock, the analysis would stop this loop for all of its time.
     assert took and took[0] > 0.02
     assert longest < took[0] / 2, (longest, took[0])
+
+
+def test_a_file_name_that_is_not_utf8(samples, tmp_path):
+    """The path's bytes reach the analysis as the system has them; the document is zudhost's for the same name."""
+    name = os.fsdecode(b"caf\xe9.psd")
+    path = os.path.join(str(tmp_path), name)
+    with open(path, "wb") as f:
+        f.write((samples / "sample.psd").read_bytes())
+    doc = zudkx3.analyze(path)
+    _, out, _ = zudhost("--json", os.fsencode(path))
+    assert doc.path == path and json.loads(doc.to_json()) == json.loads(out)
+    assert zudkx3.summary(path)["file"] == path and zudkx3.analyze(os.fsencode(path)).raw == doc.raw

@@ -58,15 +58,15 @@ def analyze(path, lang="en", partial=False):
     language = _language(lang)
     with open(path, "rb"):
         pass  # the usual OSError for a path that cannot be read
-    core = _native.analyze(path, language)
+    core = _native.analyze(_os.fsencode(path), language)
     if core.unreadable:
         raise OSError("%s: %s" % (path, core.unreadable))
     if core.ok:
-        return Document(core)
+        return Document(core, path)
     reason = "refused" if core.refused else "malformed" if core.malformed else "failed"
     if not partial:
         raise AnalysisError(core.message, path, reason=reason)
-    document = Document(core) if core.shown else None
+    document = Document(core, path) if core.shown else None
     raise AnalysisError(core.kept_message, path, core.stop_offset, document, reason)
 
 
@@ -77,7 +77,9 @@ def summary(path, lang="en", found_in_folder=False):
     A file the plug-in does not read is "failed", or "skipped" when
     `found_in_folder` (as --summary treats the files of a folder it walks).
     Never raises for what the file holds: a failure is its result."""
-    return _native.summary(_path(path), _language(lang), not found_in_folder)
+    row = _native.summary(_os.fsencode(_path(path)), _language(lang), not found_in_folder)
+    row["file"] = _path(path)
+    return row
 
 
 def diff(a, b, lang="en"):

@@ -26,14 +26,15 @@ class Document:
     root Item, .complete False for the partial tree of a failed analysis.
     """
 
-    def __init__(self, core):
+    def __init__(self, core, path):
         self._core = core
+        self._path = path
         self._raw = None
 
     @property
     def path(self):
         """The file as it was given."""
-        return self._core.file
+        return self._path
 
     @property
     def complete(self):
