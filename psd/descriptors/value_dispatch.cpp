@@ -48,11 +48,12 @@ const ValueRow kValueTable[] = {
     // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
     {FourChars("tdta"), AnalyzeAliasValue, kDeepestValue, kValue},
     {FourChars("Pth "), AnalyzeAliasValue, kDeepestValue, kValue},
-    // The other elements of a reference ("Idnt" is refused).
+    // The other elements of a reference.
     {FourChars("indx"), AnalyzeIndexReference, kDeepestValue, kElement},
     {FourChars("name"), AnalyzeNameReference, kDeepestValue, kElement},
     {FourChars("prop"), AnalyzePropertyReference, kDeepestValue, kElement},
     {FourChars("rele"), AnalyzeOffsetReference, kDeepestValue, kElement},
+    {FourChars("Idnt"), AnalyzeIdentifierReference, kDeepestValue, kElement},
 };
 
 uint8_t HolderBit(int form, ValueHolder in) {
