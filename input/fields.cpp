@@ -262,6 +262,22 @@ bool Fields::skip(uint32_t size, uint32_t seekCode) {
   return deduct(size);
 }
 
+int Fields::peekU32(uint32_t skip, uint32_t& v) {
+  if (!ok_) return -1;
+  const int64_t start = a_.file->Tell();
+  int n = 0;
+  if (a_.file->SeekRelative(skip)) n = Readers().readU32(*a_.file, &v);
+  if (n < 0) {
+    fail(a_.domain.readErrorCode);
+    return -1;
+  }
+  if (!a_.file->SeekTo(start)) {
+    fail(kErrRead);
+    return -1;
+  }
+  return n == 4 ? 1 : 0;
+}
+
 bool Fields::value(const void* bytes, uint32_t count, int format) {
   if (!ok_) return false;
   if (!a_.Value(bytes, count, format)) ok_ = false;

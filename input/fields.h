@@ -55,9 +55,30 @@ class Fields {
   Fields(const Fields&) = delete;
   Fields& operator=(const Fields&) = delete;
 
+  // The cursor of a part nested in this structure, with its node at `level`
+  // and its own codes: its bytes come out of this cursor's count, or, with a
+  // size, out of a count of its own (the container deducts the size once the
+  // part is read). A failure in it is the part's; the container takes it over
+  // with check().
+  Fields nested(int level, uint32_t fitCode, uint32_t shortCode) {
+    return Fields(a_, level, remaining_, fitCode, shortCode);
+  }
+  Fields nested(int level, uint32_t size, uint32_t fitCode, uint32_t shortCode) {
+    return Fields(a_, level, size, fitCode, shortCode);
+  }
+  // A cursor without a count (its reads are checked against nothing but the
+  // file) and with the code for a read cut short.
+  Fields unbounded(uint32_t shortCode) { return Fields(a_, shortCode); }
+
   explicit operator bool() const { return ok_; }
   bool ok() const { return ok_; }
+  // The analysis context, for the few places that must hold it beyond their
+  // fields: the descriptor guard (it marks and cuts back the output stream),
+  // a dispatcher that hands the context on, and the values the report reads.
   PsdAnalyzer& analyzer() { return a_; }
+  // A large document (version 2) widens some lengths from 4 to 8 bytes.
+  bool large() const { return a_.Large(); }
+  int lengthWidth() const { return a_.LengthWidth(); }
   uint32_t consumed() const { return consumed_; }
   uint32_t remaining() const { return remaining_ ? *remaining_ : 0; }
   // The count itself, for an analyzer that deducts from it on its own.
@@ -78,6 +99,33 @@ class Fields {
   }
   // The level end of what openNode showed; nothing without a label or after a failure.
   bool closeNode(Str label) { return ok_ && (!label || check(a_.LevelEnd(level_))); }
+  // Nodes and level ends at a level of the caller's choice (a part one or
+  // two levels below the cursor's node): a node of its label alone, or one
+  // that also shows where it starts and how many bytes it covers. Nothing
+  // after a failure.
+  bool node(Str label, int level) { return ok_ && check(a_.Label(label, level)); }
+  bool node(Str label, int level, uint32_t offset, uint32_t size) {
+    return ok_ && check(a_.Node(label, level, offset, size));
+  }
+  bool endLevel(int level) { return ok_ && check(a_.LevelEnd(level)); }
+
+  // Reads ahead and comes back: `read` gets a cursor without a count (short
+  // reads set `shortCode`) and returns false after a failure it has set;
+  // afterwards the file stands where it stood before (a failed seek back sets
+  // code 5). A failure in `read` is this cursor's.
+  template <typename Read>
+  bool lookAhead(uint32_t shortCode, Read&& read) {
+    if (!ok_) return false;
+    const int64_t start = a_.file->Tell();
+    Fields peek(a_, shortCode);
+    if (!read(peek)) return check(false);
+    return a_.file->SeekTo(start) || fail(kErrRead);
+  }
+  // The u32 `skip` bytes ahead, without moving: 1 when it was read, 0 when the
+  // file ends (or cannot be sought) first; -1 after a read error (the
+  // domain's read error code) or a failed seek back (code 5).
+  int peekU32(uint32_t skip, uint32_t& v);
+
   uint32_t position() const { return a_.Position(); }
   uint64_t position64() const { return static_cast<uint64_t>(a_.file->Tell()); }
   // The offset of the field read last.
