@@ -94,6 +94,13 @@ bool Fields::item32(Str label, uint64_t offset, uint32_t size, const void* value
   return ok_;
 }
 
+bool Fields::clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes,
+                         int format) {
+  if (!ok_) return false;
+  if (EmitItemValue(a_.stream, label, kFieldLevel, offset, size, value, valueBytes, format) < 0) ok_ = false;
+  return ok_;
+}
+
 namespace {
 template <typename T>
 void LittleEndian(T v, uint8_t* out) {

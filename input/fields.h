@@ -205,6 +205,9 @@ class Fields {
   // domain's offset, or always with a 32-bit one.
   bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
   bool item32(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
+  // A field at `offset` with a 32-bit offset whose value shows the first
+  // `valueBytes` bytes of the `size` it covers (a long string cut for display).
+  bool clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes, int format);
 
   // Texts and notes for the item emitted last; nothing when the text is null.
   bool text(Str t);

@@ -80,7 +80,7 @@ bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolde
   if (!holder) return false;
   const ValueRow* row = RowOf(type, form, in);
   if (!row) return holder.fail(holder.fitCode());
-  Fields value(holder.analyzer(), holder.level() + 1, holder.count(), holder.fitCode(), holder.fitCode());
+  Fields value = holder.nested(holder.level() + 1, holder.fitCode(), holder.fitCode());
   return holder.check(AnalyzeValueNode(value, label, row->deepest, row->analyze, form, in));
 }
 
