@@ -161,6 +161,10 @@ class Fields {
 
   // Emits a u32 that read() took earlier (a length read ahead of its node), at that read's offset.
   bool showU32(Str label, uint32_t value);
+  // Emits a u16 at `offset`, a part of a wider number that read() took earlier.
+  bool showU16(Str label, uint32_t offset, uint16_t value) {
+    return ok_ && check(EmitNumberItem<2>(a_.stream, label, kFieldLevel, offset, value, kUnsigned) >= 0);
+  }
 
   // A field of several values: its label, offset (the current position) and
   // size, which must fit as a whole; the part readers then read and emit its
