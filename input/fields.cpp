@@ -11,7 +11,7 @@
 namespace zud {
 
 bool Fields::fail(uint32_t code) {
-  if (ok_) a_.domain.setError(code);
+  if (ok_ && !quiet_) a_.domain.setError(code);
   ok_ = false;
   return false;
 }

@@ -108,6 +108,11 @@ class Fields {
     return ok_ && check(a_.Node(label, level, offset, size));
   }
   bool endLevel(int level) { return ok_ && check(a_.LevelEnd(level)); }
+  // Moves the file to `position`, the end of a structure whose parts may stop
+  // before it; a failed seek sets code 5.
+  bool seekTo(uint64_t position) {
+    return ok_ && (a_.file->SeekTo(static_cast<int64_t>(position)) || fail(kErrRead));
+  }
 
   // Reads ahead and comes back: `read` gets a cursor without a count (short
   // reads set `shortCode`) and returns false after a failure it has set;
@@ -119,6 +124,19 @@ class Fields {
     const int64_t start = a_.file->Tell();
     Fields peek(a_, shortCode);
     if (!read(peek)) return check(false);
+    return a_.file->SeekTo(start) || fail(kErrRead);
+  }
+  // Reads ahead to see which layout the bytes have, without emitting or
+  // failing: `read` gets a cursor over at most `size` bytes whose failures
+  // set no code (it sees them as a cursor gone bad); afterwards the file
+  // stands where it stood (a failed seek back sets code 5).
+  template <typename Read>
+  bool probe(uint32_t size, Read&& read) {
+    if (!ok_) return false;
+    const int64_t start = a_.file->Tell();
+    Fields peek(a_, level_, size, fitCode_, shortCode_);
+    peek.quiet_ = true;
+    read(peek);
     return a_.file->SeekTo(start) || fail(kErrRead);
   }
   // The u32 `skip` bytes ahead, without moving: 1 when it was read, 0 when the
@@ -272,6 +290,7 @@ class Fields {
   uint32_t consumed_ = 0;
   uint64_t lastOffset_ = 0;
   bool ok_ = true;
+  bool quiet_ = false;  // a probe's failures set no code
   uint32_t own_ = 0;  // the count of a cursor over a structure of its own
   int level_ = 0;
 };

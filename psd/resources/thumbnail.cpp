@@ -5,7 +5,6 @@
 // before the resource does or run past it; the file is set to the resource's
 // end afterwards either way.
 #include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "jpeg/jpeg_analyzer.h"
 #include "psd/resources/resource_analyzers.h"
@@ -64,11 +63,7 @@ bool AnalyzeThumbnail(Fields& f, bool newer) {
     JpegAnalyzer jpeg;
     if (!jpeg.AnalyzeJpegStream(a.file, a.stream, level + 2)) return false;  // its JPEG code stays
   }
-  if (!a.file->SeekTo(start + size)) {
-    SetPsdError(kErrRead);
-    return false;
-  }
-  return true;
+  return f.seekTo(static_cast<uint64_t>(start) + size);
 }
 
 bool AnalyzeOlderThumbnail(Fields& data) { return AnalyzeThumbnail(data, false); }
