@@ -19,6 +19,11 @@
 // cursor and returns true when it read its structure, false after a failure
 // whose code is set.
 //
+// The cursor is all an analyzer uses: nodes at any level, fields at a given
+// position, child cursors, look-aheads that come back. The context behind it
+// (analyzer()) is held only where something must: the descriptor guard, a
+// dispatcher, the values left for the report.
+//
 // A cursor takes its domain from its context (PsdAnalyzer::domain): the
 // segments of an embedded JPEG stream read with a context of the JPEG domain,
 // so their failures are set there and their fields carry 64-bit offsets. The
