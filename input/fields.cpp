@@ -81,23 +81,9 @@ bool Fields::wideItem(Str label, uint64_t offset, uint32_t size, const void* val
   return ok_;
 }
 
-bool Fields::item(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
-  if (!ok_) return false;
-  if (a_.domain.wideOffsets) return wideItem(label, offset, size, value, format);
-  if (!a_.Item(label, static_cast<uint32_t>(offset), size, value, format)) ok_ = false;
-  return ok_;
-}
-
 bool Fields::item32(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
   if (!ok_) return false;
   if (!a_.Item(label, static_cast<uint32_t>(offset), size, value, format)) ok_ = false;
-  return ok_;
-}
-
-bool Fields::clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes,
-                         int format) {
-  if (!ok_) return false;
-  if (EmitItemValue(a_.stream, label, kFieldLevel, offset, size, value, valueBytes, format) < 0) ok_ = false;
   return ok_;
 }
 
@@ -285,11 +271,6 @@ int Fields::peekU32(uint32_t skip, uint32_t& v) {
   return n == 4 ? 1 : 0;
 }
 
-bool Fields::value(const void* bytes, uint32_t count, int format) {
-  if (!ok_) return false;
-  if (!a_.Value(bytes, count, format)) ok_ = false;
-  return ok_;
-}
 
 bool Fields::value16(uint16_t v, int format) {
   uint8_t b[2];
@@ -299,11 +280,6 @@ bool Fields::value16(uint16_t v, int format) {
 
 bool Fields::chars(Str text) { return value(text.text, static_cast<uint32_t>(text.length), kChars); }
 
-bool Fields::text(Str t) {
-  if (!ok_ || !t.text) return ok_;
-  if (!a_.Text(t)) ok_ = false;
-  return ok_;
-}
 
 bool Fields::note(Str t) {
   if (!ok_ || !t.text) return ok_;

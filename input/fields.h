@@ -224,20 +224,26 @@ class Fields {
 
   // Values added to the item emitted last: the parts of a field of several
   // values, or a text shown as the value of a field whose size is its bytes'.
-  bool value(const void* bytes, uint32_t count, int format);
+  bool value(const void* bytes, uint32_t count, int format) { return ok_ && check(a_.Value(bytes, count, format)); }
   bool value16(uint16_t v, int format);  // 2 bytes, little-endian
   bool chars(Str text);           // format 1, without its terminator
 
   // A field at `offset` whose value, if any, the caller has read: with the
   // domain's offset, or always with a 32-bit one.
-  bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
+  bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned) {
+    if (!ok_) return false;
+    if (a_.domain.wideOffsets) return wideItem(label, offset, size, value, format);
+    return check(a_.Item(label, static_cast<uint32_t>(offset), size, value, format));
+  }
   bool item32(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
   // A field at `offset` with a 32-bit offset whose value shows the first
   // `valueBytes` bytes of the `size` it covers (a long string cut for display).
-  bool clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes, int format);
+  bool clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes, int format) {
+    return ok_ && check(EmitItemValue(a_.stream, label, kFieldLevel, offset, size, value, valueBytes, format) >= 0);
+  }
 
   // Texts and notes for the item emitted last; nothing when the text is null.
-  bool text(Str t);
+  bool text(Str t) { return ok_ && (!t.text || check(a_.Text(t))); }
   bool note(Str t);
 
   // Fails with `code` when fewer than `size` bytes remain.
