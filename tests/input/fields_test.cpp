@@ -142,7 +142,9 @@ TEST(FieldsLookAhead, ComesBackWhateverItRead) {
     EXPECT_EQ(r.result, c.result) << c.what;
     EXPECT_EQ(r.code, c.code) << c.what;
     EXPECT_EQ(r.dump, c.dump) << c.what;
-    if (c.position >= 0) EXPECT_EQ(r.position, c.position) << c.what;
+    if (c.position >= 0) {
+      EXPECT_EQ(r.position, c.position) << c.what;
+    }
   }
 }
 
