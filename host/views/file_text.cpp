@@ -87,6 +87,29 @@ FileBytes::~FileBytes() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+
+void FileBytes::Load() const {
+  loaded_ = true;
+  struct stat st;
+  if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+}
+
+std::string_view FileBytes::At(uint64_t offset, uint64_t size) const {
+  if (!loaded_) Load();
+  if (offset >= size_) return std::string_view();
+  const uint64_t n = size < size_ - offset ? size : size_ - offset;
+  std::ifstream in(path_, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string piece(static_cast<size_t>(n), '\0');
+  in.read(&piece[0], static_cast<std::streamsize>(n));
+  piece.resize(static_cast<size_t>(in.gcount()));
+  pieces_.push_back(std::move(piece));
+  return pieces_.back();
+}
+
+#else
+
 void FileBytes::Load() const {
   loaded_ = true;
 #ifndef _WIN32
@@ -116,6 +139,8 @@ std::string_view FileBytes::At(uint64_t offset, uint64_t size) const {
   const uint64_t n = size < size_ - offset ? size : size_ - offset;
   return std::string_view(bytes_ + offset, static_cast<size_t>(n));
 }
+
+#endif
 
 const char* EncodingName(Encoding e) {
   switch (e) {

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <string_view>
 
 #include "record_reader/record_walker.h"
@@ -40,6 +41,11 @@ class FileBytes {
   mutable uint64_t size_ = 0;
   mutable std::string read_;  // where the file could not be mapped
   mutable bool mapped_ = false;
+#ifdef __EMSCRIPTEN__
+  // In the browser the file is not mapped, nor read whole: each range asked
+  // for is read on its own and kept while the object lives.
+  mutable std::deque<std::string> pieces_;  // a deque: the views into them stay valid
+#endif
 };
 
 enum class Encoding { Ascii, Utf8, ShiftJis, Windows1252 };
