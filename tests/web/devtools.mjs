@@ -104,6 +104,7 @@ export function launch() {
   return {
     openTab,
     send,
+    profile,
     log: () => log,
     close: async () => { browser.kill(); await sleep(300); try { fs.rmSync(profile, { recursive: true, force: true }); } catch (e) { /* still being written */ } },
   };

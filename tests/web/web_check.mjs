@@ -58,31 +58,34 @@ async function main() {
     await tab.screenshot(path.join(artifactDir, 'web_document.png'));
 
     // ---- Every corpus file through window.zudApp ----
-    const names = fs.readdirSync(corpus).filter((n) => fs.statSync(path.join(corpus, n)).isFile()).sort();
-    await tab.eval(`(() => { const i = document.createElement('input'); i.type = 'file'; i.multiple = true; i.id = 'checkFiles'; document.body.append(i); })()`);
-    await tab.setFiles('#checkFiles', names.map((n) => path.join(corpus, n)));
-    const t0 = performance.now();
-    const digests = await tab.eval(`(async () => {
-      const out = [];
-      for (const f of document.getElementById('checkFiles').files) {
-        await zudApp.open([f]);
-        let d = 'failed';
-        try { d = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await zudApp.analyzedData())), (b) => b.toString(16).padStart(2, '0')).join(''); } catch (e) {}
-        out.push([f.name, d]);
+    if (!fs.existsSync(corpus) || process.env.ZUD_WEB_NO_CORPUS) console.log('SKIP no corpus at ' + corpus + ': the analyzed data was checked on the samples only');
+    else {
+      const names = fs.readdirSync(corpus).filter((n) => fs.statSync(path.join(corpus, n)).isFile()).sort();
+      await tab.eval(`(() => { const i = document.createElement('input'); i.type = 'file'; i.multiple = true; i.id = 'checkFiles'; document.body.append(i); })()`);
+      await tab.setFiles('#checkFiles', names.map((n) => path.join(corpus, n)));
+      const t0 = performance.now();
+      const digests = await tab.eval(`(async () => {
+        const out = [];
+        for (const f of document.getElementById('checkFiles').files) {
+          await zudApp.open([f]);
+          let d = 'failed';
+          try { d = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await zudApp.analyzedData())), (b) => b.toString(16).padStart(2, '0')).join(''); } catch (e) {}
+          out.push([f.name, d]);
+        }
+        return out;
+      })()`, 600000);
+      const ms = performance.now() - t0;
+      let same = 0;
+      for (const [name, digest] of digests) {
+        const r = native(['--raw', path.join(corpus, name)]);
+        const expected = r.status === 0 ? sha256(r.stdout) : 'failed';
+        if (digest === expected) same++;
+        else console.log(`  different: ${name} (${digest.slice(0, 12)} / ${expected.slice(0, 12)})`);
       }
-      return out;
-    })()`, 600000);
-    const ms = performance.now() - t0;
-    let same = 0;
-    for (const [name, digest] of digests) {
-      const r = native(['--raw', path.join(corpus, name)]);
-      const expected = r.status === 0 ? sha256(r.stdout) : 'failed';
-      if (digest === expected) same++;
-      else console.log(`  different: ${name} (${digest.slice(0, 12)} / ${expected.slice(0, 12)})`);
+      check(digests.length === names.length && same === names.length,
+            `the analyzed data of every corpus file is zudhost --raw's: ${same} of ${names.length} (opened in ${(ms / 1000).toFixed(1)} s)`);
+      check(tab.errors.length === 0, 'no console errors over the corpus: ' + JSON.stringify(tab.errors.slice(0, 3)));
     }
-    check(digests.length === names.length && same === names.length,
-          `the analyzed data of every corpus file is zudhost --raw's: ${same} of ${names.length} (opened in ${(ms / 1000).toFixed(1)} s)`);
-    check(tab.errors.length === 0, 'no console errors over the corpus: ' + JSON.stringify(tab.errors.slice(0, 3)));
 
     // ---- A damaged file: its partial tree and the banner ----
     const cut = path.join(work, 'cut.psd');
@@ -114,7 +117,8 @@ async function main() {
     await tab.setFiles('#fileInput', many);
     await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'summary' ? r() : setTimeout(w, 20); w(); })`);
     const rows = await tab.eval(`Array.from(document.querySelectorAll('#summaryText .row'), (r) => r.textContent.split(/  +/).slice(0, 3).join('|'))`);
-    const nativeRows = native(['--summary', ...many.map((f) => path.basename(f))], samples).stdout.toString('utf8')
+    // The page names the files in name order.
+    const nativeRows = native(['--summary', ...many.map((f) => path.basename(f)).sort()], samples).stdout.toString('utf8')
       .split('\n').slice(1, 1 + many.length).map((l) => l.split(/  +/).slice(0, 3).join('|'));
     check(rows.length === 4 && JSON.stringify(rows) === JSON.stringify(nativeRows), 'many files show the summary table: ' + JSON.stringify(rows));
     await tab.eval(`Array.from(document.querySelectorAll('#summaryText .row')).find((r) => r.textContent.startsWith('sample.aco ')).click()`);
@@ -123,14 +127,17 @@ async function main() {
           'a row of the table opens its file');
 
     // ---- Markup and control characters stay text ----
-    execFileSync(path.join(build, 'truth_fixtures'), [work]);
-    const marked = path.join(work, '<i>x</i>&amp;.psd');
-    fs.copyFileSync(path.join(work, 'markup.psd'), marked);
+    const truth = path.join(work, 'truth');
+    fs.mkdirSync(truth);
+    execFileSync(path.join(build, 'truth_fixtures'), [truth]);
+    const markedName = '<i>x<_i>&amp;.psd';  // a file name holds no slash
+    const marked = path.join(work, markedName);
+    fs.copyFileSync(path.join(truth, 'markup.psd'), marked);
     await tab.eval(`zudApp.open([])`);
     await tab.setFiles('#fileInput', [marked]);
-    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === '<i>x</i>&amp;.psd'")} ? r() : setTimeout(w, 20); w(); })`, 30000)
+    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === " + JSON.stringify(markedName))} ? r() : setTimeout(w, 20); w(); })`, 30000)
       .catch(() => {});
-    check(await tab.eval(inFrame(`document.getElementById('title').textContent`)) === '<i>x</i>&amp;.psd', 'a file name with markup is the title as text');
+    check(await tab.eval(inFrame(`document.getElementById('title').textContent`)) === markedName, 'a file name with markup is the title as text');
     check(await tab.eval(inFrame(`document.querySelectorAll('header i, #tree b, #tree script, #details b').length`)) === 0 &&
           await tab.eval(`document.querySelectorAll('#appBar i, #messages i').length`) === 0, 'no markup of the file becomes an element');
     const layerName = await tab.eval(inFrame(`(() => { const it = w.zudPage.items.find((i) => i.j.label === 'Layer name'); w.zudPage.select(it.id); return it.el.querySelector('.val').textContent; })()`));
@@ -142,8 +149,15 @@ async function main() {
     await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.documentElement.lang === 'ja' && document.getElementById('title')?.textContent === 'sample.psd'")} ? r() : setTimeout(w, 20); w(); })`, 30000)
       .catch(() => {});
     const jaData = Buffer.from(await tab.eval(`zudApp.analyzedData().then((b) => Array.from(b))`));
-    check(jaData.equals(native(['--raw', '--lang', 'ja', path.join(samples, 'sample.psd')]).stdout) && !jaData.equals(rawSample),
-          "in Japanese the plug-in's analyzed data is zudhost --raw --lang ja's");
+    check(jaData.equals(native(['--raw', '--lang', 'ja', path.join(samples, 'sample.psd')]).stdout),
+          "in Japanese the analyzed data is zudhost --raw --lang ja's");
+    await tab.setFiles('#fileInput', [cut]);
+    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === 'cut.psd'")} ? r() : setTimeout(w, 20); w(); })`, 30000)
+      .catch(() => {});
+    const jaMessage = await tab.eval(`document.getElementById('messages').textContent`);
+    const nativeJa = native(['--lang', 'ja', '--html', path.join(work, 'cut.html'), '--partial', 'cut.psd'], work).stderr.toString('utf8').trim();
+    check(jaMessage.trim() === nativeJa && nativeJa !== 'cut.psd: [ZUD_PLUGIN] Wrong layer records block!',
+          "the plug-in's message is in Japanese, as zudhost --lang ja gives it: " + jaMessage);
     check(await tab.eval(`document.getElementById('openFiles').textContent`) === 'ファイルを開く…' &&
           await tab.eval(inFrame(`document.querySelector('#reportBox summary').textContent`)) === 'レポート', 'and the page speaks Japanese');
 
