@@ -450,6 +450,9 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
     const kinds = await tab.eval(`Array.from(document.querySelectorAll('#zudLayers .lyr')).map((d) => d.querySelector('.lname').textContent + ': ' + d.querySelector('.kind').textContent)`);
     check(JSON.stringify(kinds) === JSON.stringify(['▾ clipping: group', 'blue: pixel', 'red: pixel', 'base: pixel', 'bg: pixel']),
           'the panel shows the group with its layers top down and their kinds: ' + JSON.stringify(kinds));
+    await shapeLayers(tab);
+    await tab.open(page('corpus', corpus));
+    await tab.eval('window.zudImages.ready');
     await tab.click(`Array.from(document.querySelectorAll('#zudLayers .lyr')).find((d) => d.querySelector('.lname').textContent === 'red')`);
     s = await waitForPixels(tab);
     check(s[0] === 'shown' && s[1] === 225 && s[2] === 424, 'the layer "red" shows at its 225 × 424: ' + s);
@@ -457,6 +460,30 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
     const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(path.join(artifactDir, 'zudhost_page_layers.png'), Buffer.from(shot.data, 'base64'));
     check(tab.errors.length === 0, 'no console errors on the corpus page: ' + JSON.stringify(tab.errors));
+  }
+}
+
+// Documents with shape layers: the kinds the Layers panel gives its layers
+// against those psd-tools gives (its "type" is our "text"), in any order.
+async function shapeLayers(tab) {
+  const corpus = path.resolve(buildDir, '../../shared/corpus');
+  for (const name of ['psd-agpsd-group-drop-shadows-src.psd', 'psd-psdtools-double-stroke-effects.psd']) {
+    const file = path.join(corpus, name);
+    let kinds;
+    try {
+      kinds = JSON.parse(execFileSync('/usr/bin/python3', ['-c', `import sys, json
+from psd_tools import PSDImage
+print(json.dumps([l.kind for l in PSDImage.open(sys.argv[1]).descendants(include_clip=False)]))`, file], { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
+    } catch (e) {
+      console.log('SKIP the shape layers of ' + name + ' (no such file or no psd-tools)');
+      continue;
+    }
+    await tab.open(page('shapes', file));
+    await tab.eval('window.zudImages.ready');
+    const shown = await tab.eval(`Array.from(document.querySelectorAll('#zudLayers .lyr .kind')).map((k) => k.textContent)`);
+    const want = kinds.map((k) => (k === 'type' ? 'text' : k));
+    check(want.includes('shape') && JSON.stringify([...shown].sort()) === JSON.stringify([...want].sort()),
+          name + ': the Layers panel gives the kinds psd-tools gives, shapes included: ' + JSON.stringify(shown) + ' / ' + JSON.stringify(want));
   }
 }
 

@@ -38,6 +38,7 @@ test('a layer\'s kind from its section divider and its blocks', () => {
   const cases = [
     [{ section: 1, blocks: { TySh: 1 } }, 'group'], [{ section: 2, blocks: {} }, 'group'], [{ section: 3, blocks: {} }, 'end of group'],
     [{ section: 0, blocks: { TySh: 1 } }, 'text'], [{ section: 0, blocks: { PlLd: 1 } }, 'smart object'],
+    [{ section: 0, blocks: { vscg: 1, vsms: 1, vstk: 1 } }, 'shape'], [{ section: 0, blocks: { vscg: 1, TySh: 1 } }, 'text'],
     [{ section: 0, blocks: { levl: 1 } }, 'adjustment'], [{ section: 0, blocks: { SoCo: 1 } }, 'adjustment'],
     [{ section: 0, blocks: { luni: 1 } }, 'pixel'],
   ];

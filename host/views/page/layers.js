@@ -41,6 +41,8 @@ export function kindOf(layer) {
   if (layer.section === 3) return 'end of group';
   if (has('TySh') || has('tySh')) return 'text';
   if (has('SoLd') || has('PlLd') || has('SoLE')) return 'smart object';
+  // A shape layer keeps its fill in its vector stroke content block.
+  if (has('vscg')) return 'shape';
   if (ADJUSTMENTS.some(has)) return 'adjustment';
   return 'pixel';
 }
@@ -136,7 +138,8 @@ export function layersHtml(doc, tr) {
 }
 
 // The name of the text of each kind.
-export const layerKindText = { group: 'layerGroup', text: 'layerText', 'smart object': 'layerSmartObject', adjustment: 'layerAdjustment', pixel: 'layerPixel' };
+export const layerKindText = { group: 'layerGroup', text: 'layerText', 'smart object': 'layerSmartObject', shape: 'layerShape', adjustment: 'layerAdjustment',
+                               pixel: 'layerPixel' };
 
 // Lists the layers in `pane`; a click on one calls `select(id)` with its record.
 export function startLayers(pane, doc, tr, select) {
