@@ -9,7 +9,7 @@ import { translator } from '../../host/views/page/texts.js';
 import { flattenTree } from '../../host/views/page/tree.js';
 import { has, samples, sourceOf } from './support.mjs';
 
-const ready = has('zudhost') && has('make_fixtures') && has('ZUD_KX3.zud');
+const ready = has('zudhost') && has('make_fixtures') && has('ZUD_KX3.zud') && has('page_fixtures');
 
 test('the sample document: its header, its layer and the layer\'s pixels', { skip: !ready && 'no zudhost in the build' }, async () => {
   const source = sourceOf(path.join(samples(), 'sample.psd'));

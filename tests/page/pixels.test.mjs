@@ -1,14 +1,14 @@
 // The page's channel decoder against the cases host/images' decoder is held
-// to (tests/support/channel_cases.h, written by channel_fixtures), and its
+// to (tests/support/channel_cases.h, written by page_fixtures), and its
 // colors.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { decodePlanes, toRgba } from '../../host/views/page/pixels.js';
 import { translator } from '../../host/views/page/texts.js';
-import { channelFixtures, fromHex, has } from './support.mjs';
+import { pageFixtures, fromHex, has } from './support.mjs';
 
-test('the channel cases decode as zudhost --images decodes them, or fail with its words', { skip: !has('channel_fixtures') && 'no channel_fixtures in the build (it needs zlib)' }, async (t) => {
-  const { texts, cases } = channelFixtures();
+test('the channel cases decode as zudhost --images decodes them, or fail with its words', { skip: !has('page_fixtures') && 'no page_fixtures in the build (it needs zlib)' }, async (t) => {
+  const { texts, cases } = pageFixtures();
   const tr = translator(texts);
   assert.ok(cases.length > 20);
   for (const c of cases) {

@@ -9,9 +9,11 @@ export const buildDir = process.env.ZUD_BUILD_DIR || path.resolve(path.dirname(n
 export const program = (name) => path.join(buildDir, name);
 export const has = (name) => fs.existsSync(program(name));
 
-// The channel cases and the page's English texts, as channel_fixtures writes them.
-export function channelFixtures() {
-  return JSON.parse(execFileSync(program('channel_fixtures'), { maxBuffer: 64 << 20 }).toString());
+// The channel cases, the page's English texts and the structure labels, as
+// page_fixtures writes them.
+let fixtures = null;
+export function pageFixtures() {
+  return fixtures || (fixtures = JSON.parse(execFileSync(program('page_fixtures'), { maxBuffer: 64 << 20 }).toString()));
 }
 
 export const fromHex = (hex) => Uint8Array.from((hex.match(/../g) || []).map((h) => parseInt(h, 16)));
@@ -28,5 +30,6 @@ export function samples() {
 export function sourceOf(file, extra = []) {
   const doc = JSON.parse(execFileSync(program('zudhost'), ['--json', ...extra, file]).toString());
   const bytes = fs.readFileSync(file);
-  return embeddedSource({ lang: 'en', texts: {}, doc, bytes: { size: bytes.length, ranges: [[0, bytes.toString('base64')]] }, thumbnail: null });
+  return embeddedSource({ lang: 'en', texts: {}, doc, bytes: { size: bytes.length, ranges: [[0, bytes.toString('base64')]] }, thumbnail: null },
+                        pageFixtures().labels);
 }

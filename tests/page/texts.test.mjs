@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
 import { esc, pascalString, printable, translator, unicodeString, utf16Units } from '../../host/views/page/texts.js';
-import { channelFixtures, has } from './support.mjs';
+import { pageFixtures, has } from './support.mjs';
 
 test('a text fills its places, and an unknown name stands for itself', () => {
   const tr = translator({ showMore: 'show {0} more of {1}', plain: 'Layers' });
@@ -37,8 +37,8 @@ test('a Pascal string as Windows-1252; the inspector\'s ASCII and UTF-16 units',
 });
 
 // Every text the page asks for by name is a row of the host text table.
-test('every text the page names is in the host text table', { skip: !has('channel_fixtures') && 'no channel_fixtures in the build' }, () => {
-  const { texts } = channelFixtures();
+test('every text the page names is in the host text table', { skip: !has('page_fixtures') && 'no page_fixtures in the build' }, () => {
+  const { texts } = pageFixtures();
   const dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../host/views/page');
   const named = new Set();
   for (const file of fs.readdirSync(dir)) {

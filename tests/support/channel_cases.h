@@ -1,6 +1,6 @@
 // Channel data and what it decodes to, one row a case: the table the image
 // decoding tests run through host/images' channel decoder and that
-// channel_fixtures writes for the page's decoder (tests/page), so that both
+// page_fixtures writes for the page's decoder (tests/page), so that both
 // decoders are held to the same bytes, limits and messages.
 #pragma once
 #include <zlib.h>

@@ -1,12 +1,14 @@
-// Writes the channel cases of channel_cases.h and zudhost's page texts in
-// English as one JSON document on standard output, for the page's tests:
-//   channel_fixtures
-// {"texts": {...}, "cases": [{"what", "compression", "width", "height",
-//  "depth", "rowCount", "planes", "keep", "stored" (hex), "want" (hex), "error"}]}
+// Writes what the page's tests (tests/page) take from the host as one JSON
+// document on standard output:  page_fixtures
+// {"texts": {...} (the page's texts in English), "labels": {"FileHeader": ...}
+//  (the structure labels), "cases": [{"what", "compression", "width", "height",
+//  "depth", "rowCount", "planes", "keep", "stored" (hex), "want" (hex), "error"}]
+//  (the channel cases of channel_cases.h)}
 #include <cstdio>
 #include <string>
 
 #include "host/views/host_texts.h"
+#include "host/views/structure_labels.h"
 #include "tests/support/channel_cases.h"
 
 namespace {
@@ -22,8 +24,15 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 
 int main() {
   zud::host::SetHostLanguage(1);
-  std::string out = "{\"texts\":" + zud::host::PageTextsJson() + ",\"cases\":[";
+  // The labels are plain ASCII without quotes or backslashes.
+  std::string out = "{\"texts\":" + zud::host::PageTextsJson() + ",\"labels\":{";
   bool first = true;
+  for (const zud::host::labels::LabelRow& row : zud::host::labels::kLabelRows) {
+    out += std::string(first ? "" : ",") + "\"" + row.name + "\":\"" + row.label + "\"";
+    first = false;
+  }
+  out += "},\"cases\":[";
+  first = true;
   for (const zud::testing::ChannelCase& c : zud::testing::ChannelCases()) {
     char numbers[256];
     std::snprintf(numbers, sizeof numbers,
