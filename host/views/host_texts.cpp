@@ -160,6 +160,7 @@ const HostTextRow kRows[] = {
     {T::PageLayerGroup, "layerGroup", "group", "グループ"},
     {T::PageLayerText, "layerText", "text", "テキスト"},
     {T::PageLayerSmartObject, "layerSmartObject", "smart object", "スマートオブジェクト"},
+    {T::PageLayerShape, "layerShape", "shape", "シェイプ"},
     {T::PageLayerAdjustment, "layerAdjustment", "adjustment", "調整"},
     {T::PageLayerPixel, "layerPixel", "pixel", "ピクセル"},
     {T::PageNoLayers, "noLayers", "No layers", "レイヤーなし"},

@@ -111,6 +111,7 @@ enum class HostText : int {
   PageLayerGroup,
   PageLayerText,
   PageLayerSmartObject,
+  PageLayerShape,
   PageLayerAdjustment,
   PageLayerPixel,
   PageNoLayers,

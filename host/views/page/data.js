@@ -3,6 +3,8 @@
 // shape from elsewhere (a worker's tree, a File read on demand), and every
 // other module reads the file through it alone:
 //   lang, texts   zudhost's own texts, in the language of the page
+//   labels        the labels the host knows the plug-in's structures by
+//                 ({FileHeader: "File header section", ...}: host/views/structure_labels.h)
 //   doc           the analysed document, as zudhost --json writes it
 //   size          the file's size in bytes
 //   whole         whether the source holds every byte of the file
@@ -19,9 +21,10 @@ export function fromBase64(text) {
 }
 
 // The source of the data object zudhost writes into the page:
-// {lang, texts, doc, bytes: {size, ranges: [[offset, base64], ...]}, thumbnail}.
-// A range is decoded when a byte of it is first asked for.
-export function embeddedSource(data) {
+// {lang, texts, doc, bytes: {size, ranges: [[offset, base64], ...]}, thumbnail},
+// and of the structure labels. A range is decoded when a byte of it is first
+// asked for.
+export function embeddedSource(data, labels) {
   const size = data.bytes.size;
   const ranges = data.bytes.ranges.map(([start, b64]) => ({ start, b64, end: start + Math.ceil(b64.length / 4) * 3, bytes: null }));
   const rangeBytes = (r) => r.bytes || (r.bytes = fromBase64(r.b64));
@@ -42,10 +45,11 @@ export function embeddedSource(data) {
     return out;
   }
   const whole = ranges.length === 1 && ranges[0].start === 0 && rangeBytes(ranges[0]).length === size;
-  return { lang: data.lang || 'en', texts: data.texts || {}, doc: data.doc, size, whole, byteAt, bytes, thumbnail: data.thumbnail || null };
+  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, size, whole, byteAt, bytes, thumbnail: data.thumbnail || null };
 }
 
 // The source of the page this script stands in.
 export function readEmbedded(document) {
-  return embeddedSource(JSON.parse(document.getElementById('zud-data').textContent));
+  const json = (id) => JSON.parse(document.getElementById(id).textContent);
+  return embeddedSource(json('zud-data'), json('zud-labels'));
 }

@@ -1,6 +1,7 @@
 # Joins the page's files into the one self-contained page zudhost writes:
-#   cmake -DPAGE_DIR=host/views/page -DHEADER_IN=... -DOUT=page_template.h -P join.cmake
-# shell.html gets page.css for @ZUD_STYLE@ and the modules for @ZUD_SCRIPT@.
+#   cmake -DPAGE_DIR=host/views/page -DLABELS=host/views/structure_labels.h -DHEADER_IN=... -DOUT=page_template.h -P join.cmake
+# shell.html gets page.css for @ZUD_STYLE@, the modules for @ZUD_SCRIPT@ and
+# the structure labels of the host's table as one JSON object for @ZUD_LABELS@.
 # Each module is an ES module of one-line imports (import { a, b } from
 # './x.js';) and exported declarations (export function/const/class a); in
 # the page it becomes a function whose result holds its exports, in the order
@@ -25,10 +26,31 @@ foreach(module ${ZUD_PAGE_MODULES})
   string(APPEND script "// ---- ${module}.js ----\nconst zud_${module} = (() => {\n${body}return { ${names} };\n})();\n")
 endforeach()
 
+file(READ ${LABELS} table)
+# A bracket would hold list items together ("Layer records["): they stand in
+# for themselves only once the labels are joined.
+string(REPLACE "[" "@ZUD_OPEN@" table "${table}")
+string(REPLACE "]" "@ZUD_CLOSE@" table "${table}")
+string(REGEX MATCHALL "X\\([A-Za-z0-9]+, \"[^\"]*\"\\)" rows "${table}")
+set(labels "")
+foreach(row ${rows})
+  string(REGEX REPLACE "X\\(([A-Za-z0-9]+), (\"[^\"]*\")\\)" "\"\\1\":\\2" pair "${row}")
+  if(labels)
+    string(APPEND labels ",")
+  endif()
+  string(APPEND labels "${pair}")
+endforeach()
+if(NOT labels)
+  message(FATAL_ERROR "${LABELS} holds no labels")
+endif()
+string(REPLACE "@ZUD_OPEN@" "[" labels "${labels}")
+string(REPLACE "@ZUD_CLOSE@" "]" labels "${labels}")
+
 file(READ ${PAGE_DIR}/page.css style)
 file(READ ${PAGE_DIR}/shell.html page)
 string(REPLACE "@ZUD_STYLE@\n" "${style}" page "${page}")
 string(REPLACE "@ZUD_SCRIPT@\n" "${script}" page "${page}")
+string(REPLACE "@ZUD_LABELS@" "{${labels}}" page "${page}")
 if(page MATCHES "\\)zudpage\"")
   message(FATAL_ERROR "the page holds the end of the raw string it is compiled in")
 endif()

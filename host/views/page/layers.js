@@ -1,6 +1,6 @@
 // The document's layers and images as the tree shows them, found by the
-// plug-in's labels and read from the file's bytes at the offsets the tree
-// gives; and the Layers panel.
+// plug-in's labels (the source's, host/views/structure_labels.h) and read
+// from the file's bytes at the offsets the tree gives; and the Layers panel.
 import { esc, pascalString, unicodeString } from './texts.js';
 
 // The keys of the blocks that make a layer an adjustment or fill layer.
@@ -41,6 +41,8 @@ export function kindOf(layer) {
   if (layer.section === 3) return 'end of group';
   if (has('TySh') || has('tySh')) return 'text';
   if (has('SoLd') || has('PlLd') || has('SoLE')) return 'smart object';
+  // A shape layer keeps its fill in its vector stroke content block.
+  if (has('vscg')) return 'shape';
   if (ADJUSTMENTS.some(has)) return 'adjustment';
   return 'pixel';
 }
@@ -55,69 +57,70 @@ export function findDocument(items, source) {
   if (!items.length) return doc;
   const t = treeReader(items, source);
   const { label, kids, child, ranged, num, signed, fourcc } = t;
-  const header = child(0, 'File header section');
+  const L = source.labels;
+  const header = child(0, L.FileHeader);
   if (header === undefined) return doc;
   const f = (h) => num(child(header, h));
-  Object.assign(doc, { version: f('Version'), channels: f('Channels'), height: f('Rows'), width: f('Columns'),
-                       depth: f('Depth'), mode: f('Mode') });
+  Object.assign(doc, { version: f(L.Version), channels: f(L.Channels), height: f(L.Rows), width: f(L.Columns),
+                       depth: f(L.Depth), mode: f(L.Mode) });
   if ([doc.version, doc.channels, doc.height, doc.width, doc.depth, doc.mode].some((v) => v === null)) return doc;
   doc.ok = true;
-  const colors = child(0, 'Color mode data section');
-  const colorData = colors !== undefined ? child(colors, 'Color data') : undefined;
+  const colors = child(0, L.ColorModeData);
+  const colorData = colors !== undefined ? child(colors, L.ColorData) : undefined;
   if (ranged(colorData)) doc.palette = t.bytesOf(colorData);
-  const lms = child(0, 'Layer and mask infomation section');
+  const lms = child(0, L.LayerAndMask);
   // The layer info section, and those of 16 and 32 bits inside tagged blocks beside it.
   const sections = [];
   for (const k of lms !== undefined ? kids(lms) : []) {
-    if (label(k).startsWith('Layer info section')) sections.push(k);
-    else for (const kk of kids(k)) if (label(kk).startsWith('Layer info section')) sections.push(kk);
+    if (label(k).startsWith(L.LayerInfo)) sections.push(k);
+    else for (const kk of kids(k)) if (label(kk).startsWith(L.LayerInfo)) sections.push(kk);
   }
   for (const section of sections) {
-    const structure = child(section, 'Layer structure');
+    const structure = child(section, L.LayerStructure);
     if (structure === undefined) continue;
-    const data = child(section, 'Channel image data');
+    const data = child(section, L.ChannelImageData);
     let at = ranged(data) ? items[data].j.offset : -1;
     for (const rec of kids(structure)) {
-      if (!label(rec).startsWith('Layer records[')) continue;
-      const layer = { id: rec, index: Number(label(rec).slice(14, -1)), channels: [], blocks: {} };
+      if (!label(rec).startsWith(L.LayerRecord)) continue;
+      const layer = { id: rec, index: Number(label(rec).slice(L.LayerRecord.length, -1)), channels: [], blocks: {} };
       const r = (h) => signed(child(rec, h), 32);
-      layer.rect = { top: r('Layer top'), left: r('Layer left'), bottom: r('Layer bottom'), right: r('Layer right') };
+      layer.rect = { top: r(L.LayerTop), left: r(L.LayerLeft), bottom: r(L.LayerBottom), right: r(L.LayerRight) };
       for (const info of kids(rec)) {
-        if (!label(info).startsWith('Channel length Info[')) continue;
-        const cid = signed(child(info, 'Channel ID'), 16), length = num(child(info, 'Length'));
+        if (!label(info).startsWith(L.ChannelInfo)) continue;
+        const cid = signed(child(info, L.ChannelId), 16), length = num(child(info, L.ChannelLength));
         if (cid === null || length === null) continue;
         layer.channels.push({ id: cid, item: info, offset: at, length });
         if (at >= 0) at += length;
       }
-      const mask = child(rec, 'Layer mask data');
-      if (mask !== undefined && num(child(mask, 'Size')) >= 20) {
+      const mask = child(rec, L.LayerMask);
+      if (mask !== undefined && num(child(mask, L.MaskSize)) >= 20) {
         const m = (h) => signed(child(mask, h), 32);
-        layer.mask = { top: m('Top'), left: m('Left'), bottom: m('Bottom'), right: m('Right') };
+        layer.mask = { top: m(L.MaskTop), left: m(L.MaskLeft), bottom: m(L.MaskBottom), right: m(L.MaskRight) };
       }
-      layer.hidden = ((num(child(rec, 'Flags')) || 0) & 2) !== 0;
+      layer.hidden = ((num(child(rec, L.LayerFlags)) || 0) & 2) !== 0;
       // Tagged blocks: nodes with a signature and a key.
       for (const k of kids(rec)) {
-        const key = child(k, 'Key'), sig = child(k, 'Signature');
+        const key = child(k, L.BlockKey), sig = child(k, L.BlockSignature);
         if (key !== undefined && sig !== undefined) layer.blocks[fourcc(key)] = k;
       }
-      layer.name = layerName(t, rec, layer.blocks.luni);
+      layer.name = layerName(t, L, rec, layer.blocks.luni);
       const lsct = layer.blocks.lsct !== undefined ? layer.blocks.lsct : layer.blocks.lsdk;
-      layer.section = lsct !== undefined ? num(child(lsct, 'Type')) || 0 : 0;
+      layer.section = lsct !== undefined ? num(child(lsct, L.SectionType)) || 0 : 0;
       layer.kind = kindOf(layer);
       doc.layers.push(layer);
     }
   }
-  const image = child(0, 'Image Data Section');
-  const compression = image !== undefined ? child(image, 'Compression') : undefined;
+  const image = child(0, L.ImageData);
+  const compression = image !== undefined ? child(image, L.Compression) : undefined;
   if (ranged(compression)) doc.composite = items[compression].j.offset;
   return doc;
 }
 
 // The Unicode name when the layer has one, else its Pascal name.
-function layerName(t, rec, luni) {
-  const field = luni !== undefined ? t.child(luni, 'Unicode layer name') : undefined;
+function layerName(t, L, rec, luni) {
+  const field = luni !== undefined ? t.child(luni, L.UnicodeLayerName) : undefined;
   const unicode = unicodeString(t.bytesOf(field));
-  return unicode !== null ? unicode : pascalString(t.bytesOf(t.find(rec, 'Layer name')));
+  return unicode !== null ? unicode : pascalString(t.bytesOf(t.find(rec, L.LayerName)));
 }
 
 // The layers top down, indented by the groups the section dividers make: one
@@ -136,7 +139,8 @@ export function layersHtml(doc, tr) {
 }
 
 // The name of the text of each kind.
-export const layerKindText = { group: 'layerGroup', text: 'layerText', 'smart object': 'layerSmartObject', adjustment: 'layerAdjustment', pixel: 'layerPixel' };
+export const layerKindText = { group: 'layerGroup', text: 'layerText', 'smart object': 'layerSmartObject', shape: 'layerShape', adjustment: 'layerAdjustment',
+                               pixel: 'layerPixel' };
 
 // Lists the layers in `pane`; a click on one calls `select(id)` with its record.
 export function startLayers(pane, doc, tr, select) {

@@ -150,7 +150,7 @@ export function start(document, source) {
     return true;
   }
   $('zudGoto').addEventListener('keydown', (e) => { if (e.key === 'Enter') goTo(e.target.value); });
-  const undissected = (id) => /^Unkown|^Unknown/.test(items[id].j.label) || items[id].j.label === 'Data';
+  const undissected = (id) => items[id].j.label.startsWith(source.labels.UnknownData) || items[id].j.label === source.labels.PlainData;
   function nextUndissected() {
     for (let k = 1; k <= items.length; k++) {
       const id = (selected + k + items.length) % items.length;

@@ -35,7 +35,11 @@ export function utf16Units(bytes) {
 }
 
 const utf16be = new TextDecoder('utf-16be');
-const latin1 = new TextDecoder('latin1');
+// Windows-1252 where it differs from Latin-1 (0x80 to 0x9F; the five bytes it
+// leaves undefined stand for themselves), spelt out: not every TextDecoder
+// of 'windows-1252' (Node's) knows them.
+const CP1252_80 = '€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ';
+export const windows1252 = (bytes) => Array.from(bytes, (b) => (b >= 0x80 && b < 0xA0 ? CP1252_80[b - 0x80] : String.fromCharCode(b))).join('');
 
 // A Unicode string as the file stores it: a big-endian 32-bit count of UTF-16
 // units, then the units (as many as the bytes hold), trailing zeros dropped.
@@ -47,4 +51,4 @@ export function unicodeString(bytes) {
 }
 
 // A Pascal string (a length byte, then the characters) as Windows-1252.
-export const pascalString = (bytes) => (bytes && bytes.length ? latin1.decode(bytes.subarray(1, 1 + bytes[0])) : '');
+export const pascalString = (bytes) => (bytes && bytes.length ? windows1252(bytes.subarray(1, 1 + bytes[0])) : '');
