@@ -1,14 +1,15 @@
 // The browser page against native zudhost, in one run:
 //   node bench/web_bench.mjs BUILD_WEB NATIVE_BUILD LAYERS_2000_PSD [CORPUS_DIR]
 // - the analysis of every corpus file in the page (zudApp.analyzedData, the
-//   plug-in in WebAssembly in the worker, File slices read on demand) against
-//   native zudhost --batch of --raw over the same files;
+//   plug-in in WebAssembly in the worker, File slices read on demand: the
+//   worker's time, and the page's with the messages) against native zudhost
+//   --batch of --raw over the same files;
 // - layers-2000 opened in the page (analysis, page and tree drawn) against
 //   the static --html page of it opening (navigation to its load event);
 // - a 3 GB document (its image data a hole in a sparse file) opened in the
 //   page, with the browser's memory beside the file's size and the analyzed
 //   data's.
-// Medians of five runs where a run is short. Prints one JSON line per measure.
+// Medians of three runs (the corpus) or five. Prints one JSON line per measure.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -57,18 +58,21 @@ try {
   if (corpus && fs.existsSync(corpus)) {
     const names = fs.readdirSync(corpus).filter((n) => fs.statSync(path.join(corpus, n)).isFile()).sort();
     await tab.setFiles('#benchFiles', names.map((n) => path.join(corpus, n)));
-    const pageRuns = [];
-    for (let run = 0; run < 5; run++) {
-      pageRuns.push(await tab.eval(`(async () => {
-        let ms = 0;
+    const pageRuns = [], workerRuns = [];
+    for (let run = 0; run < 3; run++) {
+      const [wall, worker] = await tab.eval(`(async () => {
+        let ms = 0, inWorker = 0;
         for (const f of document.getElementById('benchFiles').files) {
           await zudApp.open([f]);
           const t0 = performance.now();
           try { await zudApp.analyzedData(); } catch (e) {}
           ms += performance.now() - t0;
+          inWorker += zudApp.lastRunMs();
         }
-        return ms;
-      })()`, 900000));
+        return [ms, inWorker];
+      })()`, 900000);
+      pageRuns.push(wall);
+      workerRuns.push(worker);
     }
     const list = path.join(work, 'batch');
     fs.writeFileSync(list, names.map((n, i) => `${work}/${i}\t--raw\t${path.join(corpus, n)}\n`).join(''));
@@ -78,8 +82,11 @@ try {
       spawnSync(zudhost, ['--batch', list]);
       nativeRuns.push(performance.now() - t0);
     }
-    const page = median(pageRuns), native = median(nativeRuns);
-    out({ measure: 'corpus analysis', files: names.length, page_ms: +page.toFixed(1), native_batch_ms: +native.toFixed(1), ratio: +(page / native).toFixed(2) });
+    // The worker's time is the command's (zudhost --raw in WebAssembly, its reads of the File included);
+    // the page's adds the messages to and from the worker and the copy of the data.
+    const page = median(pageRuns), worker = median(workerRuns), native = median(nativeRuns);
+    out({ measure: 'corpus analysis', files: names.length, worker_ms: +worker.toFixed(1), page_ms: +page.toFixed(1),
+          native_batch_ms: +native.toFixed(1), worker_ratio: +(worker / native).toFixed(2), page_ratio: +(page / native).toFixed(2) });
   }
 
   // ---- layers-2000: the page against the static page ----

@@ -30,7 +30,8 @@
     });
   }
   // One zudhost command line in the worker, in the page's language.
-  const run = (args, page) => ask({ op: 'run', args: ['--lang', lang, ...args], page: !!page });
+  let lastRunMs = 0;
+  const run = (args, page) => ask({ op: 'run', args: ['--lang', lang, ...args], page: !!page }).then((r) => { lastRunMs = r.ms; return r; });
 
   // ---- What is open ----
   // entries: [{name, file}], name the path below the folder opened (or the file's name).
@@ -83,7 +84,12 @@
       if (partial.page !== null) r = partial;
     }
     setMessages([r.err]);
-    const frame = $('pageFrame');
+    // A fresh frame for each page: the last one's memory goes with it, and
+    // a page the same as the last one still loads.
+    const old = $('pageFrame');
+    const frame = old.cloneNode(false);
+    frame.removeAttribute('srcdoc');
+    old.replaceWith(frame);
     if (r.page === null) {
       frame.hidden = true;
       view = 'page';
@@ -276,5 +282,7 @@
     }),
     // What is shown: 'page', 'diff' or 'summary'.
     view: () => view,
+    // How long the last zudhost command took in the worker, in milliseconds (for the bench).
+    lastRunMs: () => lastRunMs,
   };
 })();

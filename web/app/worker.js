@@ -2,14 +2,42 @@
 // script above this one) runs here, on the files the page hands over. The
 // files are mounted read-only under /in; the analysis reads from them what
 // it asks for, slice by slice (FileReaderSync on File.slice), never a file
-// whole. Messages:
+// whole (at most 8 MiB of it is kept at a time). Messages:
 //   {id, op: 'mount', files: [{name, file}]}   name: the path below /in
 //   {id, op: 'run', args: [...], page: bool}   one zudhost command line
 // and each answer is {id, ok, ...} (a run: status, out (bytes), err (text),
 // page (text of /out/page.html when asked for), ms).
 /* global createZudhost */
 'use strict';
+// Each synchronous read of a File costs far more than its bytes do, and an
+// analysis reads the head of a file more than once (the support test, then the
+// analysis): reads go through a few blocks of 1 MiB kept of the file last read.
+const kBlock = 1 << 20, kBlocksKept = 8;
+let cachedFile = null, blocks = new Map();
+function block(file, index) {
+  if (file !== cachedFile) { cachedFile = file; blocks = new Map(); }
+  let bytes = blocks.get(index);
+  if (bytes) { blocks.delete(index); blocks.set(index, bytes); return bytes; }
+  bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file.slice(index * kBlock, (index + 1) * kBlock)));
+  blocks.set(index, bytes);
+  if (blocks.size > kBlocksKept) blocks.delete(blocks.keys().next().value);
+  return bytes;
+}
+function readThroughBlocks(stream, buffer, offset, length, position) {
+  const file = stream.node.contents, end = Math.min(position + length, stream.node.size);
+  let at = position;
+  while (at < end) {
+    const b = block(file, Math.floor(at / kBlock)), from = at % kBlock;
+    const n = Math.min(end - at, b.length - from);
+    if (n <= 0) break;
+    buffer.set(b.subarray(from, from + n), offset + (at - position));
+    at += n;
+  }
+  return Math.max(0, at - position);
+}
+
 const ready = createZudhost({ print: () => {}, printErr: () => {} }).then((m) => {
+  if (typeof FileReaderSync === 'function') m.FS.filesystems.WORKERFS.stream_ops.read = readThroughBlocks;
   m.FS.mkdir('/in');
   m.FS.mkdir('/out');
   // Tables as wide as their longest rows: the page wraps nothing.
