@@ -99,6 +99,7 @@ try {
       if (!document.getElementById('pageFrame').contentDocument.querySelector('#tree .item')) throw new Error('no tree');
       return performance.now() - t0; })()`, 300000));
   }
+  // In a tab of its own, closed again: a tab in the background draws no frames.
   const staticPage = path.join(work, 'layers-2000.html');
   execFileSync(zudhost, ['--html', staticPage, layers2000]);
   const staticTab = await browser.openTab();
@@ -108,6 +109,8 @@ try {
     await staticTab.open('file://' + staticPage);
     staticRuns.push(await staticTab.eval(`performance.getEntriesByType('navigation')[0].loadEventStart`));
   }
+  await staticTab.close();
+  await browser.send('Target.activateTarget', { targetId: tab.targetId });
   const opened = median(openRuns), staticMs = median(staticRuns);
   out({ measure: 'layers-2000 open', page_ms: +opened.toFixed(1), static_html_ms: +staticMs.toFixed(1), ratio: +(opened / staticMs).toFixed(2) });
 

@@ -50,7 +50,7 @@ export function launch() {
   async function openTab() {
     const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-    const tab = { sessionId, errors: [], requests: [], loaded: null };
+    const tab = { targetId, sessionId, errors: [], requests: [], loaded: null };
     const sessions = new Set([sessionId]);
     async function watch(s) {
       await send('Network.enable', {}, s).catch(() => {});
@@ -94,6 +94,7 @@ export function launch() {
       const { nodeId } = await tab.send('DOM.querySelector', { nodeId: root.nodeId, selector });
       await tab.send('DOM.setFileInputFiles', { nodeId, files });
     };
+    tab.close = () => send('Target.closeTarget', { targetId });
     tab.screenshot = async (file) => {
       const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
       fs.writeFileSync(file, Buffer.from(data, 'base64'));

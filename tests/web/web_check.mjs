@@ -55,6 +55,10 @@ async function main() {
     const rawSample = native(['--raw', path.join(samples, 'sample.psd')]).stdout;
     const pageData = await tab.eval(`zudApp.analyzedData().then((b) => Array.from(b))`);
     check(Buffer.from(pageData).equals(rawSample), 'its analyzed data is zudhost --raw byte for byte');
+    check(await tab.eval(`getComputedStyle(document.getElementById('pageFrame')).display !== 'none' && getComputedStyle(document.getElementById('diffView')).display === 'none'`),
+          'the page alone is shown');
+    await tab.eval(inFrame(`(() => { const it = w.zudPage.items.find((i) => i.j.label === 'Columns(Image width)'); w.zudPage.select(it.id); return it.id; })()`));
+    await sleep(200);
     await tab.screenshot(path.join(artifactDir, 'web_document.png'));
 
     // ---- Every corpus file through window.zudApp ----
@@ -106,10 +110,13 @@ async function main() {
     const diffText = await tab.eval(`document.getElementById('diffText').textContent`);
     const nativeDiff = native(['--diff', 'sample_flat.psd', 'sample_rle.psd'], samples).stdout.toString('utf8');
     check(diffText === nativeDiff && nativeDiff.includes('3 changed, 2 added, 1 removed'), 'two files show their structure diff, as --diff prints it');
+    const shown = (id) => `getComputedStyle(document.getElementById('${id}')).display !== 'none'`;
+    check(await tab.eval(`${shown('diffView')} && !(${shown('pageFrame')}) && !(${shown('summaryView')})`), 'the diff alone is shown');
     await tab.eval(`Array.from(document.querySelectorAll('#diffText .row')).find((r) => r.textContent.includes('Columns(Image width)') && r.textContent.startsWith('+')).click()`);
     await sleep(300);
     const hexB = await tab.eval(`document.querySelector('#hexB mark') ? Array.from(document.querySelectorAll('#hexB mark'), (m) => m.textContent).join(' ') : ''`);
-    check(hexB === '00 00 00 C8', "a change selected shows its bytes in the file's hex view: " + hexB);
+    const hexA = await tab.eval(`Array.from(document.querySelectorAll('#hexA mark'), (m) => m.textContent).join(' ')`);
+    check(hexA === '00 00 00 08' && hexB === '00 00 00 C8', "a change selected shows its bytes in each file's hex view: " + hexA + ' / ' + hexB);
     await tab.screenshot(path.join(artifactDir, 'web_diff.png'));
 
     // ---- Many files: the table, each row opening its file ----
@@ -121,6 +128,7 @@ async function main() {
     const nativeRows = native(['--summary', ...many.map((f) => path.basename(f)).sort()], samples).stdout.toString('utf8')
       .split('\n').slice(1, 1 + many.length).map((l) => l.split(/  +/).slice(0, 3).join('|'));
     check(rows.length === 4 && JSON.stringify(rows) === JSON.stringify(nativeRows), 'many files show the summary table: ' + JSON.stringify(rows));
+    check(await tab.eval(`${shown('summaryView')} && !(${shown('pageFrame')}) && !(${shown('diffView')})`), 'the table alone is shown');
     await tab.eval(`Array.from(document.querySelectorAll('#summaryText .row')).find((r) => r.textContent.startsWith('sample.aco ')).click()`);
     await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === 'sample.aco'")} ? r() : setTimeout(w, 20); w(); })`);
     check(Buffer.from(await tab.eval(`zudApp.analyzedData().then((b) => Array.from(b))`)).equals(native(['--raw', many[1]]).stdout),

@@ -54,7 +54,9 @@
     $('messages').hidden = m === '';
   }
   const status = (s) => { $('appStatus').textContent = s; };
-  const nextFrame = (w) => new Promise((r) => w.requestAnimationFrame(() => w.requestAnimationFrame(r)));
+  // Once the next frame is drawn; a page in the background draws none, and is done when its timers run.
+  const nextFrame = (w) => Promise.race([new Promise((r) => w.requestAnimationFrame(() => w.requestAnimationFrame(r))),
+                                         new Promise((r) => setTimeout(r, 200))]);
 
   // Names unique within one opening, as the worker mounts them.
   function normalise(files) {
@@ -158,6 +160,15 @@
     $('diffHex').hidden = true;
     if (r.status === 0) listing.textContent = text('same');
     else for (const line of out.replace(/\n$/, '').split('\n')) listing.append(diffLine(line));
+    // A changed item is its '-' line (as in A) and its '+' line (as in B): either shows both sides.
+    const label = (el) => el.textContent.slice(1).split('  @')[0];
+    for (const plus of listing.querySelectorAll('.row.add')) {
+      const minus = plus.previousElementSibling;
+      if (minus && minus.classList.contains('del') && minus.classList.contains('row') && label(minus) === label(plus)) {
+        plus.dataset.a = minus.dataset.a;
+        minus.dataset.b = plus.dataset.b;
+      }
+    }
     setMessages([r.err]);
     show('diff');
     await nextFrame(window);
