@@ -119,6 +119,15 @@ async function main() {
     check(hexA === '00 00 00 08' && hexB === '00 00 00 C8', "a change selected shows its bytes in each file's hex view: " + hexA + ' / ' + hexB);
     await tab.screenshot(path.join(artifactDir, 'web_diff.png'));
 
+    // Dropped on the page, the same two files give the same diff.
+    await tab.eval(`zudApp.open([document.getElementById('checkFiles')?.files[0] || new File(['x'], 'x.txt')])
+      .then(() => { document.getElementById('diffText').textContent = ''; })`);
+    const drag = { items: [], files: [flat, rle], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await tab.send('Input.dispatchDragEvent', { type, x: 700, y: 450, data: drag });
+    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'diff' ? r() : setTimeout(w, 20); w(); })`, 30000).catch(() => {});
+    check(await tab.eval(`zudApp.view() === 'diff' && document.getElementById('diffText').textContent`) === nativeDiff,
+          'files dropped on the page open as those chosen do');
+
     // ---- Many files: the table, each row opening its file ----
     const many = ['sample.psd', 'sample.aco', 'sample.act', 'sample.acv'].map((n) => path.join(samples, n));
     await tab.setFiles('#fileInput', many);

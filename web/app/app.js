@@ -260,9 +260,15 @@
   window.addEventListener('drop', async (e) => {
     e.preventDefault();
     viewEl.classList.remove('dropping');
-    const items = e.dataTransfer.items;
-    const files = items && items.length && items[0].webkitGetAsEntry ? await dropped(items) : Array.from(e.dataTransfer.files);
-    open(files);
+    // The files are taken now: the drop's data is gone once the handler has waited.
+    const items = e.dataTransfer.items, files = Array.from(e.dataTransfer.files);
+    let list = files;
+    // A folder's files come through its entry; where entries cannot be read (a page from disk
+    // may not), the files dropped themselves.
+    if (items && items.length && items[0].webkitGetAsEntry) {
+      try { list = await dropped(items); } catch (err) { list = files; }
+    }
+    open(list);
   });
   $('openFiles').addEventListener('click', () => $('fileInput').click());
   $('openFolder').addEventListener('click', () => $('folderInput').click());
