@@ -101,6 +101,7 @@
     const loaded = new Promise((resolve) => { frame.onload = resolve; });
     frame.srcdoc = r.page;
     await loaded;
+    listenForDrops(frame.contentWindow);
     await nextFrame(frame.contentWindow);
     status(text('analysed', entry.name, r.ms));
     return r;
@@ -255,9 +256,8 @@
   }
 
   const viewEl = $('view');
-  window.addEventListener('dragover', (e) => { e.preventDefault(); viewEl.classList.add('dropping'); });
-  window.addEventListener('dragleave', (e) => { if (!e.relatedTarget) viewEl.classList.remove('dropping'); });
-  window.addEventListener('drop', async (e) => {
+  listenForDrops(window);
+  async function onDrop(e) {
     e.preventDefault();
     viewEl.classList.remove('dropping');
     // The files are taken now: the drop's data is gone once the handler has waited.
@@ -269,7 +269,13 @@
       try { list = await dropped(items); } catch (err) { list = files; }
     }
     open(list);
-  });
+  }
+  // Drops anywhere: on the app and on the page shown in its frame.
+  function listenForDrops(w) {
+    w.addEventListener('dragover', (e) => { e.preventDefault(); viewEl.classList.add('dropping'); });
+    w.addEventListener('dragleave', (e) => { if (!e.relatedTarget) viewEl.classList.remove('dropping'); });
+    w.addEventListener('drop', onDrop);
+  }
   $('openFiles').addEventListener('click', () => $('fileInput').click());
   $('openFolder').addEventListener('click', () => $('folderInput').click());
   for (const id of ['fileInput', 'folderInput'])
