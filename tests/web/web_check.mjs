@@ -160,6 +160,14 @@ async function main() {
     const layerName = await tab.eval(inFrame(`(() => { const it = w.zudPage.items.find((i) => i.j.label === 'Layer name'); w.zudPage.select(it.id); return it.el.querySelector('.val').textContent; })()`));
     check(layerName === '"<b>x</b>\u001b[31m"', 'a value with markup and an escape character shows as text: ' + JSON.stringify(layerName));
 
+    // A file called like an option is a file.
+    const optionLike = path.join(work, '--raw');
+    fs.copyFileSync(path.join(samples, 'sample.psd'), optionLike);
+    await tab.setFiles('#fileInput', [optionLike]);
+    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === '--raw'")} ? r() : setTimeout(w, 20); w(); })`, 30000)
+      .catch(() => {});
+    check(await tab.eval(inFrame(`document.getElementById('title')?.textContent`)) === '--raw', 'a file named --raw opens as a file');
+
     // ---- The language: the plug-in's and the page's ----
     await tab.eval(`(() => { const s = document.getElementById('lang'); s.value = 'ja'; s.dispatchEvent(new Event('change')); })()`);
     await tab.setFiles('#fileInput', [path.join(samples, 'sample.psd')]);

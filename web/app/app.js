@@ -29,7 +29,8 @@
       worker.postMessage({ id, ...message }, transfer || []);
     });
   }
-  // One zudhost command line in the worker, in the page's language.
+  // One zudhost command line in the worker, in the page's language. File names
+  // come after '--': a file may be called like an option.
   let lastRunMs = 0;
   const run = (args, page) => ask({ op: 'run', args: ['--lang', lang, ...args], page: !!page }).then((r) => { lastRunMs = r.ms; return r; });
 
@@ -79,10 +80,10 @@
   let shownName = null;  // the file whose page is shown
   async function showPage(entry) {
     shownName = entry.name;
-    let r = await run(['--html', '/out/page.html', entry.name], true);
+    let r = await run(['--html', '/out/page.html', '--', entry.name], true);
     // A damaged file's page is the tree as far as the analysis got.
     if (r.page === null && r.status !== 0) {
-      const partial = await run(['--html', '/out/page.html', '--partial', entry.name], true);
+      const partial = await run(['--html', '/out/page.html', '--partial', '--', entry.name], true);
       if (partial.page !== null) r = partial;
     }
     setMessages([r.err]);
@@ -154,7 +155,7 @@
     }
   }
   async function showDiff() {
-    const r = await run(['--diff', entries[0].name, entries[1].name]);
+    const r = await run(['--diff', '--', entries[0].name, entries[1].name]);
     const out = new TextDecoder().decode(r.out);
     const listing = $('diffText');
     listing.replaceChildren();
@@ -181,7 +182,7 @@
   // ---- Many files: the table ----
   async function showSummary() {
     const tops = [...new Set(entries.map((e) => e.name.split('/')[0]))].sort();
-    const r = await run(['--summary', ...tops]);
+    const r = await run(['--summary', '--', ...tops]);
     const lines = new TextDecoder().decode(r.out).replace(/\n$/, '').split('\n');
     const byName = [...entries].sort((a, b) => b.name.length - a.name.length);
     const table = $('summaryText');
@@ -199,20 +200,24 @@
     status(text('analysed', text('files', entries.length), r.ms));
     return r;
   }
-  $('summaryText').addEventListener('click', async (e) => {
+  $('summaryText').addEventListener('click', (e) => {
     const row = e.target.closest('.row');
     if (!row) return;
-    summaryEntries = entries;
     const entry = entries.find((x) => x.name === row.dataset.name);
-    await showPage(entry);
-    $('backBar').hidden = false;
-    current = () => showPage(entry);
+    queue = queue.then(async () => {
+      summaryEntries = entries;
+      current = () => showPage(entry);
+      await current();
+      $('backBar').hidden = false;
+    }).catch(() => {});
   });
-  $('back').addEventListener('click', async () => {
-    summaryEntries = null;
-    $('backBar').hidden = true;
-    current = showSummary;
-    await showSummary();
+  $('back').addEventListener('click', () => {
+    queue = queue.then(async () => {
+      summaryEntries = null;
+      $('backBar').hidden = true;
+      current = showSummary;
+      await showSummary();
+    }).catch(() => {});
   });
 
   // ---- Opening ----
@@ -299,7 +304,7 @@
     // The analyzed data of the one file shown, as the plug-in hands it over (zudhost --raw).
     analyzedData: () => queue.then(async () => {
       if (view !== 'page' || !shownName) throw new Error('no one file is open');
-      const r = await run(['--raw', shownName]);
+      const r = await run(['--raw', '--', shownName]);
       if (r.status !== 0) throw new Error(r.err.trim());
       return r.out;
     }),
