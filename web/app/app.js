@@ -100,7 +100,10 @@
     }
     show('page');
     const loaded = new Promise((resolve) => { frame.onload = resolve; });
-    frame.srcdoc = r.page;
+    const d = frame.contentDocument;
+    d.open();
+    d.write(r.page);
+    d.close();
     await loaded;
     listenForDrops(frame.contentWindow);
     await nextFrame(frame.contentWindow);
