@@ -102,7 +102,7 @@
     const loaded = new Promise((resolve) => { frame.onload = resolve; });
     const d = frame.contentDocument;
     d.open();
-    d.write(r.page);
+    d.write(new TextDecoder().decode(r.page));
     d.close();
     await loaded;
     listenForDrops(frame.contentWindow);

@@ -6,7 +6,7 @@
 //   {id, op: 'mount', files: [{name, file}]}   name: the path below /in
 //   {id, op: 'run', args: [...], page: bool}   one zudhost command line
 // and each answer is {id, ok, ...} (a run: status, out (bytes), err (text),
-// page (text of /out/page.html when asked for), ms).
+// page (the bytes of /out/page.html when asked for), ms).
 /* global createZudhost */
 'use strict';
 // Each synchronous read of a File costs far more than its bytes do, and an
@@ -72,7 +72,7 @@ function run(m, args, wantPage) {
   for (const p of [...strings, table, outPath, errPath]) m._free(p);
   const out = readAndRemove(m, '/out/stdout') || new Uint8Array(0);
   const err = readAndRemove(m, '/out/stderr', 'utf8') || '';
-  const page = wantPage ? readAndRemove(m, '/out/page.html', 'utf8') : null;
+  const page = wantPage ? readAndRemove(m, '/out/page.html') : null;
   return { status, out, err, page, ms };
 }
 
@@ -85,7 +85,8 @@ self.onmessage = async (event) => {
       self.postMessage({ id, ok: true });
     } else if (op === 'run') {
       const r = run(m, event.data.args, event.data.page);
-      self.postMessage({ id, ok: true, ...r }, [r.out.buffer]);
+      // The bytes move to the page, not copied.
+      self.postMessage({ id, ok: true, ...r }, r.page ? [r.out.buffer, r.page.buffer] : [r.out.buffer]);
     } else {
       throw new Error('unknown request ' + op);
     }
