@@ -15,9 +15,6 @@ fi
 # Debian's emscripten finds its JavaScript tools there when the node on PATH
 # is not Debian's.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-# Its cache of system libraries is built on first use: in the build folder
-# when the system's cannot be written.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then export EM_CACHE="$out/emscripten-cache"; fi
 mkdir -p "$out/native"
 # The Shift-JIS tables, made from this system's conversion by a native program.
 c++ -O1 -std=c++17 -I"$root" "$root/web/cp932_table_maker.cpp" "$root/platform/codepage.cpp" -o "$out/native/cp932_table_maker"
