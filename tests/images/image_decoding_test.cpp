@@ -235,6 +235,23 @@ TEST(ImageDecoding, LayerChannelsInTheirCompressionsWithTransparencyAndUserMask)
   EXPECT_EQ(userMask.pixels, (Bytes{0, 0, 0, 255, 200, 200, 200, 255}));
 }
 
+TEST(ImageDecoding, ChannelsBeyondTheColorsAndTransparencyAreLeftOut) {
+  // An RGB layer with a spot channel (3) and a channel of a high number (33) beside its colors.
+  Doc d;
+  d.width = 4, d.height = 3;
+  d.image = Bytes(36, 0);
+  d.layers = LayerSection({1, 2, 2, 4},
+                          {{0, Stored(0, {10, 11})}, {1, Stored(0, {20, 21})}, {2, Stored(0, {30, 31})},
+                           {3, Stored(0, {90, 91})}, {33, Stored(0, {99, 99})}});
+  std::string file;
+  const DocumentImages doc = Find(d.Build(), &file);
+  ASSERT_EQ(doc.layers.size(), 1u);
+  Rgba layer;
+  std::string error;
+  ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
+  EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 255, 11, 21, 31, 255}));
+}
+
 TEST(ImageDecoding, DamagedChannelDataGivesAMessageForThatImage) {
   const Bytes zipped = Zipped(Bytes(64, 7));
   const Bytes cut(zipped.begin(), zipped.begin() + zipped.size() / 2);
