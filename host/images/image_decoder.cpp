@@ -87,7 +87,7 @@ bool DecodeLayer(const DocumentImages& doc, const LayerRef& layer, std::string_v
   const uint8_t* alpha = nullptr;
   for (const ChannelRef& c : layer.channels) {
     const int slot = c.id == -1 ? 4 : c.id;
-    if (slot < 0 || (slot < 4 && slot >= colors)) continue;
+    if (slot < 0 || slot > 4 || (slot < 4 && slot >= colors)) continue;
     if (!planes[slot].empty()) continue;
     if (!DecodeChannel(c, shape, file, planes[slot], error)) return false;
     if (slot == 4) alpha = planes[4].data();

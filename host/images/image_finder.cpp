@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "host/views/structure_labels.h"
 #include "record_reader/record_walker.h"
 
 namespace zud {
 namespace images {
 namespace {
+
+using namespace host::labels;
 
 struct TreeNode {
   std::string_view label;
@@ -117,7 +120,7 @@ bool ReadRect(const Tree& t, size_t parent, const char* top, const char* left, c
 
 // The Pascal name of a layer record; it stands inside the blending ranges.
 std::string LayerName(const Tree& t, size_t record) {
-  size_t name = t.Find(record, "Layer name");
+  size_t name = t.Find(record, kLayerName);
   std::string_view bytes = t.Bytes(name);
   if (bytes.empty()) return {};
   const size_t n = static_cast<uint8_t>(bytes[0]);
@@ -126,32 +129,32 @@ std::string LayerName(const Tree& t, size_t record) {
 
 // The layer records of one layer info section and where their channels lie.
 void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
-  size_t structure = t.Child(section, "Layer structure");
+  size_t structure = t.Child(section, kLayerStructure);
   if (!structure) return;
-  const size_t data = t.Child(section, "Channel image data");
+  const size_t data = t.Child(section, kChannelImageData);
   uint64_t at = data && t[data].hasOffset ? t[data].offset : 0;
   if (!at && doc.layerProblem.empty()) doc.layerProblem = "the tree shows no channel image data";
   for (size_t record : t[structure].children) {
     const std::string_view label = t[record].label;
-    if (!StartsWith(label, "Layer records[")) continue;
+    if (!StartsWith(label, kLayerRecord)) continue;
     LayerRef layer;
-    layer.index = std::atoi(std::string(label.substr(14)).c_str());
+    layer.index = std::atoi(std::string(label.substr(sizeof kLayerRecord - 1)).c_str());
     layer.name = LayerName(t, record);
-    ReadRect(t, record, "Layer top", "Layer left", "Layer bottom", "Layer right", layer.rect);
+    ReadRect(t, record, kLayerTop, kLayerLeft, kLayerBottom, kLayerRight, layer.rect);
     for (size_t info : t[record].children) {
-      if (!StartsWith(t[info].label, "Channel length Info[")) continue;
+      if (!StartsWith(t[info].label, kChannelInfo)) continue;
       ChannelRef c;
       uint64_t length = 0;
-      if (!t.Signed16(t.Child(info, "Channel ID"), c.id) || !t.Number(t.Child(info, "Length"), length)) continue;
+      if (!t.Signed16(t.Child(info, kChannelId), c.id) || !t.Number(t.Child(info, kChannelLength), length)) continue;
       c.offset = at;
       c.length = length;
       if (at) at = length > UINT64_MAX - at ? 0 : at + length;
       layer.channels.push_back(c);
     }
-    if (size_t mask = t.Child(record, "Layer mask data")) {
+    if (size_t mask = t.Child(record, kLayerMask)) {
       uint64_t size = 0;
-      layer.hasMask = t.Number(t.Child(mask, "Size"), size) && size >= 20 &&
-                      ReadRect(t, mask, "Top", "Left", "Bottom", "Right", layer.mask);
+      layer.hasMask = t.Number(t.Child(mask, kMaskSize), size) && size >= 20 &&
+                      ReadRect(t, mask, kMaskTop, kMaskLeft, kMaskBottom, kMaskRight, layer.mask);
     }
     doc.layers.push_back(std::move(layer));
   }
@@ -161,11 +164,11 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
 
 bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages& doc, std::string& error) {
   const Tree t(analyzed, file);
-  const size_t header = t.Child(t.Root(), "File header section");
+  const size_t header = t.Child(t.Root(), kFileHeader);
   uint64_t version, channels, rows, columns, depth, mode;
-  if (!header || !t.Number(t.Child(header, "Version"), version) || !t.Number(t.Child(header, "Channels"), channels) ||
-      !t.Number(t.Child(header, "Rows"), rows) || !t.Number(t.Child(header, "Columns"), columns) ||
-      !t.Number(t.Child(header, "Depth"), depth) || !t.Number(t.Child(header, "Mode"), mode)) {
+  if (!header || !t.Number(t.Child(header, kVersion), version) || !t.Number(t.Child(header, kChannels), channels) ||
+      !t.Number(t.Child(header, kRows), rows) || !t.Number(t.Child(header, kColumns), columns) ||
+      !t.Number(t.Child(header, kDepth), depth) || !t.Number(t.Child(header, kMode), mode)) {
     error = "the tree shows no document header";
     return false;
   }
@@ -175,17 +178,17 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   doc.width = static_cast<uint32_t>(columns);
   doc.depth = static_cast<int>(depth);
   doc.mode = static_cast<int>(mode);
-  if (size_t colors = t.Child(t.Root(), "Color mode data section")) {
-    if (size_t data = t.Child(colors, "Color data")) {
+  if (size_t colors = t.Child(t.Root(), kColorModeData)) {
+    if (size_t data = t.Child(colors, kColorData)) {
       const std::string_view bytes = t.Bytes(data);
       doc.palette.assign(bytes.begin(), bytes.end());
     }
   }
   std::vector<size_t> sections;
-  if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) t.FindAll(layers, "Layer info section", sections);
+  if (size_t layers = t.Child(t.Root(), kLayerAndMask)) t.FindAll(layers, kLayerInfo, sections);
   for (size_t s : sections) ReadLayerInfo(t, s, doc);
-  if (size_t image = t.Child(t.Root(), "Image Data Section")) {
-    if (size_t compression = t.Child(image, "Compression"); compression && t[compression].hasOffset) {
+  if (size_t image = t.Child(t.Root(), kImageData)) {
+    if (size_t compression = t.Child(image, kCompression); compression && t[compression].hasOffset) {
       doc.hasComposite = true;
       doc.compositeOffset = t[compression].offset;
     }

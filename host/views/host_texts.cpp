@@ -1,6 +1,7 @@
 #include "host/views/host_texts.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -145,22 +146,94 @@ const HostTextRow kRows[] = {
      "{0} 個の記述子ブロックは解析されていません: ガードが巻き戻しました"},
     {T::PageEndsAt, "endsAt", "the file ends at {0} bytes, while reading {1}",
      "ファイルは {0} バイトで終わっています ({1} を読んでいるところでした)"},
+    {T::PageGotoOffset, "gotoOffset", "Go to offset", "オフセットへ移動"},
+    {T::PageNextUndissected, "nextUndissected", "Next undissected", "次の未解析"},
+    {T::PageNextUndissectedTitle, "nextUndissectedTitle", "The next field the plug-in left undissected",
+     "プラグインが解析しなかった次のフィールド"},
+    {T::PageLayersHeading, "layersHeading", "Layers", "レイヤー"},
+    {T::PagePixelsHeading, "pixelsHeading", "Pixels", "ピクセル"},
+    {T::PagePixelsHint, "pixelsHint", "Select a layer, a channel or the image data section.",
+     "レイヤー、チャンネル、または画像データセクションを選んでください。"},
+    {T::PageInspectorHeading, "inspectorHeading", "Data inspector", "データインスペクター"},
+    {T::PageInspectorHint, "inspectorHint", "Select an item or click a byte.", "項目を選ぶか、バイトをクリックしてください。"},
+    {T::PageThumbnailData, "thumbnailData", "Thumbnail JPEG data", "サムネールの JPEG データ"},
+    {T::PageItemRoot, "itemRoot", "root", "ルート"},
+    {T::PageItemNode, "itemNode", "node", "ノード"},
+    {T::PageItemField, "itemField", "field", "フィールド"},
+    {T::PageLayerHidden, "layerHidden", "hidden", "非表示"},
+    {T::PageLayerVisible, "layerVisible", "visible", "表示"},
+    {T::PageLayerGroup, "layerGroup", "group", "グループ"},
+    {T::PageLayerText, "layerText", "text", "テキスト"},
+    {T::PageLayerSmartObject, "layerSmartObject", "smart object", "スマートオブジェクト"},
+    {T::PageLayerShape, "layerShape", "shape", "シェイプ"},
+    {T::PageLayerAdjustment, "layerAdjustment", "adjustment", "調整"},
+    {T::PageLayerPixel, "layerPixel", "pixel", "ピクセル"},
+    {T::PageNoLayers, "noLayers", "No layers", "レイヤーなし"},
+    {T::PageNotDocument, "notDocument", "Not a document", "文書ではありません"},
+    {T::PageNoPixels, "noPixels", "No pixels for this item.", "この項目にはピクセルがありません。"},
+    {T::PageDecoding, "decoding", "Decoding {0}…", "{0} をデコードしています…"},
+    {T::PageImageComposite, "imageComposite", "composite", "合成画像"},
+    {T::PageImageLayer, "imageLayer", "layer {0}", "レイヤー {0}"},
+    {T::PageImageLayerNamed, "imageLayerNamed", "layer {0} \"{1}\"", "レイヤー {0}「{1}」"},
+    {T::PageImageChannel, "imageChannel", "channel {0} of {1}", "{1} のチャンネル {0}"},
+    {T::PageChannelNoData, "channelNoData", "channel {0} has no data in the tree", "チャンネル {0} のデータはツリーにありません"},
+    {T::PageChannelNotCarried, "channelNotCarried", "the page does not carry channel {0}",
+     "このページはチャンネル {0} のバイトを持っていません"},
+    {T::PageBytesNotCarried, "bytesNotCarried", "the page does not carry these bytes (a large file); zudhost --images decodes them",
+     "このページはこれらのバイトを持っていません (大きなファイル)。zudhost --images でデコードできます"},
+    {T::PageNoImageData, "noImageData", "the tree shows no image data", "ツリーに画像データがありません"},
+    {T::PageImageNotCarried, "imageNotCarried", "the page does not carry the image data", "このページは画像データを持っていません"},
+    {T::PageDepthNotDecoded, "depthNotDecoded", "a depth of {0} bits is not decoded", "{0} ビットの深さはデコードしません"},
+    {T::PageImageEmpty, "imageEmpty", "the image is empty", "画像が空です"},
+    {T::PageTooLargeToPreview, "tooLargeToPreview", "{0} × {1} is too large to preview here (zudhost --images writes it)",
+     "{0} × {1} はここで表示するには大きすぎます (zudhost --images で書き出せます)"},
+    {T::PageCannotHold, "cannotHold", "{0} bytes cannot hold {1} × {2} pixels", "{0} バイトには {1} × {2} ピクセルが収まりません"},
+    {T::PageCannotHoldChannels, "cannotHoldChannels", "{0} bytes cannot hold {1} × {2} pixels × {3} channels",
+     "{0} バイトには {1} × {2} ピクセル × {3} チャンネルが収まりません"},
+    {T::PageCompressionUnknown, "compressionUnknown", "compression {0} is not known", "圧縮方式 {0} は不明です"},
+    {T::PageRowPastData, "rowPastData", "row {0} runs past the channel's data", "行 {0} がチャンネルのデータを越えています"},
+    {T::PageRowShort, "rowShort", "row {0} does not unpack to {1} bytes", "行 {0} が {1} バイトに展開されません"},
+    {T::PageZipDamaged, "zipDamaged", "the zip data is damaged or ends early", "zip データが壊れているか、途中で終わっています"},
+    {T::PageZipEndsEarly, "zipEndsEarly", "the zip data ends early", "zip データが途中で終わっています"},
+    {T::PageInspectAt, "inspectAt", "At {0} ({1})", "位置 {0} ({1})"},
+    {T::PageInspectNotCarried, "inspectNotCarried", ": the page does not carry these bytes",
+     ": このページはこれらのバイトを持っていません"},
+    {T::PageBigEndian, "bigEndian", "big-endian", "ビッグエンディアン"},
+    {T::PageLittleEndian, "littleEndian", "little-endian", "リトルエンディアン"},
+    {T::PageInspectFixed, "inspectFixed", "16.16 fixed", "16.16 固定小数点"},
+    {T::PageInspectFourCc, "inspectFourCc", "four-character code", "4 文字コード"},
+    {T::PageNoOffset, "noOffset", "\"{0}\" is no offset in this file", "「{0}」はこのファイルのオフセットではありません"},
 };
 static_assert(sizeof kRows / sizeof kRows[0] == static_cast<size_t>(HostText::Count), "one row per text");
 
 int g_language = 1;
 
-// A JSON string of plain UTF-8 text: quotes, backslashes and control characters escaped.
+// A JSON string of plain UTF-8 text: quotes, backslashes and control
+// characters escaped, and every character past U+00FF as \uXXXX. The texts
+// stand in the page's data, and one such character there would make the
+// browser hold all of the data, the file's bytes included, at two bytes a
+// character (and parse it at half the speed).
 void AppendJsonString(std::string& out, const char* text) {
   out += '"';
-  for (const char* p = text; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    const unsigned char c = *p;
+    char buf[16];
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20) {
-      char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0xC4) {  // a lead byte of U+0100 or past: the table's texts are well-formed UTF-8
+      const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      uint32_t cp = c & (0x3F >> extra);
+      for (int i = 0; i < extra; ++i) cp = cp << 6 | (*++p & 0x3F);
+      if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (cp >> 10), 0xDC00 + (cp & 0x3FF));
+      } else {
+        std::snprintf(buf, sizeof buf, "\\u%04x", cp);
+      }
       out += buf;
     } else {
       out += static_cast<char>(c);
