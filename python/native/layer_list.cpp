@@ -1,5 +1,7 @@
 #include "python/native/layer_list.h"
 
+#include "host/views/structure_labels.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -7,6 +9,8 @@
 namespace zud {
 namespace py {
 namespace {
+
+namespace labels = host::labels;
 
 // The keys of the blocks that make a layer an adjustment or fill layer.
 const char* const kAdjustments[] = {"levl", "curv", "brit", "blnc", "hue ", "hue2", "selc", "thrs", "nvrt", "post",
@@ -56,6 +60,8 @@ class Reader {
   const host::FileBytes& file_;
 };
 
+bool StartsWith(std::string_view label, std::string_view head) { return label.substr(0, head.size()) == head; }
+
 // The first item below `i` (at any depth) whose label begins with `head`.
 uint32_t Find(const DocumentTree& tree, uint32_t i, std::string_view head) {
   for (uint32_t c : tree.Children(i)) {
@@ -69,13 +75,13 @@ uint32_t Find(const DocumentTree& tree, uint32_t i, std::string_view head) {
 // The name: the Unicode name block's text as the host reads it from the
 // file's UTF-16; else the record's own name as the host reads its value.
 std::string NameOf(const DocumentTree& tree, uint32_t record, uint32_t luni) {
-  const uint32_t field = luni != kNoItem ? tree.Child(luni, "Unicode layer name") : kNoItem;
+  const uint32_t field = luni != kNoItem ? tree.Child(luni, labels::kUnicodeLayerName) : kNoItem;
   std::string text;
   if (field != kNoItem && tree.UnicodeText(field, &text)) return text;
   if (field != kNoItem)
     for (const PartText& p : tree.Parts(field))
       if (p.type == "chars") return p.text;
-  const uint32_t pascal = Find(tree, record, "Layer name");
+  const uint32_t pascal = Find(tree, record, labels::kLayerName);
   if (pascal != kNoItem)
     for (const PartText& p : tree.Parts(pascal))
       if (p.type == "chars") return p.text;
@@ -88,6 +94,8 @@ std::string KindOf(const LayerRecord& layer, const std::map<std::string, uint32_
   if (layer.section == 3) return "end of group";
   if (has("TySh") || has("tySh")) return "text";
   if (has("SoLd") || has("PlLd") || has("SoLE")) return "smart object";
+  // A shape layer keeps its fill in its vector stroke content block.
+  if (has("vscg")) return "shape";
   for (const char* key : kAdjustments)
     if (has(key)) return "adjustment";
   return "pixel";
@@ -97,8 +105,8 @@ std::string KindOf(const LayerRecord& layer, const std::map<std::string, uint32_
 // analysis does not dissect the block (a nested divider, "lsdk"), its data,
 // whose first 4 bytes are the type.
 uint32_t DividerType(const DocumentTree& tree, uint32_t block) {
-  const uint32_t type = tree.Child(block, "Type");
-  return type != kNoItem ? type : tree.Child(block, "Data");
+  const uint32_t type = tree.Child(block, labels::kSectionType);
+  return type != kNoItem ? type : tree.Child(block, labels::kPlainData);
 }
 
 }  // namespace
@@ -107,39 +115,39 @@ std::vector<LayerRecord> FindLayers(const DocumentTree& tree, const host::FileBy
   std::vector<LayerRecord> layers;
   if (tree.size() == 0 || tree[0].kind != decode::Item::Root) return layers;
   const Reader read(tree, file);
-  const uint32_t section = tree.Child(0, "Layer and mask infomation section");
+  const uint32_t section = tree.Child(0, labels::kLayerAndMask);
   if (section == kNoItem) return layers;
   std::vector<uint32_t> infos;
   for (uint32_t k : tree.Children(section)) {
-    if (tree[k].label.substr(0, 18) == "Layer info section") {
+    if (StartsWith(tree[k].label, labels::kLayerInfo)) {
       infos.push_back(k);
       continue;
     }
     for (uint32_t kk : tree.Children(k))
-      if (tree[kk].label.substr(0, 18) == "Layer info section") infos.push_back(kk);
+      if (StartsWith(tree[kk].label, labels::kLayerInfo)) infos.push_back(kk);
   }
   for (uint32_t info : infos) {
-    const uint32_t structure = tree.Child(info, "Layer structure");
+    const uint32_t structure = tree.Child(info, labels::kLayerStructure);
     if (structure == kNoItem) continue;
     for (uint32_t rec : tree.Children(structure)) {
       const std::string_view label = tree[rec].label;
-      if (label.substr(0, 14) != "Layer records[") continue;
+      if (!StartsWith(label, labels::kLayerRecord)) continue;
       LayerRecord layer;
       layer.record = rec;
-      layer.index = std::atoi(std::string(label.substr(14)).c_str());
-      layer.hasRect = read.Signed32(tree.Child(rec, "Layer top"), layer.top) &&
-                      read.Signed32(tree.Child(rec, "Layer left"), layer.left) &&
-                      read.Signed32(tree.Child(rec, "Layer bottom"), layer.bottom) &&
-                      read.Signed32(tree.Child(rec, "Layer right"), layer.right);
+      layer.index = std::atoi(std::string(label.substr(sizeof labels::kLayerRecord - 1)).c_str());
+      layer.hasRect = read.Signed32(tree.Child(rec, labels::kLayerTop), layer.top) &&
+                      read.Signed32(tree.Child(rec, labels::kLayerLeft), layer.left) &&
+                      read.Signed32(tree.Child(rec, labels::kLayerBottom), layer.bottom) &&
+                      read.Signed32(tree.Child(rec, labels::kLayerRight), layer.right);
       uint64_t n = 0;
-      layer.visible = !(read.Number(tree.Child(rec, "Flags"), n) && (n & 2) != 0);
+      layer.visible = !(read.Number(tree.Child(rec, labels::kLayerFlags), n) && (n & 2) != 0);
       if (read.Number(tree.Child(rec, "Opacity"), n)) layer.opacity = static_cast<int>(n);
       layer.blendMode = read.FourCc(tree.Child(rec, "Blend mode key"));
       // Tagged blocks: nodes with a signature and a key.
       std::map<std::string, uint32_t> blocks;
       for (uint32_t k : tree.Children(rec)) {
-        const uint32_t key = tree.Child(k, "Key");
-        if (key != kNoItem && tree.Child(k, "Signature") != kNoItem) blocks[read.FourCc(key)] = k;
+        const uint32_t key = tree.Child(k, labels::kBlockKey);
+        if (key != kNoItem && tree.Child(k, labels::kBlockSignature) != kNoItem) blocks[read.FourCc(key)] = k;
       }
       auto block = [&](const char* key) {
         auto it = blocks.find(key);

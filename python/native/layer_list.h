@@ -23,7 +23,7 @@ struct LayerRecord {
   int opacity = -1;           // 0 to 255; -1 when the record does not say
   std::string blendMode;      // the blend mode key, "norm"
   int section = 0;            // of the section divider block: 1 open and 2 closed group, 3 the end of a group
-  std::string kind;           // "pixel", "group", "end of group", "text", "smart object", "adjustment"
+  std::string kind;           // "pixel", "group", "end of group", "text", "smart object", "shape", "adjustment"
 };
 
 std::vector<LayerRecord> FindLayers(const DocumentTree& tree, const host::FileBytes& file);

@@ -7,7 +7,7 @@ class Layer:
 
     .name (the Unicode name when there is one), .rect (left, top, right,
     bottom), .visible, .opacity (0 to 255), .blend_mode ("norm"), .kind
-    ("pixel", "group", "text", "smart object", "adjustment"), .group (the
+    ("pixel", "group", "text", "smart object", "shape", "adjustment"), .group (the
     Layer of the group it is in, or None), .depth (how many groups it is in),
     .record (the Item of its layer record), .index (the record's number).
     """
