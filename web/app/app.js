@@ -113,6 +113,9 @@
     await loaded;
     frame.contentWindow.zudStart(JSON.parse(piece(p.start, p.cut) + piece(p.thumbnail, p.end)), entry.file);
     listenForDrops(frame.contentWindow);
+    // Drawn: the tree, and the layers once the bytes they are read from are there.
+    const panels = frame.contentWindow.zudImages;
+    if (panels) await panels.ready;
     await nextFrame(frame.contentWindow);
     status(text('analysed', entry.name, r.ms));
     return r;
