@@ -78,8 +78,8 @@ export function fileSource(data, labels, file) {
       p = file.slice(i * BLOCK, Math.min(size, (i + 1) * BLOCK)).arrayBuffer().then((b) => new Uint8Array(b));
       coming.set(i, p);
     }
-    const bytes = await p;
-    coming.delete(i);
+    let bytes;
+    try { bytes = await p; } finally { coming.delete(i); }
     if (pin) pinned.set(i, bytes);
     else if (!pinned.has(i)) {
       kept.delete(i);

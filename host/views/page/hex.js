@@ -51,7 +51,7 @@ export function createHexView(hex, spacer, rowsEl, source, stop, onByte) {
     // A source that reads its bytes on demand reads those of the rows in
     // sight, and they are drawn again when they are there.
     const coming = source.load ? source.load(first * PER_ROW, count * PER_ROW) : null;
-    if (coming) coming.then(requestDraw);
+    if (coming) coming.then(requestDraw, () => {});  // a File that cannot be read shows ··
   }
   function requestDraw() {
     if (!pending) { pending = true; requestAnimationFrame(draw); }
