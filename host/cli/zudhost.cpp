@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "host/cli/file_check.h"
 #include "host/cli/stderr_capture.h"
 #include "host/views/diff.h"
+#include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
@@ -291,11 +293,28 @@ void PrintReport(const std::string& report) {
 // Through the plug-in; with --partial through the analysis core built in,
 // which keeps what a failed run wrote. What the analysis writes to standard
 // error meanwhile (its warning box) is kept as the file's warnings.
+int64_t SizeOfFile(const std::string& file);
+
+// Where an analysis through the plug-in failed at or past the end of the
+// file, its message says so and where: the plug-in tells neither, so the
+// analysis core built in runs the file again to find where it stopped.
+void SayWhereFileEnds(const Options& o, const std::string& file, Analysis& a) {
+  const int64_t size = SizeOfFile(file);
+  if (size < 0) return;
+  zud::host::StderrCapture quiet;  // its warnings are the first run's
+  const Analysis again = zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, false);
+  quiet.Stop();
+  if (again.ok || again.stopOffset < size) return;
+  a.error += " (" + Format(HostText::FileEndsInside, std::to_string(size).c_str(),
+                           zud::host::OpenNodeLabel(again.data).c_str()) + ")";
+}
+
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
   zud::host::StderrCapture capture;
   Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
                          : Analyze(p, file, wantReport);
   a.warnings = capture.Stop();
+  if (!a.ok && !o.partial) SayWhereFileEnds(o, file, a);
   return a;
 }
 
@@ -310,11 +329,19 @@ zud::host::FileVerdict Verdict(const Plugin& p, const std::string& file) {
   return v;
 }
 
-// False, with the reason, when the file is not to be analysed.
-bool Admit(const Plugin& p, const std::string& file, std::string& why) {
+// "swatches, .aco": what a side file is, by its extension.
+std::string SideFileName(const std::string& file) {
+  const zud::host::SideFileRow* row = zud::host::SideFileRowOf(file);
+  return row ? std::string(Text(row->text)) + ", " + row->extension : std::string(Text(HostText::KindSideFile));
+}
+
+// False, with the reason, when the file is not to be analysed; with
+// `documentsOnly` a side file is turned down too (it holds no pixels).
+bool Admit(const Plugin& p, const std::string& file, std::string& why, bool documentsOnly = false) {
   const zud::host::FileVerdict v = Verdict(p, file);
   if (!v.unreadable.empty()) why = Format(HostText::CannotOpen, v.unreadable.c_str());
   else if (v.support == 0) why = Format(HostText::NotRead, v.refused.c_str());
+  else if (documentsOnly && v.support == 2) why = Format(HostText::SideFileNoPixels, SideFileName(file).c_str());
   return why.empty();
 }
 
@@ -345,8 +372,6 @@ void ReportWarnings(const std::string& file, const Analysis& a, size_t rollbacks
   for (const std::string& w : a.warnings) ReportFailure(file, Format(HostText::WarningLine, w.c_str()));
   if (rollbacks) ReportFailure(file, Format(HostText::RollbacksLine, rollbacks));
 }
-
-int64_t SizeOfFile(const std::string& file);
 
 int RunTree(const Plugin& p, const Options& o) {
   int status = kExitOk;
@@ -475,11 +500,46 @@ int RunHtml(const Plugin& p, const Options& o) {
   return status;
 }
 
-// The images are found by the tree's English labels.
+// The images are found by the tree's English labels; the messages are in
+// the language asked for, as in every view.
 int RunImages(const Plugin& p, const Options& o) {
-  p.setLanguage(kEnglish);
-  return zud::images::WriteImages(o.htmlOut, o.files,
-                                  [&p](const std::string& file) { return Analyze(p, file, false); });
+  if (!zud::images::ImagesAvailable()) {
+    std::fprintf(stderr, "zudhost: %s\n", Text(HostText::ImagesNotAvailable));
+    return kExitFailure;
+  }
+  int status = kExitOk;
+  const std::vector<std::string> folders = zud::images::FolderNames(o.files);
+  for (size_t i = 0; i < o.files.size(); ++i) {
+    const std::string& file = o.files[i];
+    std::string error;
+    if (!Admit(p, file, error, true)) {
+      ReportFailure(file, error);
+      status = kExitFailure;
+      continue;
+    }
+    p.setLanguage(kEnglish);
+    Analysis a = AnalyzeFile(p, o, file, false);
+    p.setLanguage(o.language);
+    if (!a.ok) {
+      // The message in the language asked for.
+      a = AnalyzeFile(p, o, file, false);
+      ReportWarnings(file, a, 0);
+      ReportFailure(file, a.error);
+      status = kExitFailure;
+      continue;
+    }
+    ReportWarnings(file, a, 0);
+    std::fflush(stdout);
+    const std::string own = std::filesystem::path(file).filename().string();
+    if (folders[i] != own)
+      std::printf("%s\n", zud::host::TerminalUtf8(file + ": " + Format(HostText::ImagesFolder,
+                                                                      (std::filesystem::path(o.htmlOut) / folders[i]).string().c_str(),
+                                                                      own.c_str())).c_str());
+    if (!zud::images::WriteDocumentImages(o.htmlOut, folders[i], file, a.data,
+                                          [&file](const std::string& message) { ReportFailure(file, message); }))
+      status = kExitFailure;
+  }
+  return status;
 }
 
 int RunSummaryMode(const Plugin& p, const Options& o) {

@@ -39,7 +39,15 @@ enum class HostText : int {
   RollbacksLine,
   FileEndsWhileReading,
   FileEnds,
+  FileEndsInside,
   HostReadUtf16,
+  HostNamed,
+  HostColorTable,
+  HostColorTableCount,
+  // --images
+  SideFileNoPixels,
+  ImagesFolder,
+  ImagesNotAvailable,
   // --summary
   SummaryFile,
   SummaryKind,
