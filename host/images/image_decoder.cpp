@@ -110,8 +110,10 @@ bool DecodeLayer(const DocumentImages& doc, const LayerRef& layer, std::string_v
   const uint8_t* color[4] = {};
   const uint8_t* alpha = nullptr;
   for (const ChannelRef& c : layer.channels) {
-    const int slot = c.id == -1 ? 4 : c.id;
-    if (slot < 0 || (slot < 4 && slot >= colors)) continue;
+    // The color channels and the transparency; the others (masks, and
+    // channels past the color mode's) are not part of the picture.
+    const int slot = c.id == -1 ? 4 : c.id >= 0 && c.id < colors ? c.id : -1;
+    if (slot < 0) continue;
     if (!planes[slot].empty()) continue;
     if (!DecodeChannel(c, shape, file, planes[slot], error)) return false;
     if (slot == 4) alpha = planes[4].data();

@@ -258,6 +258,8 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
   }
 }
 
+int ColorChannelsOf(int mode) { return mode == kRgb || mode == kLab ? 3 : mode == kCmyk ? 4 : 1; }
+
 }  // namespace
 
 const char* LayerKindName(LayerKind kind) {
@@ -295,11 +297,15 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
       doc.palette.assign(bytes.begin(), bytes.end());
     }
   }
-  // An indexed document's transparent color: the resource's two bytes.
-  if (size_t resources = t.Child(t.Root(), "Image resources section"); resources && doc.mode == kIndexed) {
+  // An indexed document's transparent color (the resource's two bytes), and
+  // whether resources name or identify the extra channels.
+  bool channelsNamed = false;
+  if (size_t resources = t.Child(t.Root(), "Image resources section")) {
     for (size_t block : t[resources].children) {
       uint64_t id = 0, index = 0;
-      if (!t.Number(t.Child(block, "ID"), id) || id != 1047) continue;
+      if (!t.Number(t.Child(block, "ID"), id)) continue;
+      if (id == 1006 || id == 1045 || id == 1053) channelsNamed = true;
+      if (id != 1047 || doc.mode != kIndexed) continue;
       const std::vector<size_t>& parts = t[block].children;
       const auto size = std::find(parts.begin(), parts.end(), t.Child(block, "Size"));
       if (size == parts.end() || size + 1 == parts.end()) continue;
@@ -312,6 +318,13 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   std::vector<size_t> sections;
   if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) t.FindAll(layers, "Layer info section", sections);
   for (size_t s : sections) ReadLayerInfo(t, s, doc);
+  if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) {
+    for (size_t block : t[layers].children) {
+      const std::string_view key = t.Bytes(t.Child(block, "Key"));
+      if (key == "Mtrn" || key == "Mt16" || key == "Mt32") doc.mergedAlpha = true;
+    }
+  }
+  if (!channelsNamed && doc.mode != kMultichannel && doc.channels > static_cast<uint32_t>(ColorChannelsOf(doc.mode))) doc.mergedAlpha = true;
   if (size_t image = t.Child(t.Root(), "Image Data Section")) {
     if (size_t compression = t.Child(image, "Compression"); compression && t[compression].hasOffset) {
       doc.hasComposite = true;

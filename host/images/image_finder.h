@@ -56,8 +56,10 @@ struct DocumentImages {
   int depth = 0;
   int mode = 0;
   std::vector<uint8_t> palette;  // the color mode data
-  // A negative layer count says that the first channel of the image data
-  // after the color channels is the merged image's transparency.
+  // Whether the first channel of the image data after the color channels is
+  // the merged image's transparency: a negative layer count says so, as does
+  // a block of merged transparency (Mtrn, Mt16, Mt32), or an extra channel
+  // that no resource names or identifies as an alpha channel.
   bool mergedAlpha = false;
   int transparentIndex = -1;  // an indexed document's transparent color (resource 1047), or -1
   std::vector<LayerRef> layers;
