@@ -315,6 +315,10 @@ Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file,
                          : Analyze(p, file, wantReport);
   a.warnings = capture.Stop();
   if (!a.ok && !o.partial) SayWhereFileEnds(o, file, a);
+  if (!a.ok && o.partial) {
+    const int64_t size = SizeOfFile(file);
+    if (size >= 0) a.data = zud::host::WithoutFieldsPastEnd(a.data, static_cast<uint64_t>(size));
+  }
   return a;
 }
 
@@ -424,6 +428,23 @@ int64_t SizeOfFile(const std::string& file) {
   return in ? static_cast<int64_t>(in.tellg()) : -1;
 }
 
+// What the document says beside its items.
+void FillDocumentInfo(const std::string& file, const Analysis& a, const std::string& error,
+                      zud::host::DocumentInfo& info) {
+  info.file = file;
+  info.fileSize = SizeOfFile(file);
+  info.complete = a.ok;
+  info.stopOffset = a.stopOffset;
+  info.stopMessage = error;
+  info.hasReport = a.hasReport;
+  info.report = a.report;
+  info.warnings = a.warnings;
+  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
+    info.stopAtEnd = true;
+    info.stopReading = zud::host::OpenNodeLabel(a.data);
+  }
+}
+
 // The analysis and what the document says beside its items; false (with the
 // failure reported) when there is none to give, `shown` false when nothing
 // can be shown. With `checkLater` the data of a successful run is left for
@@ -442,38 +463,55 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
     ReportFailure(file, error);
     return false;
   }
-  info.file = file;
-  info.fileSize = SizeOfFile(file);
-  info.complete = a.ok;
-  info.stopOffset = a.stopOffset;
-  info.stopMessage = error;
-  info.hasReport = a.hasReport;
-  info.report = a.report;
-  info.warnings = a.warnings;
-  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
-    info.stopAtEnd = true;
-    info.stopReading = zud::host::OpenNodeLabel(a.data);
-  }
+  FillDocumentInfo(file, a, error, info);
   if (!a.ok) ReportFailure(file, error);
   return a.ok;
 }
 
+// Exactly one line per input, in order: the document, or for a file that
+// shows none a line that says why ("ok": false, the reason and the message).
 int RunJson(const Plugin& p, const Options& o) {
+  using zud::host::FailureReason;
   int status = kExitOk;
   zud::host::TextBuffer out(stdout);
   for (const std::string& file : o.files) {
+    auto failed = [&](FailureReason reason, const std::string& message) {
+      ReportFailure(file, message);
+      zud::host::PutFailureJson(out, file, SizeOfFile(file), reason, message);
+      out.Put('\n');
+      out.Finish();
+      status = kExitFailure;
+    };
+    const zud::host::FileVerdict v = Verdict(p, file);
+    if (!v.unreadable.empty()) {
+      failed(FailureReason::Unreadable, Format(HostText::CannotOpen, v.unreadable.c_str()));
+      continue;
+    }
+    if (v.support == 0) {
+      failed(FailureReason::Refused, Format(HostText::NotRead, v.refused.c_str()));
+      continue;
+    }
     Analysis a;
     zud::host::DocumentInfo info;
     zud::host::FileBytes bytes(file);
     info.bytes = &bytes;
     bool shown = false;
-    if (!AnalyzeForDocument(p, o, file, a, info, shown, true)) status = kExitFailure;
-    if (!shown) continue;
+    // Admitted already: the analysis alone, its failure said by the line.
+    std::string error;
+    a = AnalyzeFile(p, o, file, true);
+    shown = a.ok || Shows(a, error);
+    if (!shown) {
+      ReportWarnings(file, a, 0);
+      failed(FailureReason::Failed, error.empty() ? a.error : error);
+      continue;
+    }
+    FillDocumentInfo(file, a, a.ok ? std::string() : error, info);
     if (!a.ok) {
       zud::host::PutDocumentJson(out, a.data, info);
-    } else if (std::string error; !zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
       ReportFailure(file, error);
       status = kExitFailure;
+    } else if (!zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
+      failed(FailureReason::Malformed, error);
       continue;
     }
     out.Put('\n');

@@ -226,6 +226,11 @@ json DocumentJson(const std::vector<Item>& items, const DocumentInfo& info) {
   d["zudhost"] = kJsonVersion;
   d["file"] = info.file;
   d["fileSize"] = info.fileSize >= 0 ? json(info.fileSize) : json(nullptr);
+  d["ok"] = info.complete;
+  if (!info.complete) {
+    d["reason"] = FailureReasonName(FailureReason::Failed);
+    d["message"] = info.stopMessage;
+  }
   d["complete"] = info.complete;
   if (!info.complete) {
     json stop = json::object();
@@ -632,6 +637,14 @@ void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
   PutJsonString(out, info.file);
   out.Put(",\"fileSize\":");
   PutKnown(out, info.fileSize);
+  if (info.complete) {
+    out.Put(",\"ok\":true");
+  } else {
+    out.Put(",\"ok\":false,\"reason\":\"");
+    out.Put(FailureReasonName(FailureReason::Failed));
+    out.Put("\",\"message\":");
+    PutJsonString(out, info.stopMessage);
+  }
   out.Put(info.complete ? ",\"complete\":true" : ",\"complete\":false");
   if (!info.complete) {
     out.Put(",\"stop\":{\"offset\":");
@@ -673,6 +686,31 @@ void PutDocumentTail(TextBuffer& out, const Walk& walk) {
 }
 
 }  // namespace
+
+const char* FailureReasonName(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::Unreadable: return "unreadable";
+    case FailureReason::Refused: return "refused";
+    case FailureReason::Failed: return "failed";
+    case FailureReason::Malformed: return "malformed";
+  }
+  return "failed";
+}
+
+void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, FailureReason reason,
+                    const std::string& message) {
+  out.Put("{\"zudhost\":");
+  out.Decimal(kJsonVersion);
+  out.Put(",\"file\":");
+  PutJsonString(out, file);
+  out.Put(",\"fileSize\":");
+  PutKnown(out, fileSize);
+  out.Put(",\"ok\":false,\"reason\":\"");
+  out.Put(FailureReasonName(reason));
+  out.Put("\",\"message\":");
+  PutJsonString(out, message);
+  out.Put('}');
+}
 
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks) {
   PutDocumentHead(out, info);
