@@ -586,12 +586,20 @@ int RunSummaryMode(const Plugin& p, const Options& o) {
       [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
+// The analysis of a file that passes the path check and the support test;
+// otherwise a failed analysis whose message says why, as every view says it.
+Analysis AdmitAndAnalyze(const Plugin& p, const Options& o, const std::string& file) {
+  Analysis a;
+  if (!Admit(p, file, a.error)) return a;
+  return AnalyzeFile(p, o, file, false);
+}
+
 // Exit status as diff's: 0 the same, 1 different, 2 trouble.
 int RunDiffMode(const Plugin& p, const Options& o) {
   return zud::host::RunDiff(
       o.files[0], o.files[1], o.diffJson, o.language == kJapanese,
       [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
-      [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
+      [&p, &o](const std::string& file) { return AdmitAndAnalyze(p, o, file); });
 }
 
 int RunRaw(const Plugin& p, const Options& o) {
