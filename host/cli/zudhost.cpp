@@ -26,6 +26,7 @@
 #include "host/views/diff.h"
 #include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
 #include "host/images/images_command.h"
@@ -309,12 +310,22 @@ void SayWhereFileEnds(const Options& o, const std::string& file, Analysis& a) {
                            zud::host::OpenNodeLabel(again.data).c_str()) + ")";
 }
 
+// The message of a failed run whose tree is shown as far as it got: where
+// the run stopped at or past the end of the file, it says so.
+std::string KeptFailure(const std::string& file, const Analysis& a, const std::string& error) {
+  const int64_t size = SizeOfFile(file);
+  if (!a.kept || size < 0 || a.stopOffset < size) return error;
+  return error + " (" + Format(HostText::FileEndsWhileReading, std::to_string(size).c_str(),
+                               zud::host::OpenNodeLabel(a.data).c_str()) + ")";
+}
+
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
   zud::host::StderrCapture capture;
   Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
                          : Analyze(p, file, wantReport);
   a.warnings = capture.Stop();
-  if (!a.ok && !o.partial) SayWhereFileEnds(o, file, a);
+  // Another plug-in than ours need not stop where the built-in core does.
+  if (!a.ok && !o.partial && o.plugin.empty()) SayWhereFileEnds(o, file, a);
   if (!a.ok && o.partial) {
     const int64_t size = SizeOfFile(file);
     if (size >= 0) a.data = zud::host::WithoutFieldsPastEnd(a.data, static_cast<uint64_t>(size));
@@ -391,8 +402,10 @@ int RunTree(const Plugin& p, const Options& o) {
     zud::host::TextBuffer out(stdout);
     zud::host::FileBytes bytes(file);
     zud::host::UnicodeFields unicode(&bytes);
+    zud::host::HostNames names(&bytes, file);
     zud::host::FileFacts facts;
     facts.unicode = &unicode;
+    facts.names = &names;
     bool shown;
     if (a.ok) {
       // A successful run's tree is checked as it is made: when the data is
@@ -417,7 +430,7 @@ int RunTree(const Plugin& p, const Options& o) {
     out.Finish();
     if (!a.ok) std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error, SizeOfFile(file)).c_str());
     ReportWarnings(file, a, facts.rollbacks);
-    if (!a.ok) ReportFailure(file, error);
+    if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
     if (a.hasReport) PrintReport(a.report);
   }
   return status;
@@ -464,7 +477,7 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
     return false;
   }
   FillDocumentInfo(file, a, error, info);
-  if (!a.ok) ReportFailure(file, error);
+  if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
   return a.ok;
 }
 
@@ -508,7 +521,7 @@ int RunJson(const Plugin& p, const Options& o) {
     FillDocumentInfo(file, a, a.ok ? std::string() : error, info);
     if (!a.ok) {
       zud::host::PutDocumentJson(out, a.data, info);
-      ReportFailure(file, error);
+      ReportFailure(file, KeptFailure(file, a, error));
       status = kExitFailure;
     } else if (!zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
       failed(FailureReason::Malformed, error);

@@ -42,6 +42,7 @@ enum class HostText : int {
   FileEndsInside,
   HostReadUtf16,
   HostNamed,
+  HostReadValue,
   HostColorTable,
   HostColorTableCount,
   // --images

@@ -8,6 +8,7 @@
 
 #include "host/views/checked_walk.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
@@ -415,6 +416,7 @@ struct Walk {
   const FileBytes* bytes = nullptr;
   UnicodeFields unicode{nullptr};
   size_t rollbacks = 0;
+  HostNames* names = nullptr;  // with the file's bytes
 };
 
 // {"type", "format", "value", ["chars",] ["encoding",] "recordBytes"}: the
@@ -565,6 +567,13 @@ void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
       PutJsonString(out, text);
     }
   }
+  if (walk.names) {
+    const HostNote note = walk.names->For(item);
+    if (note.kind != HostNote::None) {
+      out.Put(note.kind == HostNote::Name ? ",\"hostName\":" : ",\"hostValue\":");
+      PutJsonString(out, note.text);
+    }
+  }
   if (item.kind == Item::Field) out.Put('}');
   else out.Put(",\"children\":[");
 }
@@ -594,6 +603,7 @@ void PutTreeJson(TextBuffer& out, Walker& walker, Walk& walk) {
   for (int at = 1; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
+      if (walk.names) walk.names->For(item);
       // Closes every open node at its level or deeper; the outermost of
       // them keeps it. One that closes nothing is a child entry of its own.
       if (count > 1 && open[count - 1].level >= item.level) {
@@ -715,7 +725,8 @@ void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, 
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks) {
   PutDocumentHead(out, info);
   decode::Walker walker(data);
-  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  HostNames names(info.bytes, info.file);
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0, info.bytes ? &names : nullptr};
   PutTreeJson(out, walker, walk);
   PutDocumentTail(out, walk);
   if (rollbacks) *rollbacks = walk.rollbacks;
@@ -725,7 +736,8 @@ bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const Docume
                             size_t* rollbacks) {
   CheckedWalk walker(out, data);
   PutDocumentHead(out, info);
-  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  HostNames names(info.bytes, info.file);
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0, info.bytes ? &names : nullptr};
   PutTreeJson(out, walker, walk);
   PutDocumentTail(out, walk);
   if (rollbacks) *rollbacks = walk.rollbacks;

@@ -8,6 +8,7 @@
 
 #include "host/views/checked_walk.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "host/views/host_texts.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
@@ -202,6 +203,14 @@ __attribute__((noinline)) void PutHostText(TextBuffer& line, const ItemView& ite
   line.Put(Text(HostText::HostReadUtf16));
 }
 
+// What the host names or reads where the plug-in does not, marked as its own.
+void PutHostNote(TextBuffer& line, const HostNote& note) {
+  if (note.kind == HostNote::None) return;
+  line.Put(' ');
+  line.Put(Format(note.kind == HostNote::Name ? HostText::HostNamed : HostText::HostReadValue,
+                  TerminalUtf8(note.text).c_str()));
+}
+
 // One line of the tree, without its line end.
 void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
@@ -228,6 +237,7 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
+  if (facts && facts->names) PutHostNote(line, facts->names->For(item));
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the
@@ -252,7 +262,7 @@ class OpenNodes {
 // CheckedWalk) that makes a line. The items alternate between two places,
 // which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
-void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
+void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr, HostNames* names = nullptr) {
   OpenNodes open;
   ItemView slots[2];
   if (unicode) unicode->Follow(slots);
@@ -271,6 +281,7 @@ void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
         break;
       case Item::LevelEnd:
         open.CloseFrom(item.level);
+        if (names) names->For(item);
         break;
     }
   }
@@ -324,7 +335,7 @@ void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
         out.Put('\n');
         out.Block();
       },
-      facts ? facts->unicode : nullptr);
+      facts ? facts->unicode : nullptr, facts ? facts->names : nullptr);
 }
 
 }  // namespace
