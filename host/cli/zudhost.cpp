@@ -436,9 +436,12 @@ int RunTree(const Plugin& p, const Options& o) {
   return status;
 }
 
+// The size of a regular file; -1 for anything else (a folder, nothing).
 int64_t SizeOfFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  return in ? static_cast<int64_t>(in.tellg()) : -1;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
 }
 
 // What the document says beside its items.

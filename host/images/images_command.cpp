@@ -171,7 +171,7 @@ bool WriteDocumentImages(const std::string& outDir, const std::string& folder, c
   index["layers"] = std::move(layers);
   const std::string path = (dir / "layers.json").string();
   std::ofstream out(path, std::ios::binary);
-  out << host::JsonText(index, 1) << '\n';
+  out << host::JsonText(index) << '\n';
   out.close();
   if (!out) {
     failure("cannot write " + path);
