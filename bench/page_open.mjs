@@ -1,8 +1,8 @@
 // How long the pages of documents take to open in headless Chromium, with the
 // Layers, pixels and inspector panels and without them (the same page with
-// their block cut out): the median of five loads each, from navigation to the
-// load event, and the panels' own set-up time (which runs once the page is
-// open, not before its load event).
+// data-panels="off" on its root, which leaves them out): the median of five
+// loads each, from navigation to the load event, and the panels' own set-up
+// time (which runs once the page is open, not before its load event).
 //   node bench/page_open.mjs ZUDHOST FILE...
 // One JSON line per file: {"file", "without_ms", "with_ms", "panels_ms"}.
 import { spawn, execFileSync } from 'node:child_process';
@@ -49,9 +49,9 @@ const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
 for (const file of files) {
   const withPanels = path.join(work, 'with.html'), without = path.join(work, 'without.html');
   execFileSync(zudhost, ['--html', withPanels, file], { stdio: 'ignore' });
+  // The page without the panels: the same page with data-panels="off" on its root.
   const page = fs.readFileSync(withPanels, 'latin1');
-  const from = page.indexOf('<!-- ==== Layers, pixels and the data inspector'), to = page.lastIndexOf('</body>');
-  fs.writeFileSync(without, page.slice(0, from) + page.slice(to), 'latin1');
+  fs.writeFileSync(without, page.replace('<html lang="en">', '<html lang="en" data-panels="off">'), 'latin1');
   const a = [], b = [], panels = [];
   for (let i = 0; i < 5; i++) {
     a.push((await open(without))[0]);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/views/structure_labels.h"
 #include "record_reader/record_walker.h"
 
 namespace zud {
 namespace images {
 namespace {
+
+using namespace host::labels;
 
 struct TreeNode {
   std::string_view label;
@@ -170,7 +173,7 @@ LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
   size_t divider = blocks.Of("lsct");
   if (!divider) divider = blocks.Of("lsdk");
   uint64_t type = 0;
-  if (divider && t.Number(t.Child(divider, "Type"), type)) {
+  if (divider && t.Number(t.Child(divider, kSectionType), type)) {
     if (type == 1 || type == 2) return LayerKind::Group;
     if (type == 3) return LayerKind::GroupEnd;
   }
@@ -185,7 +188,7 @@ LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
 
 // The Pascal name of a layer record; it stands inside the blending ranges.
 std::string LayerName(const Tree& t, size_t record) {
-  size_t name = t.Find(record, "Layer name");
+  size_t name = t.Find(record, kLayerName);
   std::string_view bytes = t.Bytes(name);
   if (bytes.empty()) return {};
   const size_t n = static_cast<uint8_t>(bytes[0]);
@@ -194,33 +197,33 @@ std::string LayerName(const Tree& t, size_t record) {
 
 // The layer records of one layer info section and where their channels lie.
 void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
-  size_t structure = t.Child(section, "Layer structure");
+  size_t structure = t.Child(section, kLayerStructure);
   if (!structure) return;
-  const size_t data = t.Child(section, "Channel image data");
+  const size_t data = t.Child(section, kChannelImageData);
   uint64_t at = data && t[data].hasOffset ? t[data].offset : 0;
   if (!at && doc.layerProblem.empty()) doc.layerProblem = "the tree shows no channel image data";
   int count = 0;
-  if (t.Signed16(t.Child(structure, "Count"), count) && count < 0) doc.mergedAlpha = true;
+  if (t.Signed16(t.Child(structure, kLayerCount), count) && count < 0) doc.mergedAlpha = true;
   const size_t first = doc.layers.size();
   for (size_t record : t[structure].children) {
     const std::string_view label = t[record].label;
-    if (!StartsWith(label, "Layer records[")) continue;
+    if (!StartsWith(label, kLayerRecord)) continue;
     LayerRef layer;
-    layer.index = std::atoi(std::string(label.substr(14)).c_str());
+    layer.index = std::atoi(std::string(label.substr(sizeof kLayerRecord - 1)).c_str());
     layer.name = LayerName(t, record);
-    ReadRect(t, record, "Layer top", "Layer left", "Layer bottom", "Layer right", layer.rect);
+    ReadRect(t, record, kLayerTop, kLayerLeft, kLayerBottom, kLayerRight, layer.rect);
     uint64_t value = 0;
-    if (t.Number(t.Child(record, "Flags"), value)) layer.visible = (value & 2) == 0;
-    if (t.Number(t.Child(record, "Opacity"), value)) layer.opacity = static_cast<int>(value);
-    layer.blendMode = std::string(t.Bytes(t.Child(record, "Blend mode key")).substr(0, 4));
+    if (t.Number(t.Child(record, kLayerFlags), value)) layer.visible = (value & 2) == 0;
+    if (t.Number(t.Child(record, kOpacity), value)) layer.opacity = static_cast<int>(value);
+    layer.blendMode = std::string(t.Bytes(t.Child(record, kBlendModeKey)).substr(0, 4));
     LayerBlocks blocks;
     for (size_t k : t[record].children) {
-      const size_t key = t.Child(k, "Key");
-      if (key && t.Child(k, "Signature") && t[key].size == 4) blocks.byKey.emplace_back(t.Bytes(key), k);
+      const size_t key = t.Child(k, kBlockKey);
+      if (key && t.Child(k, kBlockSignature) && t[key].size == 4) blocks.byKey.emplace_back(t.Bytes(key), k);
     }
     layer.kind = KindOf(t, blocks);
     if (size_t luni = blocks.Of("luni")) {
-      const std::string_view bytes = t.Bytes(t.Child(luni, "Unicode layer name"));
+      const std::string_view bytes = t.Bytes(t.Child(luni, kUnicodeLayerName));
       if (bytes.size() >= 4) {
         const uint64_t units = uint64_t{static_cast<uint8_t>(bytes[0])} << 24 | static_cast<uint8_t>(bytes[1]) << 16 |
                                static_cast<uint8_t>(bytes[2]) << 8 | static_cast<uint8_t>(bytes[3]);
@@ -231,19 +234,19 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
       }
     }
     for (size_t info : t[record].children) {
-      if (!StartsWith(t[info].label, "Channel length Info[")) continue;
+      if (!StartsWith(t[info].label, kChannelInfo)) continue;
       ChannelRef c;
       uint64_t length = 0;
-      if (!t.Signed16(t.Child(info, "Channel ID"), c.id) || !t.Number(t.Child(info, "Length"), length)) continue;
+      if (!t.Signed16(t.Child(info, kChannelId), c.id) || !t.Number(t.Child(info, kChannelLength), length)) continue;
       c.offset = at;
       c.length = length;
       if (at) at = length > UINT64_MAX - at ? 0 : at + length;
       layer.channels.push_back(c);
     }
-    if (size_t mask = t.Child(record, "Layer mask data")) {
+    if (size_t mask = t.Child(record, kLayerMask)) {
       uint64_t size = 0;
-      layer.hasMask = t.Number(t.Child(mask, "Size"), size) && size >= 20 &&
-                      ReadRect(t, mask, "Top", "Left", "Bottom", "Right", layer.mask);
+      layer.hasMask = t.Number(t.Child(mask, kMaskSize), size) && size >= 20 &&
+                      ReadRect(t, mask, kMaskTop, kMaskLeft, kMaskBottom, kMaskRight, layer.mask);
     }
     doc.layers.push_back(std::move(layer));
   }
@@ -277,11 +280,11 @@ const char* LayerKindName(LayerKind kind) {
 
 bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages& doc, std::string& error) {
   const Tree t(analyzed, file);
-  const size_t header = t.Child(t.Root(), "File header section");
+  const size_t header = t.Child(t.Root(), kFileHeader);
   uint64_t version, channels, rows, columns, depth, mode;
-  if (!header || !t.Number(t.Child(header, "Version"), version) || !t.Number(t.Child(header, "Channels"), channels) ||
-      !t.Number(t.Child(header, "Rows"), rows) || !t.Number(t.Child(header, "Columns"), columns) ||
-      !t.Number(t.Child(header, "Depth"), depth) || !t.Number(t.Child(header, "Mode"), mode)) {
+  if (!header || !t.Number(t.Child(header, kVersion), version) || !t.Number(t.Child(header, kChannels), channels) ||
+      !t.Number(t.Child(header, kRows), rows) || !t.Number(t.Child(header, kColumns), columns) ||
+      !t.Number(t.Child(header, kDepth), depth) || !t.Number(t.Child(header, kMode), mode)) {
     error = "the tree shows no document header";
     return false;
   }
@@ -291,8 +294,8 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   doc.width = static_cast<uint32_t>(columns);
   doc.depth = static_cast<int>(depth);
   doc.mode = static_cast<int>(mode);
-  if (size_t colors = t.Child(t.Root(), "Color mode data section")) {
-    if (size_t data = t.Child(colors, "Color data")) {
+  if (size_t colors = t.Child(t.Root(), kColorModeData)) {
+    if (size_t data = t.Child(colors, kColorData)) {
       const std::string_view bytes = t.Bytes(data);
       doc.palette.assign(bytes.begin(), bytes.end());
     }
@@ -300,14 +303,14 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   // An indexed document's transparent color (the resource's two bytes), and
   // whether resources name or identify the extra channels.
   bool channelsNamed = false;
-  if (size_t resources = t.Child(t.Root(), "Image resources section")) {
+  if (size_t resources = t.Child(t.Root(), kImageResources)) {
     for (size_t block : t[resources].children) {
       uint64_t id = 0, index = 0;
-      if (!t.Number(t.Child(block, "ID"), id)) continue;
+      if (!t.Number(t.Child(block, kResourceId), id)) continue;
       if (id == 1006 || id == 1045 || id == 1053) channelsNamed = true;
       if (id != 1047 || doc.mode != kIndexed) continue;
       const std::vector<size_t>& parts = t[block].children;
-      const auto size = std::find(parts.begin(), parts.end(), t.Child(block, "Size"));
+      const auto size = std::find(parts.begin(), parts.end(), t.Child(block, kResourceSize));
       if (size == parts.end() || size + 1 == parts.end()) continue;
       const std::string_view bytes = t.Bytes(*(size + 1));
       if (bytes.size() < 2) continue;
@@ -316,17 +319,17 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
     }
   }
   std::vector<size_t> sections;
-  if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) t.FindAll(layers, "Layer info section", sections);
+  if (size_t layers = t.Child(t.Root(), kLayerAndMask)) t.FindAll(layers, kLayerInfo, sections);
   for (size_t s : sections) ReadLayerInfo(t, s, doc);
-  if (size_t layers = t.Child(t.Root(), "Layer and mask infomation section")) {
+  if (size_t layers = t.Child(t.Root(), kLayerAndMask)) {
     for (size_t block : t[layers].children) {
-      const std::string_view key = t.Bytes(t.Child(block, "Key"));
+      const std::string_view key = t.Bytes(t.Child(block, kBlockKey));
       if (key == "Mtrn" || key == "Mt16" || key == "Mt32") doc.mergedAlpha = true;
     }
   }
   if (!channelsNamed && doc.mode != kMultichannel && doc.channels > static_cast<uint32_t>(ColorChannelsOf(doc.mode))) doc.mergedAlpha = true;
-  if (size_t image = t.Child(t.Root(), "Image Data Section")) {
-    if (size_t compression = t.Child(image, "Compression"); compression && t[compression].hasOffset) {
+  if (size_t image = t.Child(t.Root(), kImageData)) {
+    if (size_t compression = t.Child(image, kCompression); compression && t[compression].hasOffset) {
       doc.hasComposite = true;
       doc.compositeOffset = t[compression].offset;
     }

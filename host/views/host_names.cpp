@@ -7,6 +7,7 @@
 #include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
+#include "host/views/structure_labels.h"
 
 namespace zud {
 namespace host {
@@ -160,11 +161,11 @@ HostNote HostNames::For(const ItemView& item) {
       while (open_ && levels_[open_ - 1] >= item.level) --open_;
       if (open_ < 16) {
         levels_[open_] = item.level;
-        resourceBlock_[open_] = StartsWith(item.label, "Image resource block");
+        resourceBlock_[open_] = StartsWith(item.label, labels::kResourceBlock);
         ++open_;
       }
       // A tagged block: its signature, then its key.
-      if (item.label == "Unkown key" && file_ && item.hasOffset && item.hasSize && item.size >= 8) {
+      if (item.label == labels::kUnknownKey && file_ && item.hasOffset && item.hasSize && item.size >= 8) {
         const std::string_view key = file_->At(item.offset + 4, 4);
         Encoding used;
         if (key.size() == 4) note = {HostNote::Name, DecodeChars(key, false, &used)};
@@ -173,12 +174,12 @@ HostNote HostNames::For(const ItemView& item) {
     }
     case Item::Field: break;
   }
-  if (item.label == "ID") {
+  if (item.label == labels::kResourceId) {
     if (!open_ || !resourceBlock_[open_ - 1]) return note;
     const FirstValue v = ValueOf(item);
     if (!v.has || v.text) return note;
     if (const char* name = HostResourceName(static_cast<uint32_t>(v.value))) note = {HostNote::Name, name};
-  } else if (item.label == "Channel ID") {
+  } else if (item.label == labels::kChannelId) {
     const int mode = Mode();
     if (mode < 0 || mode == 3) return note;  // the plug-in's names are RGB's
     const FirstValue v = ValueOf(item);

@@ -297,6 +297,58 @@ async function truthChecks(tab, docBytes) {
   d = await details();
   check(d.includes('種類') && d.includes('zudhost がファイルの UTF-16 から読んだ値'), 'so do the details: ' + d);
   check(await tab.eval(`document.querySelector('#reportBox summary').textContent`) === 'レポート', 'and the report heading');
+  await noEnglishOnTheJapanesePage(tab);
+}
+
+// What the page says in its own words, gathered while its panels are used:
+// every text and every placeholder, title, label and alt outside what shows
+// the file (the tree, the hex rows, the report, names and values).
+const ownWordsOfThePage = `(() => {
+  const file = '#tree, #hexRows, #report, #title, #results .hit, .lname, #zudInspTable td, #details .title, #details .path, #details tr:not(:first-child) td:nth-child(2), script, style';
+  const out = [];
+  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+  for (let n = walk.currentNode; n; n = walk.nextNode()) {
+    const el = n.nodeType === 1 ? n : n.parentElement;
+    if (el.closest(file)) continue;
+    if (n.nodeType === 3) { if (n.textContent.trim()) out.push(n.textContent.trim()); continue; }
+    for (const a of ['placeholder', 'title', 'aria-label', 'alt']) if (n.hasAttribute(a)) out.push(n.getAttribute(a));
+  }
+  return out;
+})()`;
+async function ownWordsWhileUsed(tab, file, lang) {
+  await tab.open(page('words-' + lang, file, ['--lang', lang]));
+  await tab.eval('window.zudImages.ready');
+  const words = new Set(await tab.eval(ownWordsOfThePage));
+  const more = async () => { for (const w of await tab.eval(ownWordsOfThePage)) words.add(w); };
+  await tab.eval(`window.zudPage.select(window.zudPage.items.find((it) => it.j.label === 'Unicode layer name').id)`);
+  await more();
+  await tab.click(`document.querySelector('#zudLayers .lyr')`);
+  await waitForPixels(tab);
+  await more();
+  await tab.eval(`window.zudImages.goTo('zz')`);
+  await more();
+  await tab.eval(`window.zudPage.select(window.zudPage.items.find((it) => it.j.label === 'File header section').id)`);
+  await more();
+  return [...words].join('\n');
+}
+
+// A --lang ja page holds none of zudhost's English: the English of every page
+// text (its pieces between the places it fills) is looked for in what the
+// page says of its own, and found on the English page, which shows the
+// search can find them.
+async function noEnglishOnTheJapanesePage(tab) {
+  const names = path.join(work, 'names.psd');
+  await tab.open(page('words-texts', names));
+  const english = Object.values(await tab.eval(`JSON.parse(document.getElementById('zud-data').textContent).texts`));
+  const pieces = [...new Set(english.flatMap((t) => t.split(/\{\d\}/)).map((p) => p.trim()).filter((p) => /[A-Za-z]{3}/.test(p)))];
+  const en = await ownWordsWhileUsed(tab, names, 'en');
+  const ja = await ownWordsWhileUsed(tab, names, 'ja');
+  const onEnglish = pieces.filter((p) => en.includes(p));
+  check(['Layers', 'Pixels', 'Data inspector', 'Go to offset', 'Next undissected', 'big-endian', 'pixel', 'node', 'is no offset in this file']
+          .every((p) => onEnglish.some((o) => o.includes(p))), 'the English page shows the English texts looked for: ' + onEnglish.length + ' of ' + pieces.length);
+  const left = pieces.filter((p) => ja.includes(p));
+  check(left.length === 0, 'the Japanese page shows none of them: ' + JSON.stringify(left));
+  check(tab.errors.length === 0, 'no console errors on the Japanese page: ' + JSON.stringify(tab.errors));
 }
 
 // ---- Layers, pixels and the data inspector ----
@@ -398,6 +450,9 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
     const kinds = await tab.eval(`Array.from(document.querySelectorAll('#zudLayers .lyr')).map((d) => d.querySelector('.lname').textContent + ': ' + d.querySelector('.kind').textContent)`);
     check(JSON.stringify(kinds) === JSON.stringify(['▾ clipping: group', 'blue: pixel', 'red: pixel', 'base: pixel', 'bg: pixel']),
           'the panel shows the group with its layers top down and their kinds: ' + JSON.stringify(kinds));
+    await shapeLayers(tab);
+    await tab.open(page('corpus', corpus));
+    await tab.eval('window.zudImages.ready');
     await tab.click(`Array.from(document.querySelectorAll('#zudLayers .lyr')).find((d) => d.querySelector('.lname').textContent === 'red')`);
     s = await waitForPixels(tab);
     check(s[0] === 'shown' && s[1] === 225 && s[2] === 424, 'the layer "red" shows at its 225 × 424: ' + s);
@@ -405,6 +460,30 @@ async function layersPixelsAndInspector(tab, docBytes, docFile) {
     const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(path.join(artifactDir, 'zudhost_page_layers.png'), Buffer.from(shot.data, 'base64'));
     check(tab.errors.length === 0, 'no console errors on the corpus page: ' + JSON.stringify(tab.errors));
+  }
+}
+
+// Documents with shape layers: the kinds the Layers panel gives its layers
+// against those psd-tools gives (its "type" is our "text"), in any order.
+async function shapeLayers(tab) {
+  const corpus = path.resolve(buildDir, '../../shared/corpus');
+  for (const name of ['psd-agpsd-group-drop-shadows-src.psd', 'psd-psdtools-double-stroke-effects.psd']) {
+    const file = path.join(corpus, name);
+    let kinds;
+    try {
+      kinds = JSON.parse(execFileSync('/usr/bin/python3', ['-c', `import sys, json
+from psd_tools import PSDImage
+print(json.dumps([l.kind for l in PSDImage.open(sys.argv[1]).descendants(include_clip=False)]))`, file], { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
+    } catch (e) {
+      console.log('SKIP the shape layers of ' + name + ' (no such file or no psd-tools)');
+      continue;
+    }
+    await tab.open(page('shapes', file));
+    await tab.eval('window.zudImages.ready');
+    const shown = await tab.eval(`Array.from(document.querySelectorAll('#zudLayers .lyr .kind')).map((k) => k.textContent)`);
+    const want = kinds.map((k) => (k === 'type' ? 'text' : k));
+    check(want.includes('shape') && JSON.stringify([...shown].sort()) === JSON.stringify([...want].sort()),
+          name + ': the Layers panel gives the kinds psd-tools gives, shapes included: ' + JSON.stringify(shown) + ' / ' + JSON.stringify(want));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "host/images/channel_decoder.h"
 #include "host/images/image_decoder.h"
 #include "host/images/image_finder.h"
+#include "tests/support/channel_cases.h"
 #include "tests/support/harness.h"
 #include "tests/support/layer_fixtures.h"
 
@@ -24,14 +25,6 @@ using images::DocumentImages;
 using images::Rgba;
 
 typedef std::vector<uint8_t> Bytes;
-
-Bytes Zip(const Bytes& raw) {
-  uLongf size = compressBound(raw.size());
-  Bytes out(size);
-  EXPECT_EQ(compress2(out.data(), &size, raw.data(), raw.size(), 9), Z_OK);
-  out.resize(size);
-  return out;
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -90,22 +83,6 @@ Bytes Composite(const Doc& d, std::string* error = nullptr) {
   return out.pixels;
 }
 
-Bytes U16s(std::initializer_list<uint16_t> values) {
-  Bytes out;
-  for (uint16_t v : values) out.push_back(static_cast<uint8_t>(v >> 8)), out.push_back(static_cast<uint8_t>(v));
-  return out;
-}
-
-Bytes F32s(std::initializer_list<float> values) {
-  Bytes out;
-  for (float f : values) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-  }
-  return out;
-}
-
 TEST(ImageDecoding, EveryColorModeAndDepthOfTheCompositeToRgba) {
   Bytes palette(768, 0);
   palette[5] = 50, palette[256 + 5] = 60, palette[512 + 5] = 70;
@@ -129,9 +106,9 @@ TEST(ImageDecoding, EveryColorModeAndDepthOfTheCompositeToRgba) {
        {10, 20, 30, 255, 200, 100, 0, 255}},
       {"RGB with a named alpha channel left out of the color", named(doc(3, 8, 4, {1, 2, 3, 4, 5, 6, 9, 9})),
        {1, 3, 5, 255, 2, 4, 6, 255}},
-      {"grayscale, 16 bits by the high byte", doc(1, 16, 1, U16s({0x1234, 0xFF00})), {0x12, 0x12, 0x12, 255, 255, 255, 255, 255}},
-      {"grayscale, 32-bit floats clamped", doc(1, 32, 1, F32s({0.5f, 2.0f})), {128, 128, 128, 255, 255, 255, 255, 255}},
-      {"grayscale, negative floats to black", doc(1, 32, 1, F32s({-1.0f, 0.0f})), {0, 0, 0, 255, 0, 0, 0, 255}},
+      {"grayscale, 16 bits by the high byte", doc(1, 16, 1, BigEndian16({0x1234, 0xFF00})), {0x12, 0x12, 0x12, 255, 255, 255, 255, 255}},
+      {"grayscale, 32-bit floats clamped", doc(1, 32, 1, BigEndianFloats({0.5f, 2.0f})), {128, 128, 128, 255, 255, 255, 255, 255}},
+      {"grayscale, negative floats to black", doc(1, 32, 1, BigEndianFloats({-1.0f, 0.0f})), {0, 0, 0, 255, 0, 0, 0, 255}},
       // Stored as 255 minus the ink: all 255 is paper white; K 0 is black;
       // full cyan takes the red away.
       {"CMYK, no ink and full black", doc(4, 8, 4, {255, 255, 255, 255, 255, 255, 255, 0}),
@@ -188,7 +165,7 @@ TEST(ImageDecoding, ZipWithPredictionAt8And16And32Bits) {
   // 00 00 | 00 00, then as deltas along the row.
   const Case cases[] = {
       {"8 bits", 8, {10, 5, 250}, {10, 15, 9}},
-      {"16 bits", 16, U16s({0x1000, 0x0100, 0xF000}), {0x10, 0x11, 0x01}},
+      {"16 bits", 16, BigEndian16({0x1000, 0x0100, 0xF000}), {0x10, 0x11, 0x01}},
       {"32 bits", 32, {0x3E, 0x01, 0x41, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00}, {64, 255, 0}},
   };
   for (const Case& c : cases) {
@@ -201,7 +178,7 @@ TEST(ImageDecoding, ZipWithPredictionAt8And16And32Bits) {
     if (c.depth == 32) stored.resize(8);
     Bytes want = c.want;
     if (c.depth == 32) want.resize(2);
-    const Bytes zipped = Zip(stored);
+    const Bytes zipped = Zipped(stored);
     Bytes unpacked;
     std::string error;
     ASSERT_TRUE(images::Unpack(zipped.data(), zipped.size(), images::kZipPredicted, shape, 1, 1, unpacked, error))
@@ -246,8 +223,8 @@ TEST(ImageDecoding, LayerChannelsInTheirCompressionsWithTransparencyAndUserMask)
   d.layers = LayerSection({1, 2, 2, 4},  // 2 x 1 at (2, 1)
                           {{-1, Stored(1, {0, 2, 0xFF, 128})},  // PackBits: one run of 2
                            {0, Stored(0, {10, 11})},
-                           {1, Stored(2, Zip({20, 21}))},
-                           {2, Stored(3, Zip({30, 1}))},  // prediction: 30, 31
+                           {1, Stored(2, Zipped({20, 21}))},
+                           {2, Stored(3, Zipped({30, 1}))},  // prediction: 30, 31
                            {-2, Stored(0, {0, 200})}},
                           &mask);
   std::string file;
@@ -326,7 +303,7 @@ TEST(ImageDecoding, TheCompositeCarriesTheMergedTransparencyAndTheTransparentInd
 }
 
 TEST(ImageDecoding, DamagedChannelDataGivesAMessageForThatImage) {
-  const Bytes zipped = Zip(Bytes(64, 7));
+  const Bytes zipped = Zipped(Bytes(64, 7));
   const Bytes cut(zipped.begin(), zipped.begin() + zipped.size() / 2);
   struct Case {
     const char* what;
@@ -358,6 +335,25 @@ TEST(ImageDecoding, DamagedChannelDataGivesAMessageForThatImage) {
     EXPECT_FALSE(images::DecodeLayer(doc, doc.layers[0], file, out, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_TRUE(out.pixels.empty());
+  }
+}
+
+// The cases the page's decoder is held to as well (tests/page/pixels.test.mjs).
+TEST(ImageDecoding, TheChannelCasesThePageSharesDecodeOrGiveTheirMessage) {
+  for (const ChannelCase& c : ChannelCases()) {
+    SCOPED_TRACE(c.what);
+    images::ChannelShape shape;
+    shape.width = c.width, shape.height = c.height, shape.depth = c.depth, shape.rowCountBytes = c.rowCountBytes;
+    std::vector<uint8_t> out;
+    std::string error;
+    const bool ok = images::DecodeEightBit(c.stored.data(), c.stored.size(), c.compression, shape, c.planes, c.keep, out, error);
+    if (c.error.empty()) {
+      EXPECT_TRUE(ok) << error;
+      EXPECT_EQ(out, c.want);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
   }
 }
 
