@@ -147,6 +147,8 @@ const HostTextRow kRows[] = {
     {T::PageFileBytes, "fileBytes", "bytes in the file", "ファイルのバイト"},
     {T::PageRecordBytes, "recordBytes", "bytes in the record", "レコードのバイト"},
     {T::PageHostRead, "hostRead", "read by zudhost from the file's UTF-16", "zudhost がファイルの UTF-16 から読んだ値"},
+    {T::PageHostNamed, "hostNamed", "named by zudhost", "zudhost による名前"},
+    {T::PageHostValue, "hostValue", "read by zudhost", "zudhost が読んだ値"},
     {T::PageEncoding, "encoding", "decoded as", "文字コード"},
     {T::PageWarnings, "warnings", "Warnings", "警告"},
     {T::PageRollbacks, "rollbacks", "{0} descriptor block(s) not dissected: the guard rolled them back",

@@ -99,6 +99,8 @@ enum class HostText : int {
   PageFileBytes,
   PageRecordBytes,
   PageHostRead,
+  PageHostNamed,
+  PageHostValue,
   PageEncoding,
   PageWarnings,
   PageRollbacks,
