@@ -150,54 +150,54 @@ int HostNames::Mode() {
   return mode_;
 }
 
-HostNote HostNames::For(const ItemView& item) {
-  HostNote note;
-  switch (item.kind) {
-    case Item::Root: return note;
-    case Item::LevelEnd:
-      while (open_ && levels_[open_ - 1] >= item.level) --open_;
-      return note;
-    case Item::Node: {
-      while (open_ && levels_[open_ - 1] >= item.level) --open_;
-      if (open_ < 16) {
-        levels_[open_] = item.level;
-        resourceBlock_[open_] = StartsWith(item.label, labels::kResourceBlock);
-        ++open_;
-      }
-      // A tagged block: its signature, then its key.
-      if (item.label == labels::kUnknownKey && file_ && item.hasOffset && item.hasSize && item.size >= 8) {
-        const std::string_view key = file_->At(item.offset + 4, 4);
-        Encoding used;
-        if (key.size() == 4) note = {HostNote::Name, DecodeChars(key, false, &used)};
-      }
-      return note;
-    }
-    case Item::Field: break;
+bool HostNames::OpenNode(const ItemView& item, HostNote& note) {
+  while (open_ && levels_[open_ - 1] >= item.level) --open_;
+  if (open_ < 16) {
+    levels_[open_] = item.level;
+    resourceBlock_[open_] = StartsWith(item.label, labels::kResourceBlock);
+    ++open_;
   }
+  // A tagged block: its signature, then its key.
+  if (item.label != labels::kUnknownKey || !file_ || !item.hasOffset || !item.hasSize || item.size < 8) return false;
+  const std::string_view key = file_->At(item.offset + 4, 4);
+  if (key.size() != 4) return false;
+  Encoding used;
+  note = {HostNote::Name, DecodeChars(key, false, &used)};
+  return true;
+}
+
+bool HostNames::Field(const ItemView& item, HostNote& note) {
   if (item.label == labels::kResourceId) {
-    if (!open_ || !resourceBlock_[open_ - 1]) return note;
+    if (!open_ || !resourceBlock_[open_ - 1]) return false;
     const FirstValue v = ValueOf(item);
-    if (!v.has || v.text) return note;
-    if (const char* name = HostResourceName(static_cast<uint32_t>(v.value))) note = {HostNote::Name, name};
-  } else if (item.label == labels::kChannelId) {
-    const int mode = Mode();
-    if (mode < 0 || mode == 3) return note;  // the plug-in's names are RGB's
-    const FirstValue v = ValueOf(item);
-    if (!v.has) return note;
-    if (const char* name = HostChannelName(mode, static_cast<int>(static_cast<int64_t>(v.value))))
-      note = {HostNote::Name, name};
-  } else if (colorTable_ && item.label == "Unkown data" && file_ && item.hasOffset && item.offset == 768 &&
-             item.hasSize && item.size == 4) {
-    // After the 256 colors: the number of colors used and the transparent
-    // one (0xFFFF: none).
-    const std::string_view b = file_->At(768, 4);
-    if (b.size() != 4) return note;
-    const unsigned count = BigEndian(b.substr(0, 2)), transparent = BigEndian(b.substr(2, 2));
-    note.kind = HostNote::Value;
-    note.text = transparent == 0xFFFF ? Format(HostText::HostColorTableCount, count)
-                                      : Format(HostText::HostColorTable, count, transparent);
+    if (!v.has || v.text) return false;
+    const char* name = HostResourceName(static_cast<uint32_t>(v.value));
+    if (!name) return false;
+    note = {HostNote::Name, name};
+    return true;
   }
-  return note;
+  if (item.label == labels::kChannelId) {
+    const int mode = Mode();
+    if (mode < 0 || mode == 3) return false;  // the plug-in's names are RGB's
+    const FirstValue v = ValueOf(item);
+    if (!v.has) return false;
+    const char* name = HostChannelName(mode, static_cast<int>(static_cast<int64_t>(v.value)));
+    if (!name) return false;
+    note = {HostNote::Name, name};
+    return true;
+  }
+  if (!colorTable_ || item.label != "Unkown data" || !file_ || !item.hasOffset || item.offset != 768 ||
+      !item.hasSize || item.size != 4)
+    return false;
+  // After the 256 colors: the number of colors used and the transparent one
+  // (0xFFFF: none).
+  const std::string_view b = file_->At(768, 4);
+  if (b.size() != 4) return false;
+  const unsigned count = BigEndian(b.substr(0, 2)), transparent = BigEndian(b.substr(2, 2));
+  note.kind = HostNote::Value;
+  note.text = transparent == 0xFFFF ? Format(HostText::HostColorTableCount, count)
+                                    : Format(HostText::HostColorTable, count, transparent);
+  return true;
 }
 
 }  // namespace host

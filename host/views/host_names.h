@@ -45,9 +45,25 @@ class HostNames {
   // `path` for the kind of file (a color table by its extension).
   HostNames(const FileBytes* file, std::string_view path);
 
-  HostNote For(const decode::ItemView& item);
+  // False (at once, for most items) when the host has nothing to say.
+  bool For(const decode::ItemView& item, HostNote& note) {
+    switch (item.kind) {
+      case decode::Item::Root: return false;
+      case decode::Item::LevelEnd:
+        while (open_ && levels_[open_ - 1] >= item.level) --open_;
+        return false;
+      case decode::Item::Node: return OpenNode(item, note);
+      case decode::Item::Field: break;
+    }
+    // Only these labels: "ID", "Channel ID", "Unkown data".
+    const size_t n = item.label.size();
+    if (n != 2 && n != 10 && n != 11) return false;
+    return Field(item, note);
+  }
 
  private:
+  bool OpenNode(const decode::ItemView& item, HostNote& note);
+  bool Field(const decode::ItemView& item, HostNote& note);
   int Mode();
   const FileBytes* file_;
   bool colorTable_;

@@ -204,7 +204,7 @@ __attribute__((noinline)) void PutHostText(TextBuffer& line, const ItemView& ite
 }
 
 // What the host names or reads where the plug-in does not, marked as its own.
-void PutHostNote(TextBuffer& line, const HostNote& note) {
+__attribute__((noinline)) void PutHostNote(TextBuffer& line, const HostNote& note) {
   if (note.kind == HostNote::None) return;
   line.Put(' ');
   line.Put(Format(note.kind == HostNote::Name ? HostText::HostNamed : HostText::HostReadValue,
@@ -237,7 +237,10 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
-  if (facts && facts->names) PutHostNote(line, facts->names->For(item));
+  if (facts && facts->names) {
+    HostNote note;
+    if (facts->names->For(item, note)) PutHostNote(line, note);
+  }
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the
@@ -281,7 +284,10 @@ void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr, Ho
         break;
       case Item::LevelEnd:
         open.CloseFrom(item.level);
-        if (names) names->For(item);
+        if (names) {
+          HostNote none;
+          names->For(item, none);
+        }
         break;
     }
   }
