@@ -167,8 +167,8 @@ struct LayerBlocks {
 };
 
 // A group is a section divider of type 1 or 2 (open or closed folder), its
-// end one of type 3; text, a smart object, a shape (its fill with a vector
-// origination or a vector mask) and adjustments by their blocks.
+// end one of type 3; text, a smart object, a shape and adjustments by their
+// blocks, by the same rule as the page's Layers panel.
 LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
   size_t divider = blocks.Of("lsct");
   if (!divider) divider = blocks.Of("lsdk");
@@ -179,8 +179,8 @@ LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
   }
   if (blocks.Has("TySh") || blocks.Has("tySh")) return LayerKind::Text;
   if (blocks.Has("SoLd") || blocks.Has("PlLd") || blocks.Has("SoLE")) return LayerKind::SmartObject;
-  const bool fill = blocks.Has("SoCo") || blocks.Has("GdFl") || blocks.Has("PtFl");
-  if (blocks.Has("vscg") || (fill && (blocks.Has("vmsk") || blocks.Has("vsms")))) return LayerKind::Shape;
+  // A shape layer keeps its fill in its vector stroke content block.
+  if (blocks.Has("vscg")) return LayerKind::Shape;
   for (std::string_view key : kAdjustmentKeys)
     if (blocks.Has(key)) return LayerKind::Adjustment;
   return LayerKind::Pixel;
