@@ -291,9 +291,6 @@ void PrintReport(const std::string& report) {
   }
 }
 
-// Through the plug-in; with --partial through the analysis core built in,
-// which keeps what a failed run wrote. What the analysis writes to standard
-// error meanwhile (its warning box) is kept as the file's warnings.
 int64_t SizeOfFile(const std::string& file);
 
 // Where an analysis through the plug-in failed at or past the end of the
@@ -319,6 +316,10 @@ std::string KeptFailure(const std::string& file, const Analysis& a, const std::s
                                zud::host::OpenNodeLabel(a.data).c_str()) + ")";
 }
 
+// Through the plug-in; with --partial through the analysis core built in,
+// which keeps what a failed run wrote. What the analysis writes to standard
+// error meanwhile (its warning box) is kept as the file's warnings. A cut file's
+// message says so; with --partial the fields past its end are left out.
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
   zud::host::StderrCapture capture;
   Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
@@ -463,10 +464,9 @@ void FillDocumentInfo(const std::string& file, const Analysis& a, const std::str
 
 // The analysis and what the document says beside its items; false (with the
 // failure reported) when there is none to give, `shown` false when nothing
-// can be shown. With `checkLater` the data of a successful run is left for
-// the writer to check as it writes.
+// can be shown.
 bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
-                        zud::host::DocumentInfo& info, bool& shown, bool checkLater = false) {
+                        zud::host::DocumentInfo& info, bool& shown) {
   std::string error;
   shown = false;
   if (!Admit(p, file, error)) {
@@ -474,7 +474,7 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
     return false;
   }
   a = AnalyzeFile(p, o, file, true);
-  shown = (a.ok && checkLater) || Shows(a, error);
+  shown = Shows(a, error);
   if (!shown) {
     ReportFailure(file, error);
     return false;
@@ -507,21 +507,18 @@ int RunJson(const Plugin& p, const Options& o) {
       failed(FailureReason::Refused, Format(HostText::NotRead, v.refused.c_str()));
       continue;
     }
-    Analysis a;
-    zud::host::DocumentInfo info;
-    zud::host::FileBytes bytes(file);
-    info.bytes = &bytes;
-    bool shown = false;
-    // Admitted already: the analysis alone, its failure said by the line.
+    // A successful run's data is checked as it is written.
+    const Analysis a = AnalyzeFile(p, o, file, true);
     std::string error;
-    a = AnalyzeFile(p, o, file, true);
-    shown = a.ok || Shows(a, error);
-    if (!shown) {
+    if (!a.ok && !Shows(a, error)) {
       ReportWarnings(file, a, 0);
       failed(FailureReason::Failed, error.empty() ? a.error : error);
       continue;
     }
-    FillDocumentInfo(file, a, a.ok ? std::string() : error, info);
+    zud::host::DocumentInfo info;
+    zud::host::FileBytes bytes(file);
+    info.bytes = &bytes;
+    FillDocumentInfo(file, a, error, info);
     if (!a.ok) {
       zud::host::PutDocumentJson(out, a.data, info);
       ReportFailure(file, KeptFailure(file, a, error));
