@@ -1,6 +1,7 @@
 #include "host/views/host_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 
@@ -186,8 +187,32 @@ bool HostNames::Field(const ItemView& item, HostNote& note) {
     note = {HostNote::Name, name};
     return true;
   }
-  if (!colorTable_ || item.label != "Unkown data" || !file_ || !item.hasOffset || item.offset != 768 ||
-      !item.hasSize || item.size != 4)
+  return false;
+}
+
+int HostNames::UsedColors() {
+  if (usedColors_ != -2) return usedColors_;
+  const std::string_view b = file_ ? file_->At(768, 4) : std::string_view();
+  usedColors_ = b.size() == 4 ? static_cast<int>(BigEndian(b.substr(0, 2))) : -1;
+  if (b.size() == 4) transparent_ = static_cast<int>(BigEndian(b.substr(2, 2)));
+  return usedColors_;
+}
+
+bool HostNames::ColorTableField(const ItemView& item, HostNote& note) {
+  // The colors: "Coror[N]", N from 0; those past the count are not used,
+  // and one may be the transparent color.
+  if (StartsWith(item.label, "Coror[")) {
+    const int used = UsedColors();
+    const int n = std::atoi(std::string(item.label.substr(6)).c_str());
+    if (used < 0) return false;
+    note.kind = HostNote::Value;
+    if (n >= used && used < 256) note.text = Format(HostText::HostColorUnused, static_cast<unsigned>(used));
+    else if (n == transparent_) note.text = Text(HostText::HostColorTransparent);
+    else return false;
+    return true;
+  }
+  if (item.label != "Unkown data" || !file_ || !item.hasOffset || item.offset != 768 || !item.hasSize ||
+      item.size != 4)
     return false;
   // After the 256 colors: the number of colors used and the transparent one
   // (0xFFFF: none).

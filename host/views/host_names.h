@@ -5,7 +5,8 @@
 //   - channel IDs 0 and up by the document's color mode, where the plug-in
 //     calls them red, green and blue whatever the mode;
 //   - a color table's trailer (its color count and transparent index),
-//     which the plug-in shows as "Unkown data".
+//     which the plug-in shows as "Unkown data", and the colors past the
+//     count, which are not used.
 // The views mark each as the host's: "[named by zudhost: FMsk]" in the
 // tree, "hostName" / "hostValue" in JSON, in italics on the page.
 #pragma once
@@ -55,7 +56,8 @@ class HostNames {
       case decode::Item::Node: return OpenNode(item, note);
       case decode::Item::Field: break;
     }
-    // Only these labels: "ID", "Channel ID", "Unkown data".
+    if (colorTable_) return ColorTableField(item, note);
+    // Only these labels: "ID", "Channel ID" (and a color table's).
     const size_t n = item.label.size();
     if (n != 2 && n != 10 && n != 11) return false;
     return Field(item, note);
@@ -64,10 +66,14 @@ class HostNames {
  private:
   bool OpenNode(const decode::ItemView& item, HostNote& note);
   bool Field(const decode::ItemView& item, HostNote& note);
+  bool ColorTableField(const decode::ItemView& item, HostNote& note);
+  int UsedColors();
   int Mode();
   const FileBytes* file_;
   bool colorTable_;
   int mode_ = -2;  // the document's color mode once read; -1: not a document
+  int usedColors_ = -2;  // a color table's count of colors once read; -1: none given
+  int transparent_ = -1;  // and its transparent color (0xFFFF: none)
   // The open nodes: their levels, and whether each is an image resource block.
   int levels_[16];
   bool resourceBlock_[16];

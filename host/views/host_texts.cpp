@@ -89,6 +89,8 @@ const HostTextRow kRows[] = {
     {T::HostReadValue, "hostReadMark", "[read by zudhost: %s]", "[zudhost が読んだ値: %s]"},
     {T::HostColorTable, "hostColorTable", "%u colors, transparent index %u", "色数 %u、透明インデックス %u"},
     {T::HostColorTableCount, "hostColorTableCount", "%u colors, no transparent index", "色数 %u、透明インデックスなし"},
+    {T::HostColorUnused, "hostColorUnused", "not used: the table holds %u colors", "未使用: テーブルの色数は %u"},
+    {T::HostColorTransparent, "hostColorTransparent", "the transparent color", "透明色"},
     {T::SideFileNoPixels, "sideFileNoPixels", "a side file (%s) holds no pixels: --images reads documents (.psd .psb)",
      "付属ファイル (%s) には画素がありません: --images が読むのは文書 (.psd .psb) です"},
     {T::ImagesFolder, "imagesFolder", "its images are in %s: another input is named %s too",

@@ -45,6 +45,8 @@ enum class HostText : int {
   HostReadValue,
   HostColorTable,
   HostColorTableCount,
+  HostColorUnused,
+  HostColorTransparent,
   // --images
   SideFileNoPixels,
   ImagesFolder,

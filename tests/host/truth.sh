@@ -125,6 +125,10 @@ gray.psd|0|out|Channel ID  @96 (0x60) size 2 (0x2)  0 = red [named by zudhost: g
 gray.psd|0|out|!Channel ID  @90 (0x5A) size 2 (0x2)  -1 = transparency mask [
 names.psd|0|out|!Channel ID  @464 (0x1D0) size 2 (0x2)  0 = red [
 table.act|0|out|Unkown data  @768 (0x300) size 4 (0x4) [read by zudhost: 11 colors, transparent index 3]
+table.act|0|out|Coror[3]  @9 (0x9) size 3 (0x3)  "(R,G,B)=(  3,  3,  3)" [read by zudhost: the transparent color]
+table.act|0|out|Coror[10]  @30 (0x1E) size 3 (0x3)  "(R,G,B)=( 10, 10, 10)"
+table.act|0|out|!Coror[10]  @30 (0x1E) size 3 (0x3)  "(R,G,B)=( 10, 10, 10)" [
+table.act|0|out|Coror[11]  @33 (0x21) size 3 (0x3)  "(R,G,B)=( 11, 11, 11)" [read by zudhost: not used: the table holds 11 colors]
 --json table.act|0|out|"fileBytes":"000B0003","hostValue":"11 colors, transparent index 3"}
 --html p.html gray.psd|0|page|"hostName":"Txt2"
 --lang ja table.act|0|out|[zudhost が読んだ値: 色数 11、透明インデックス 3]
