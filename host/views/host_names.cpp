@@ -192,7 +192,8 @@ bool HostNames::Field(const ItemView& item, HostNote& note) {
 
 int HostNames::UsedColors() {
   if (usedColors_ != -2) return usedColors_;
-  const std::string_view b = file_ ? file_->At(768, 4) : std::string_view();
+  // Only a table of 772 bytes has the trailer.
+  const std::string_view b = file_ ? file_->At(768, 5) : std::string_view();
   usedColors_ = b.size() == 4 ? static_cast<int>(BigEndian(b.substr(0, 2))) : -1;
   if (b.size() == 4) transparent_ = static_cast<int>(BigEndian(b.substr(2, 2)));
   return usedColors_;
