@@ -151,43 +151,43 @@ int HostNames::Mode() {
   return mode_;
 }
 
-bool HostNames::OpenNode(const ItemView& item, HostNote& note) {
-  while (open_ && levels_[open_ - 1] >= item.level) --open_;
-  if (open_ < 16) {
-    levels_[open_] = item.level;
-    resourceBlock_[open_] = StartsWith(item.label, labels::kResourceBlock);
-    ++open_;
-  }
-  // A tagged block: its signature, then its key.
-  if (item.label != labels::kUnknownKey || !file_ || !item.hasOffset || !item.hasSize || item.size < 8) return false;
-  const std::string_view key = file_->At(item.offset + 4, 4);
-  if (key.size() != 4) return false;
-  Encoding used;
-  note = {HostNote::Name, DecodeChars(key, false, &used)};
-  return true;
+const HostNote* HostNames::Note(HostNote::Kind kind, std::string text) {
+  note_.kind = kind;
+  note_.text = std::move(text);
+  return &note_;
 }
 
-bool HostNames::Field(const ItemView& item, HostNote& note) {
+// A tagged block: its signature, then its key.
+const HostNote* HostNames::UnknownKey(const ItemView& item) {
+  if (item.label != labels::kUnknownKey || !file_ || !item.hasOffset || !item.hasSize || item.size < 8) return nullptr;
+  const std::string_view key = file_->At(item.offset + 4, 4);
+  if (key.size() != 4) return nullptr;
+  Encoding used;
+  return Note(HostNote::Name, DecodeChars(key, false, &used));
+}
+
+const HostNote* HostNames::Field(const ItemView& item) {
   if (item.label == labels::kResourceId) {
-    if (!open_ || !resourceBlock_[open_ - 1]) return false;
+    // An image resource block's ID stands after its 4-byte signature.
+    if (!file_ || !item.hasOffset || item.offset < 4 || !item.hasSize || item.size != 2) return nullptr;
+    const std::string_view signature = file_->At(item.offset - 4, 4);
+    if (signature != "8BIM" && signature != "MeSa" && signature != "AgHg" && signature != "PHUT" &&
+        signature != "DCSR")
+      return nullptr;
     const FirstValue v = ValueOf(item);
-    if (!v.has || v.text) return false;
+    if (!v.has || v.text) return nullptr;
     const char* name = HostResourceName(static_cast<uint32_t>(v.value));
-    if (!name) return false;
-    note = {HostNote::Name, name};
-    return true;
+    return name ? Note(HostNote::Name, name) : nullptr;
   }
   if (item.label == labels::kChannelId) {
     const int mode = Mode();
-    if (mode < 0 || mode == 3) return false;  // the plug-in's names are RGB's
+    if (mode < 0 || mode == 3) return nullptr;  // the plug-in's names are RGB's
     const FirstValue v = ValueOf(item);
-    if (!v.has) return false;
+    if (!v.has) return nullptr;
     const char* name = HostChannelName(mode, static_cast<int>(static_cast<int64_t>(v.value)));
-    if (!name) return false;
-    note = {HostNote::Name, name};
-    return true;
+    return name ? Note(HostNote::Name, name) : nullptr;
   }
-  return false;
+  return nullptr;
 }
 
 int HostNames::UsedColors() {
@@ -199,31 +199,25 @@ int HostNames::UsedColors() {
   return usedColors_;
 }
 
-bool HostNames::ColorTableField(const ItemView& item, HostNote& note) {
+const HostNote* HostNames::ColorTableField(const ItemView& item) {
   // The colors: "Coror[N]", N from 0; those past the count are not used,
   // and one may be the transparent color.
   if (StartsWith(item.label, "Coror[")) {
     const int used = UsedColors();
     const int n = std::atoi(std::string(item.label.substr(6)).c_str());
-    if (used < 0) return false;
-    note.kind = HostNote::Value;
-    if (n >= used && used < 256) note.text = Format(HostText::HostColorUnused, static_cast<unsigned>(used));
-    else if (n == transparent_) note.text = Text(HostText::HostColorTransparent);
-    else return false;
-    return true;
+    if (used < 0) return nullptr;
+    if (n >= used && used < 256) return Note(HostNote::Value, Format(HostText::HostColorUnused, static_cast<unsigned>(used)));
+    if (n == transparent_) return Note(HostNote::Value, Text(HostText::HostColorTransparent));
+    return nullptr;
   }
   if (item.label != "Unkown data" || !file_ || !item.hasOffset || item.offset != 768 || !item.hasSize ||
-      item.size != 4)
-    return false;
+      item.size != 4 || UsedColors() < 0)
+    return nullptr;
   // After the 256 colors: the number of colors used and the transparent one
   // (0xFFFF: none).
-  const std::string_view b = file_->At(768, 4);
-  if (b.size() != 4) return false;
-  const unsigned count = BigEndian(b.substr(0, 2)), transparent = BigEndian(b.substr(2, 2));
-  note.kind = HostNote::Value;
-  note.text = transparent == 0xFFFF ? Format(HostText::HostColorTableCount, count)
-                                    : Format(HostText::HostColorTable, count, transparent);
-  return true;
+  const unsigned count = static_cast<unsigned>(usedColors_), transparent = static_cast<unsigned>(transparent_);
+  return Note(HostNote::Value, transparent == 0xFFFF ? Format(HostText::HostColorTableCount, count)
+                                                     : Format(HostText::HostColorTable, count, transparent));
 }
 
 }  // namespace host

@@ -39,45 +39,37 @@ const char* HostResourceName(uint32_t id);
 // the mode has no such color channel.
 const char* HostChannelName(int mode, int id);
 
-// Follows a walk item by item (every item, level ends included, in order)
-// and says what the host names for each.
+// Says what the host names for each item of a walk, from the item and the
+// file's bytes alone (any item, in any order).
 class HostNames {
  public:
   // `path` for the kind of file (a color table by its extension).
   HostNames(const FileBytes* file, std::string_view path);
 
-  // False (at once, for most items) when the host has nothing to say.
-  bool For(const decode::ItemView& item, HostNote& note) {
-    switch (item.kind) {
-      case decode::Item::Root: return false;
-      case decode::Item::LevelEnd:
-        while (open_ && levels_[open_ - 1] >= item.level) --open_;
-        return false;
-      case decode::Item::Node: return OpenNode(item, note);
-      case decode::Item::Field: break;
-    }
-    if (colorTable_) return ColorTableField(item, note);
-    // Only these labels: "ID", "Channel ID" (and a color table's).
+  // The host's words for `item`, or null (at once, for most items); valid
+  // until the next call.
+  const HostNote* For(const decode::ItemView& item) {
+    if (colorTable_) return item.kind == decode::Item::Field ? ColorTableField(item) : nullptr;
+    // Only "ID", "Channel ID" and "Unkown key" (a node).
     const size_t n = item.label.size();
-    if (n != 2 && n != 10 && n != 11) return false;
-    return Field(item, note);
+    if (n != 2 && n != 10) return nullptr;
+    if (item.kind == decode::Item::Node) return UnknownKey(item);
+    return item.kind == decode::Item::Field ? Field(item) : nullptr;
   }
 
  private:
-  bool OpenNode(const decode::ItemView& item, HostNote& note);
-  bool Field(const decode::ItemView& item, HostNote& note);
-  bool ColorTableField(const decode::ItemView& item, HostNote& note);
+  const HostNote* UnknownKey(const decode::ItemView& item);
+  const HostNote* Field(const decode::ItemView& item);
+  const HostNote* ColorTableField(const decode::ItemView& item);
+  const HostNote* Note(HostNote::Kind kind, std::string text);
   int UsedColors();
   int Mode();
   const FileBytes* file_;
   bool colorTable_;
-  int mode_ = -2;  // the document's color mode once read; -1: not a document
-  int usedColors_ = -2;  // a color table's count of colors once read; -1: none given
+  int mode_ = -2;         // the document's color mode once read; -1: not a document
+  int usedColors_ = -2;   // a color table's count of colors once read; -1: none given
   int transparent_ = -1;  // and its transparent color (0xFFFF: none)
-  // The open nodes: their levels, and whether each is an image resource block.
-  int levels_[16];
-  bool resourceBlock_[16];
-  int open_ = 0;
+  HostNote note_;
 };
 
 }  // namespace host

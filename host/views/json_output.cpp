@@ -567,10 +567,9 @@ void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
       PutJsonString(out, text);
     }
   }
-  HostNote note;
-  if (walk.names && walk.names->For(item, note)) {
-    out.Put(note.kind == HostNote::Name ? ",\"hostName\":" : ",\"hostValue\":");
-    PutJsonString(out, note.text);
+  if (const HostNote* note = walk.names ? walk.names->For(item) : nullptr) {
+    out.Put(note->kind == HostNote::Name ? ",\"hostName\":" : ",\"hostValue\":");
+    PutJsonString(out, note->text);
   }
   if (item.kind == Item::Field) out.Put('}');
   else out.Put(",\"children\":[");
@@ -601,7 +600,6 @@ void PutTreeJson(TextBuffer& out, Walker& walker, Walk& walk) {
   for (int at = 1; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
-      if (HostNote none; walk.names) walk.names->For(item, none);
       // Closes every open node at its level or deeper; the outermost of
       // them keeps it. One that closes nothing is a child entry of its own.
       if (count > 1 && open[count - 1].level >= item.level) {

@@ -237,10 +237,8 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
-  if (facts && facts->names) {
-    HostNote note;
-    if (facts->names->For(item, note)) PutHostNote(line, note);
-  }
+  if (facts && facts->names)
+    if (const HostNote* note = facts->names->For(item)) PutHostNote(line, *note);
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the
@@ -265,7 +263,7 @@ class OpenNodes {
 // CheckedWalk) that makes a line. The items alternate between two places,
 // which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
-void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr, HostNames* names = nullptr) {
+void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
   OpenNodes open;
   ItemView slots[2];
   if (unicode) unicode->Follow(slots);
@@ -284,10 +282,6 @@ void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr, Ho
         break;
       case Item::LevelEnd:
         open.CloseFrom(item.level);
-        if (names) {
-          HostNote none;
-          names->For(item, none);
-        }
         break;
     }
   }
@@ -341,7 +335,7 @@ void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
         out.Put('\n');
         out.Block();
       },
-      facts ? facts->unicode : nullptr, facts ? facts->names : nullptr);
+      facts ? facts->unicode : nullptr);
 }
 
 }  // namespace
