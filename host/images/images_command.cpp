@@ -28,10 +28,11 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
-// Writes one image, or says why it cannot be had: "written" (its file
-// written), "empty", or "failed".
+enum class Outcome { Written, Empty, Failed };
+
+// Writes one image, or says why it cannot be had.
 template <typename DecodeFn>
-std::string Emit(const std::filesystem::path& dir, const std::string& name, const std::string& file,
+Outcome Emit(const std::filesystem::path& dir, const std::string& name, const std::string& file,
                  const Failure& failure, DecodeFn decode) {
   Rgba image;
   std::string error;
@@ -39,18 +40,18 @@ std::string Emit(const std::filesystem::path& dir, const std::string& name, cons
   if (!decode(image, error)) {
     if (error == "the image is empty") {
       std::printf("%s: %s empty\n", shown.c_str(), name.c_str());
-      return "empty";
+      return Outcome::Empty;
     }
     failure(name + ": " + error);
-    return "failed";
+    return Outcome::Failed;
   }
   const std::string path = (dir / (name + ".png")).string();
   if (!WritePng(path, image, error)) {
     failure(error);
-    return "failed";
+    return Outcome::Failed;
   }
   std::printf("%s: %s %u x %u\n", shown.c_str(), name.c_str(), image.width, image.height);
-  return "written";
+  return Outcome::Written;
 }
 
 // 8-bit text by the host's rule.
@@ -132,10 +133,10 @@ bool WriteDocumentImages(const std::string& outDir, const std::string& folder, c
   index["mode"] = ModeName(doc.mode);
   index["composite"] = nullptr;
   if (doc.hasComposite) {
-    const std::string r =
+    const Outcome r =
         Emit(dir, "composite", file, failure, [&](Rgba& out, std::string& e) { return DecodeComposite(doc, view, out, e); });
-    ok = ok && r != "failed";
-    if (r == "written") index["composite"] = "composite.png";
+    ok = ok && r != Outcome::Failed;
+    if (r == Outcome::Written) index["composite"] = "composite.png";
   }
   index["mergedTransparency"] = doc.mergedAlpha;
   index["transparentIndex"] = doc.transparentIndex >= 0 ? nlohmann::ordered_json(doc.transparentIndex)
@@ -144,16 +145,16 @@ bool WriteDocumentImages(const std::string& outDir, const std::string& folder, c
   for (const LayerRef& layer : doc.layers) {
     const std::string i = std::to_string(layer.index);
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
-    const std::string r =
+    const Outcome r =
         Emit(dir, "layer-" + i, file, failure, [&](Rgba& out, std::string& e) { return DecodeLayer(doc, layer, view, out, e); });
-    ok = ok && r != "failed";
-    if (r == "written") files.push_back("layer-" + i + ".png");
+    ok = ok && r != Outcome::Failed;
+    if (r == Outcome::Written) files.push_back("layer-" + i + ".png");
     for (const ChannelRef& c : layer.channels) {
       if (c.id != -2) continue;
-      const std::string m =
+      const Outcome m =
           Emit(dir, "mask-" + i, file, failure, [&](Rgba& out, std::string& e) { return DecodeMask(doc, layer, view, out, e); });
-      ok = ok && m != "failed";
-      if (m == "written") files.push_back("mask-" + i + ".png");
+      ok = ok && m != Outcome::Failed;
+      if (m == Outcome::Written) files.push_back("mask-" + i + ".png");
       break;
     }
     nlohmann::ordered_json l;
