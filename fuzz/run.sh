@@ -76,5 +76,7 @@ if ! "$build/fuzz_images" "${image_args[@]}" "$build/fuzz-image-work" "$image_se
   echo "the image fuzzer found a failure: $(ls "$build/fuzz-found")"
   exit 1
 fi
-grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp)' "$image_log" | tail -n 6
+# The figures: single-process runs end with their stats, forked ones with
+# their last progress line (executions, coverage, corpus).
+grep -E '^(#[0-9]+.*DONE|#[0-9]+: cov|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp|INFO: fuzzed for)' "$image_log" | tail -n 6 || true
 echo "image fuzzing ran $image_seconds s without a finding"
