@@ -50,7 +50,7 @@ if ! "$build/fuzz_analyze" "${args[@]}" "$build/fuzz-work" "$seeds" >"$log" 2>&1
   echo "the fuzzer found a failure: $(ls "$build/fuzz-found")"
   exit 1
 fi
-grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp)' "$log" | tail -n 6
+grep -E '^(#[0-9]+.*DONE|#[0-9]+: cov|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp|INFO: fuzzed for)' "$log" | tail -n 6 || true
 echo "fuzzing ran $seconds s without a finding"
 fi
 
