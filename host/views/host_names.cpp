@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdio>
 #include <iterator>
 
 #include "host/views/file_kinds.h"
@@ -126,17 +125,12 @@ const char* HostResourceName(uint32_t id) {
   return row != std::end(kResourceNames) && row->first <= id ? row->name : nullptr;
 }
 
-const char* HostChannelName(int mode, int id) {
-  if (id < 0) return nullptr;
-  if (mode == 7) {  // multichannel: its channels by number
-    static char buf[16][16];
-    if (id >= 16) return nullptr;
-    std::snprintf(buf[id], sizeof buf[id], "channel %d", id + 1);
-    return buf[id];
-  }
+std::string HostChannelName(int mode, int id) {
+  if (id < 0) return std::string();
+  if (mode == 7) return "channel " + std::to_string(id + 1);  // multichannel: its channels by number
   for (const ModeChannels& m : kChannelNames)
-    if (m.mode == mode) return id < 4 ? m.names[id] : nullptr;
-  return nullptr;
+    if (m.mode == mode) return id < 4 && m.names[id] ? m.names[id] : std::string();
+  return std::string();
 }
 
 HostNames::HostNames(const FileBytes* file, std::string_view path)
@@ -184,8 +178,8 @@ const HostNote* HostNames::Field(const ItemView& item) {
     if (mode < 0 || mode == 3) return nullptr;  // the plug-in's names are RGB's
     const FirstValue v = ValueOf(item);
     if (!v.has) return nullptr;
-    const char* name = HostChannelName(mode, static_cast<int>(static_cast<int64_t>(v.value)));
-    return name ? Note(HostNote::Name, name) : nullptr;
+    std::string name = HostChannelName(mode, static_cast<int>(static_cast<int64_t>(v.value)));
+    return name.empty() ? nullptr : Note(HostNote::Name, std::move(name));
   }
   return nullptr;
 }

@@ -35,9 +35,9 @@ struct ResourceNameRow {
 const ResourceNameRow* ResourceNameTable(size_t* count);
 // The name of resource `id` in the table, or null.
 const char* HostResourceName(uint32_t id);
-// The name of channel `id` (0 and up) in color mode `mode`, or null where
-// the mode has no such color channel.
-const char* HostChannelName(int mode, int id);
+// The name of channel `id` (0 and up) in color mode `mode`, or "" where the
+// mode has no such color channel.
+std::string HostChannelName(int mode, int id);
 
 // Says what the host names for each item of a walk, from the item and the
 // file's bytes alone (any item, in any order).

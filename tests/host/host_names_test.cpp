@@ -35,16 +35,15 @@ TEST(HostNames, TheHostNamesOnlyResourcesThePluginLeavesUnnamed) {
 TEST(HostNames, ChannelsAreNamedByTheColorModeWhereTheyAreColors) {
   const struct {
     int mode, id;
-    const char* name;  // null: none
+    const char* name;  // "": none
   } cases[] = {
-      {1, 0, "gray"},  {1, 1, nullptr},       {4, 0, "cyan"}, {4, 3, "black"},     {9, 0, "lightness"},
-      {9, 2, "b"},     {2, 0, "index"},       {8, 0, "ink"},  {7, 2, "channel 3"}, {3, 0, nullptr},
-      {1, -1, nullptr}, {0, 0, "bitmap"},
+      {1, 0, "gray"},  {1, 1, ""},       {4, 0, "cyan"}, {4, 3, "black"},     {9, 0, "lightness"},
+      {9, 2, "b"},     {2, 0, "index"},       {8, 0, "ink"},  {7, 2, "channel 3"}, {3, 0, ""},
+      {1, -1, ""}, {0, 0, "bitmap"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " channel " << c.id);
-    if (c.name) EXPECT_STREQ(HostChannelName(c.mode, c.id), c.name);
-    else EXPECT_EQ(HostChannelName(c.mode, c.id), nullptr);
+    EXPECT_EQ(HostChannelName(c.mode, c.id), c.name);
   }
 }
 
