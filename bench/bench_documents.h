@@ -13,7 +13,8 @@
 // and, for the comparison of two documents, pairs of layered documents of
 // 1,000 and 2,000 layers: layers-N.psd and layers-N-changed.psd, the same
 // layers with the one in the middle renamed (a longer name, so that every
-// later item moves) and at another opacity.
+// later item moves) and at another opacity; and image-30mb.psd with
+// image-30mb-pixel.psd, one pixel changed.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -216,13 +217,20 @@ struct BenchDocument {
   ByteBuilder bytes;
 };
 
-inline std::vector<BenchDocument> ChangedLayersDocuments() {
+// The pairs --diff compares: the layered documents, and two 30 MB documents
+// that differ in one pixel in the middle of their image data.
+inline std::vector<BenchDocument> ChangedDocuments() {
   std::vector<BenchDocument> docs;
   for (int layers : {1000, 2000}) {
     const std::string name = "layers-" + std::to_string(layers);
     docs.push_back({name + ".psd", LayeredDocument(layers)});
     docs.push_back({name + "-changed.psd", LayeredDocument(layers, layers / 2)});
   }
+  const ByteBuilder image = ImageDocument(3344, 3000, testing::kSampleRaw);
+  std::vector<uint8_t> pixel = image.bytes();
+  pixel[pixel.size() - 3344 * 3000 * 3 / 2] ^= 0x01;
+  docs.push_back({"image-30mb.psd", image});
+  docs.push_back({"image-30mb-pixel.psd", ByteBuilder().raw(pixel)});
   return docs;
 }
 

@@ -1,6 +1,7 @@
-"""zudhost --diff A B against printing both trees (zudhost A B), as whole
-runs of zudhost: the two in turn, several times, the median wall time of
-each and the ratio of the medians, and each one's peak resident memory.
+"""zudhost --diff A B against printing both trees (zudhost A B) and against
+reading both files (cat A B), as whole processes: the three in turn, several
+times, the median wall time of each and the ratios of the medians, and the
+peak resident memory of the trees and of the diff.
 
     diff_time.py ZUDHOST RUNS A B [A B ...]
 
@@ -27,22 +28,26 @@ def run(argv):
 def main():
     host, runs = sys.argv[1], int(sys.argv[2])
     pairs = sys.argv[3:]
-    print("| pair | trees of both ms | diff ms | diff / trees | trees peak MB | diff peak MB | diff exit |")
-    print("|---|---|---|---|---|---|---|")
+    print("| pair | trees of both ms | read both ms | diff ms | diff / trees | diff / read | trees peak MB "
+          "| diff peak MB | diff exit |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for a, b in zip(pairs[0::2], pairs[1::2]):
-        trees, diffs = [], []
+        trees, reads, diffs = [], [], []
         run([host, a, b])  # warms the page cache
         for _ in range(runs):
             trees.append(run([host, a, b]))
+            reads.append(run(["cat", a, b]))
             diffs.append(run([host, "--diff", a, b]))
         t = statistics.median(r[0] for r in trees)
+        c = statistics.median(r[0] for r in reads)
         d = statistics.median(r[0] for r in diffs)
         tm = max(r[1] for r in trees) / 1024
         dm = max(r[1] for r in diffs) / 1024
         status = diffs[0][2]
         name = f"{os.path.basename(a)} / {os.path.basename(b)}"
-        print(f"| {name} | {t * 1000:.1f} | {d * 1000:.1f} | {d / t:.2f} | {tm:.1f} | {dm:.1f} | {status} |")
-        print(json.dumps({"a": a, "b": b, "trees_s": t, "diff_s": d, "trees_peak_kib": tm * 1024,
+        print(f"| {name} | {t * 1000:.1f} | {c * 1000:.1f} | {d * 1000:.1f} | {d / t:.2f} | {d / c:.2f} "
+              f"| {tm:.1f} | {dm:.1f} | {status} |")
+        print(json.dumps({"a": a, "b": b, "trees_s": t, "read_s": c, "diff_s": d, "trees_peak_kib": tm * 1024,
                           "diff_peak_kib": dm * 1024, "diff_exit": status}), file=sys.stderr)
 
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark: the analysis, the report and the host views against a plain
 # read of each file and against two peers, on large generated documents and
-# on the documents of the shared corpus; then zudhost --diff on two layered
-# documents that differ in one layer against printing both trees. Prints the
-# tables (Markdown) and keeps the measurements in build-bench/results/.
+# on the documents of the shared corpus; then zudhost --diff on pairs of
+# documents (one layer changed, one pixel changed) against printing both
+# trees and reading both files. Prints the tables (Markdown) and keeps the
+# measurements in build-bench/results/.
 #
 #   bench/run.sh            the whole comparison
 #   bench/run.sh --micro    the Google Benchmark runs of the analysis alone
@@ -48,14 +49,16 @@ node bench/peers/ag_psd_read.js "${files[@]}" > "$out/ag_psd.jsonl"
 /usr/bin/python3 bench/peers/psd_tools_walk.py "${files[@]}" > "$out/psd_tools.jsonl"
 python3 bench/table.py "$out" | tee "$out/table.md"
 
-# zudhost --diff on two layered documents that differ in one layer, against
-# printing both trees, at two sizes (for how time and memory grow).
+# zudhost --diff on two layered documents that differ in one layer, at two
+# sizes (for how time and memory grow), and on two 30 MB documents that differ
+# in one pixel, against printing both trees and against reading both files.
 d=build-bench/docs-diff
 mkdir -p "$d"
 build-bench/zudbench write-changed "$d"
 echo >&2 "timing --diff"
 python3 bench/diff_time.py build-bench/zudhost 7 "$d/layers-1000.psd" "$d/layers-1000-changed.psd" \
-  "$d/layers-2000.psd" "$d/layers-2000-changed.psd" 2>"$out/diff.jsonl" | tee "$out/diff_table.md"
+  "$d/layers-2000.psd" "$d/layers-2000-changed.psd" "$d/image-30mb.psd" "$d/image-30mb-pixel.psd" \
+  2>"$out/diff.jsonl" | tee "$out/diff_table.md"
 
 # The images: every corpus document's composite, layers and masks decoded, in
 # process, against psd-tools decoding the same channels.

@@ -2,7 +2,7 @@
 // sequential read of the same file, and counts what they cost:
 //
 //   zudbench write DIR            writes the large benchmark documents into DIR
-//   zudbench write-changed DIR    writes the pairs of layered documents, one layer changed, that --diff compares
+//   zudbench write-changed DIR    writes the pairs of documents that --diff compares (one layer changed, one pixel)
 //   zudbench measure FILE...      one JSON line per file (times in seconds)
 //   zudbench repeat N FILE...     only the analyses, N times over (for a profiler)
 //
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
   ZUD_SetLanguage(1);
   if (argc == 3 && std::strcmp(argv[1], "write") == 0) return WriteAll(argv[2], zud::bench::BenchDocuments());
   if (argc == 3 && std::strcmp(argv[1], "write-changed") == 0)
-    return WriteAll(argv[2], zud::bench::ChangedLayersDocuments());
+    return WriteAll(argv[2], zud::bench::ChangedDocuments());
   if (argc >= 3 && std::strcmp(argv[1], "measure") == 0) {
     const std::string scratch = "/tmp/zudbench-" + std::to_string(getpid()) + ".html";
     for (int i = 2; i < argc; ++i) {

@@ -11,7 +11,7 @@
 namespace zud {
 
 bool Fields::fail(uint32_t code) {
-  if (ok_) a_.domain.setError(code);
+  if (ok_ && !quiet_) a_.domain.setError(code);
   ok_ = false;
   return false;
 }
@@ -78,13 +78,6 @@ bool Fields::wideItem(Str label, uint64_t offset, uint32_t size, const void* val
   if (EmitItem64(a_.stream, label, kFieldLevel, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset >> 32),
                  size, value, format) < 0)
     ok_ = false;
-  return ok_;
-}
-
-bool Fields::item(Str label, uint64_t offset, uint32_t size, const void* value, int format) {
-  if (!ok_) return false;
-  if (a_.domain.wideOffsets) return wideItem(label, offset, size, value, format);
-  if (!a_.Item(label, static_cast<uint32_t>(offset), size, value, format)) ok_ = false;
   return ok_;
 }
 
@@ -262,11 +255,22 @@ bool Fields::skip(uint32_t size, uint32_t seekCode) {
   return deduct(size);
 }
 
-bool Fields::value(const void* bytes, uint32_t count, int format) {
-  if (!ok_) return false;
-  if (!a_.Value(bytes, count, format)) ok_ = false;
-  return ok_;
+int Fields::peekU32(uint32_t skip, uint32_t& v) {
+  if (!ok_) return -1;
+  const int64_t start = a_.file->Tell();
+  int n = 0;
+  if (a_.file->SeekRelative(skip)) n = Readers().readU32(*a_.file, &v);
+  if (n < 0) {
+    fail(a_.domain.readErrorCode);
+    return -1;
+  }
+  if (!a_.file->SeekTo(start)) {
+    fail(kErrRead);
+    return -1;
+  }
+  return n == 4 ? 1 : 0;
 }
+
 
 bool Fields::value16(uint16_t v, int format) {
   uint8_t b[2];
@@ -276,11 +280,6 @@ bool Fields::value16(uint16_t v, int format) {
 
 bool Fields::chars(Str text) { return value(text.text, static_cast<uint32_t>(text.length), kChars); }
 
-bool Fields::text(Str t) {
-  if (!ok_ || !t.text) return ok_;
-  if (!a_.Text(t)) ok_ = false;
-  return ok_;
-}
 
 bool Fields::note(Str t) {
   if (!ok_ || !t.text) return ok_;

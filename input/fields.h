@@ -19,6 +19,11 @@
 // cursor and returns true when it read its structure, false after a failure
 // whose code is set.
 //
+// The cursor is all an analyzer uses: nodes at any level, fields at a given
+// position, child cursors, look-aheads that come back. The context behind it
+// (analyzer()) is held only where something must: the descriptor guard, a
+// dispatcher, the values left for the report.
+//
 // A cursor takes its domain from its context (PsdAnalyzer::domain): the
 // segments of an embedded JPEG stream read with a context of the JPEG domain,
 // so their failures are set there and their fields carry 64-bit offsets. The
@@ -55,9 +60,30 @@ class Fields {
   Fields(const Fields&) = delete;
   Fields& operator=(const Fields&) = delete;
 
+  // The cursor of a part nested in this structure, with its node at `level`
+  // and its own codes: its bytes come out of this cursor's count, or, with a
+  // size, out of a count of its own (the container deducts the size once the
+  // part is read). A failure in it is the part's; the container takes it over
+  // with check().
+  Fields nested(int level, uint32_t fitCode, uint32_t shortCode) {
+    return Fields(a_, level, remaining_, fitCode, shortCode);
+  }
+  Fields nested(int level, uint32_t size, uint32_t fitCode, uint32_t shortCode) {
+    return Fields(a_, level, size, fitCode, shortCode);
+  }
+  // A cursor without a count (its reads are checked against nothing but the
+  // file) and with the code for a read cut short.
+  Fields unbounded(uint32_t shortCode) { return Fields(a_, shortCode); }
+
   explicit operator bool() const { return ok_; }
   bool ok() const { return ok_; }
+  // The analysis context, for the few places that must hold it beyond their
+  // fields: the descriptor guard (it marks and cuts back the output stream),
+  // a dispatcher that hands the context on, and the values the report reads.
   PsdAnalyzer& analyzer() { return a_; }
+  // A large document (version 2) widens some lengths from 4 to 8 bytes.
+  bool large() const { return a_.Large(); }
+  int lengthWidth() const { return a_.LengthWidth(); }
   uint32_t consumed() const { return consumed_; }
   uint32_t remaining() const { return remaining_ ? *remaining_ : 0; }
   // The count itself, for an analyzer that deducts from it on its own.
@@ -78,6 +104,51 @@ class Fields {
   }
   // The level end of what openNode showed; nothing without a label or after a failure.
   bool closeNode(Str label) { return ok_ && (!label || check(a_.LevelEnd(level_))); }
+  // Nodes and level ends at a level of the caller's choice (a part one or
+  // two levels below the cursor's node): a node of its label alone, or one
+  // that also shows where it starts and how many bytes it covers. Nothing
+  // after a failure.
+  bool node(Str label, int level) { return ok_ && check(a_.Label(label, level)); }
+  bool node(Str label, int level, uint32_t offset, uint32_t size) {
+    return ok_ && check(a_.Node(label, level, offset, size));
+  }
+  bool endLevel(int level) { return ok_ && check(a_.LevelEnd(level)); }
+  // Moves the file to `position`, the end of a structure whose parts may stop
+  // before it; a failed seek sets code 5.
+  bool seekTo(uint64_t position) {
+    return ok_ && (a_.file->SeekTo(static_cast<int64_t>(position)) || fail(kErrRead));
+  }
+
+  // Reads ahead and comes back: `read` gets a cursor without a count (short
+  // reads set `shortCode`) and returns false after a failure it has set;
+  // afterwards the file stands where it stood before (a failed seek back sets
+  // code 5). A failure in `read` is this cursor's.
+  template <typename Read>
+  bool lookAhead(uint32_t shortCode, Read&& read) {
+    if (!ok_) return false;
+    const int64_t start = a_.file->Tell();
+    Fields peek(a_, shortCode);
+    if (!read(peek)) return check(false);
+    return a_.file->SeekTo(start) || fail(kErrRead);
+  }
+  // Reads ahead to see which layout the bytes have, without emitting or
+  // failing: `read` gets a cursor over at most `size` bytes whose failures
+  // set no code (it sees them as a cursor gone bad); afterwards the file
+  // stands where it stood (a failed seek back sets code 5).
+  template <typename Read>
+  bool probe(uint32_t size, Read&& read) {
+    if (!ok_) return false;
+    const int64_t start = a_.file->Tell();
+    Fields peek(a_, level_, size, fitCode_, shortCode_);
+    peek.quiet_ = true;
+    read(peek);
+    return a_.file->SeekTo(start) || fail(kErrRead);
+  }
+  // The u32 `skip` bytes ahead, without moving: 1 when it was read, 0 when the
+  // file ends (or cannot be sought) first; -1 after a read error (the
+  // domain's read error code) or a failed seek back (code 5).
+  int peekU32(uint32_t skip, uint32_t& v);
+
   uint32_t position() const { return a_.Position(); }
   uint64_t position64() const { return static_cast<uint64_t>(a_.file->Tell()); }
   // The offset of the field read last.
@@ -113,6 +184,10 @@ class Fields {
 
   // Emits a u32 that read() took earlier (a length read ahead of its node), at that read's offset.
   bool showU32(Str label, uint32_t value);
+  // Emits a u16 at `offset`, a part of a wider number that read() took earlier.
+  bool showU16(Str label, uint32_t offset, uint16_t value) {
+    return ok_ && check(EmitNumberItem<2>(a_.stream, label, kFieldLevel, offset, value, kUnsigned) >= 0);
+  }
 
   // A field of several values: its label, offset (the current position) and
   // size, which must fit as a whole; the part readers then read and emit its
@@ -149,17 +224,26 @@ class Fields {
 
   // Values added to the item emitted last: the parts of a field of several
   // values, or a text shown as the value of a field whose size is its bytes'.
-  bool value(const void* bytes, uint32_t count, int format);
+  bool value(const void* bytes, uint32_t count, int format) { return ok_ && check(a_.Value(bytes, count, format)); }
   bool value16(uint16_t v, int format);  // 2 bytes, little-endian
   bool chars(Str text);           // format 1, without its terminator
 
   // A field at `offset` whose value, if any, the caller has read: with the
   // domain's offset, or always with a 32-bit one.
-  bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
+  bool item(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned) {
+    if (!ok_) return false;
+    if (a_.domain.wideOffsets) return wideItem(label, offset, size, value, format);
+    return check(a_.Item(label, static_cast<uint32_t>(offset), size, value, format));
+  }
   bool item32(Str label, uint64_t offset, uint32_t size, const void* value = nullptr, int format = kUnsigned);
+  // A field at `offset` with a 32-bit offset whose value shows the first
+  // `valueBytes` bytes of the `size` it covers (a long string cut for display).
+  bool clippedItem(Str label, uint32_t offset, uint32_t size, const void* value, uint32_t valueBytes, int format) {
+    return ok_ && check(EmitItemValue(a_.stream, label, kFieldLevel, offset, size, value, valueBytes, format) >= 0);
+  }
 
   // Texts and notes for the item emitted last; nothing when the text is null.
-  bool text(Str t);
+  bool text(Str t) { return ok_ && (!t.text || check(a_.Text(t))); }
   bool note(Str t);
 
   // Fails with `code` when fewer than `size` bytes remain.
@@ -217,6 +301,7 @@ class Fields {
   uint32_t consumed_ = 0;
   uint64_t lastOffset_ = 0;
   bool ok_ = true;
+  bool quiet_ = false;  // a probe's failures set no code
   uint32_t own_ = 0;  // the count of a cursor over a structure of its own
   int level_ = 0;
 };

@@ -7,11 +7,12 @@
 #                                    (clang's fuzzer runtime, Chromium and
 #                                    Node.js for the page check, psd-tools as
 #                                    the independent reader the corpus's layers
-#                                    are compared with)
+#                                    are compared with, git for the diff
+#                                    drivers' check)
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev zlib1g-dev libpng-dev)
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools)
+  packages+=(clang libclang-rt-14-dev chromium nodejs python3-psd-tools git)
 fi
 missing=()
 for p in "${packages[@]}"; do

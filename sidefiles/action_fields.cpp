@@ -17,7 +17,7 @@ bool CommandOpening(Fields& f, int level, int number, const char* longEventLabel
   if (!f.need(8)) return false;
   char label[32];
   std::snprintf(label, sizeof label, "Item[%d]", number);
-  if (!f.check(f.analyzer().Label(label, level))) return false;
+  if (!f.node(label, level)) return false;
   f.u8("Expanded");
   f.u8("Enabled");
   f.u8("With dialog");
@@ -32,10 +32,10 @@ bool CommandOpening(Fields& f, int level, int number, const char* longEventLabel
   return f.fail(kErrActionFile);
 }
 
-bool ActionSetNode(PsdAnalyzer& a, int level, int number) {
+bool ActionSetNode(Fields& f, int level, int number) {
   char label[32];
   std::snprintf(label, sizeof label, "Action set[%d]", number);
-  return a.Label(label, level);
+  return f.node(label, level);
 }
 
 }  // namespace zud

@@ -16,6 +16,6 @@ bool LengthAndByteString(Fields& f, const char* label);
 bool CommandOpening(Fields& f, int level, int number, const char* longEventLabel);
 
 // The node "Action set[%d]" at `level`.
-bool ActionSetNode(PsdAnalyzer& a, int level, int number);
+bool ActionSetNode(Fields& f, int level, int number);
 
 }  // namespace zud

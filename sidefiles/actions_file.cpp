@@ -34,7 +34,7 @@ enum class Command { Read, RolledBack, Failed };
 // One command: its opening, the dictionary name and the descriptor, under a
 // guard that covers the rest of the file.
 Command AnalyzeCommand(Fields& f, uint32_t* left, int level, int number, uint32_t version) {
-  PsdAnalyzer& a = f.analyzer();
+  PsdAnalyzer& a = f.analyzer();  // the guard marks and cuts back the context's stream
   CommandOpening(f, level + 1, number, "itemID");
   LengthAndByteString(f, "Dictionary name");
   const int32_t hasDescriptor = f.i32("Has descriptor");
@@ -54,7 +54,6 @@ Command AnalyzeCommand(Fields& f, uint32_t* left, int level, int number, uint32_
 }  // namespace
 
 bool AnalyzeActionFile(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
   const int level = f.level();
   const uint32_t version = f.u32("Version");
   f.text(VersionText(version));
@@ -66,7 +65,7 @@ bool AnalyzeActionFile(Fields& f) {
   f.u8("Expanded");
   const int32_t actions = static_cast<int32_t>(f.u32("Set children(number of action set)"));
   for (int32_t i = 1; f && i <= actions; ++i) {
-    if (!f.check(ActionSetNode(a, level, i))) break;
+    if (!ActionSetNode(f, level, i)) break;
     f.need(10);
     f.u16("Index of action set");
     f.u8("Shift key");

@@ -14,7 +14,6 @@ constexpr uint32_t kTableSize = 3 * kColors;
 
 // The entries are fields under the file's root: the level is not used.
 bool AnalyzeColorTableFile(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
   if (!f.need(kTableSize)) return false;
   for (int i = 0; i < kColors; ++i) {
     uint8_t rgb[3];
@@ -23,7 +22,7 @@ bool AnalyzeColorTableFile(Fields& f) {
     char text[32];
     std::snprintf(label, sizeof label, "Coror[%d]", i);
     std::snprintf(text, sizeof text, "(R,G,B)=(%3d,%3d,%3d)", rgb[0], rgb[1], rgb[2]);
-    if (!a.Item(label, f.lastOffset(), 3) || !f.chars(text)) return false;
+    if (!f.item(label, f.lastOffset(), 3) || !f.chars(text)) return false;
   }
   f.unknown("Unkown data", f.remaining());
   return f.ok();

@@ -22,12 +22,12 @@ const char* const kInkCountNames[] = {"Monotone", "Duotone", "Tritone", "Quadton
 
 // Four names of 64 bytes, each a length byte and the characters; each is a
 // node with the name as its value.
-bool AnalyzeInkNames(PsdAnalyzer& a, int level, Fields& f) {
+bool AnalyzeInkNames(Fields& f, int level) {
   if (!f.need(kInks * kInkNameSize)) return false;
   for (int i = 1; i <= kInks; ++i) {
     char label[32];
     std::snprintf(label, sizeof label, "Ink name[%d]", i);
-    if (!a.Node(label, level, a.Position(), kInkNameSize)) return false;
+    if (!f.node(label, level, f.position(), kInkNameSize)) return false;
     uint8_t name[kInkNameSize];
     if (!f.readBytes(name, kInkNameSize)) return false;
     const uint32_t length = name[0] < kLongestInkName ? name[0] : kLongestInkName;
@@ -39,7 +39,6 @@ bool AnalyzeInkNames(PsdAnalyzer& a, int level, Fields& f) {
 }  // namespace
 
 bool AnalyzeDuotoneFile(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
   const int level = f.level();
   if (!f.depthFits(12)) return false;  // the overprint colors stand one level deeper
   if (!f.need(4)) return false;
@@ -57,15 +56,15 @@ bool AnalyzeDuotoneFile(Fields& f) {
     std::snprintf(label, sizeof label, "Ink color[%d]", i);
     if (!AnalyzeSwatchColor(f, label, 1)) return false;
   }
-  if (!AnalyzeInkNames(a, level, f)) return false;
+  if (!AnalyzeInkNames(f, level)) return false;
   for (int i = 1; i <= kInks; ++i) {
     std::snprintf(label, sizeof label, "Ink curve[%d]", i);
     if (!AnalyzeTransferFunctionRecord(f, label)) return false;
   }
   f.u16("Dot gain");
   if (!f.need(kOverprintColors * kSwatchColorSize)) return false;
-  if (!a.Label("Overprint colors", level)) return false;
-  Fields overprint(a, level + 1, f.count(), kErrDuotoneFile, kErrDuotoneFile);
+  if (!f.node("Overprint colors", level)) return false;
+  Fields overprint = f.nested(level + 1, kErrDuotoneFile, kErrDuotoneFile);
   for (int i = 1; i <= kOverprintColors; ++i) {
     std::snprintf(label, sizeof label, "Overprint color[%d]", i);
     if (!AnalyzeSwatchColor(overprint, label, 1)) return false;

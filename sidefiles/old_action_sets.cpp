@@ -14,7 +14,7 @@ namespace {
 // The size of the rest of a command and its descriptor, which a guard covers
 // alone: a descriptor that cannot be read costs only its command.
 bool CommandDescriptor(Fields& f, uint32_t* left, int level) {
-  PsdAnalyzer& a = f.analyzer();
+  PsdAnalyzer& a = f.analyzer();  // the guard marks and cuts back the context's stream
   uint32_t size = f.u32("Size(this action item size to follow)");
   if (!f.need(size) || size == 0) return f.ok();
   if (size < 4) return f.fail(kErrActionFile);
@@ -35,11 +35,10 @@ bool CommandDescriptor(Fields& f, uint32_t* left, int level) {
 }  // namespace
 
 bool AnalyzeOldActionSets(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
   const int level = f.level();
   const int32_t sets = static_cast<int32_t>(f.u32("Number of action sets)"));
   for (int32_t s = 1; f && s <= sets; ++s) {
-    if (!f.check(ActionSetNode(a, level, s))) break;
+    if (!ActionSetNode(f, level, s)) break;
     f.need(8);
     f.u32("Unkown data");
     LengthAndByteString(f, "Actions set name");
@@ -53,7 +52,7 @@ bool AnalyzeOldActionSets(Fields& f) {
     }
   }
   if (!f || f.remaining() == 0) return f.ok();
-  return f.check(a.LevelEnd(level + 1)) && f.unknown("Unkown data(Allways 0x0000000100000000)", f.remaining());
+  return f.endLevel(level + 1) && f.unknown("Unkown data(Allways 0x0000000100000000)", f.remaining());
 }
 
 }  // namespace zud

@@ -17,8 +17,6 @@ bool IsSectionVersion(uint16_t version) { return version == 1 || version == 2; }
 }  // namespace
 
 bool AnalyzeSwatchFile(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
-  const int level = f.level();
   for (int section = 1; f.remaining() > 0; ++section) {
     // The version and the count are read together: after the first section
     // they may be the signature of the trailing block instead.
@@ -28,10 +26,8 @@ bool AnalyzeSwatchFile(Fields& f) {
     const uint16_t version = static_cast<uint16_t>(head >> 16);
     const uint16_t count = static_cast<uint16_t>(head);
     if (section > 1 && !IsSectionVersion(version))
-      return AnalyzeSwatchTrailer(a, level, head, at, f.count());
-    if (EmitItemU16(a.stream, "Version", kFieldLevel, at, version) < 0 ||
-        EmitItemU16(a.stream, "Count", kFieldLevel, at + 2, count) < 0)
-      return false;
+      return AnalyzeSwatchTrailer(f, head, at);
+    if (!f.showU16("Version", at, version) || !f.showU16("Count", at + 2, count)) return false;
     // Colors that the count announces beyond the end of the file are skipped.
     for (uint32_t i = 1; i <= count; ++i) {
       char label[32];

@@ -21,16 +21,18 @@ void HostBytes(uint32_t v, uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-bool EmitKeyField(PsdAnalyzer& a, const char* label, uint32_t offset, uint32_t key) {
+bool EmitKeyField(Fields& f, const char* label, uint32_t offset, uint32_t key) {
   uint8_t bytes[4];
   HostBytes(key, bytes);
-  return a.Item(label, offset, 4, bytes, kBits32) && EmitSignatureText(a, 4, bytes, true);
+  return f.item(label, offset, 4, bytes, kBits32) && f.keyText(key);
 }
 
 // The descriptor of the swatch groups, in the full form and under a guard:
 // one that cannot be read becomes one field with a note.
-bool AnalyzeSwatchGroupsDescriptor(PsdAnalyzer& a, int level, uint32_t* left) {
-  if (*left == 0) return true;
+bool AnalyzeSwatchGroupsDescriptor(Fields& data, int level) {
+  if (data.remaining() == 0) return true;
+  PsdAnalyzer& a = data.analyzer();  // the guard marks and cuts back the context's stream
+  uint32_t* left = data.count();
   DescriptorMark mark;
   if (!SaveDescriptorMark(a, &mark, "Descriptor", *left)) return false;
   switch (ParseUnderGuard(a, mark, level, left, kErrSwatchFile, kFullForm)) {
@@ -43,38 +45,37 @@ bool AnalyzeSwatchGroupsDescriptor(PsdAnalyzer& a, int level, uint32_t* left) {
 
 // The block's data: a descriptor version and, when it is the one of the full
 // form, the descriptor; whatever else the length covers as unknown data.
-bool AnalyzeBlockData(PsdAnalyzer& a, int level, uint32_t length) {
-  uint32_t left = length;
-  Fields data(a, &left, kErrSwatchFile, kErrSwatchFile);
-  if (left >= 4 && data.u32("Descriptor version") == kDescriptorVersion) {
-    if (!data.text("For Photoshop 6.0") || !AnalyzeSwatchGroupsDescriptor(a, level + 1, &left)) return false;
+bool AnalyzeBlockData(Fields& block, int level, uint32_t length) {
+  Fields data = block.nested(level, length, kErrSwatchFile, kErrSwatchFile);
+  if (data.remaining() >= 4 && data.u32("Descriptor version") == kDescriptorVersion) {
+    if (!data.text("For Photoshop 6.0") || !AnalyzeSwatchGroupsDescriptor(data, level + 1)) return false;
   }
-  data.unknown("Unkown data", left);
+  data.unknown("Unkown data", data.remaining());
   return data.ok();
 }
 
-// Everything from `at` to the end of the file as one field.
-bool ShowRest(PsdAnalyzer& a, uint32_t at, Fields& f) {
-  return a.Item("Unkown data", at, a.fileSize - at) && f.skip(f.remaining());
+// Everything from `at` to the end of the file (the cursor's count runs to it) as one field.
+bool ShowRest(Fields& f, uint32_t at) {
+  return f.item("Unkown data", at, f.position() - at + f.remaining()) && f.skip(f.remaining());
 }
 
 }  // namespace
 
-bool AnalyzeSwatchTrailer(PsdAnalyzer& a, int level, uint32_t head, uint32_t at, uint32_t* remaining) {
-  Fields f(a, remaining, kErrSwatchFile, kErrSwatchFile);
-  if (head != kBlockSignature || f.remaining() < kBlockHeaderSize - 4) return ShowRest(a, at, f);
+bool AnalyzeSwatchTrailer(Fields& file, uint32_t head, uint32_t at) {
+  const int level = file.level();
+  Fields f = file.nested(level, kErrSwatchFile, kErrSwatchFile);
+  if (head != kBlockSignature || f.remaining() < kBlockHeaderSize - 4) return ShowRest(f, at);
   uint32_t key = 0;
   uint32_t length = 0;
   if (!f.read(key) || !f.read(length)) return false;
-  if (length > f.remaining()) return ShowRest(a, at, f);
-  if (!LevelFits(level, 11)) return false;  // the descriptor opens its node one level deeper
+  if (length > f.remaining()) return ShowRest(f, at);
+  if (!f.depthFits(11)) return false;  // the descriptor opens its node one level deeper
   uint8_t lengthBytes[4];
   HostBytes(length, lengthBytes);
-  if (!a.Node(BlockName(key), level, at, kBlockHeaderSize + length) ||
-      !EmitKeyField(a, "Signature", at, head) || !EmitKeyField(a, "Key", at + 4, key) ||
-      !a.Item("Length", at + 8, 4, lengthBytes, kUnsigned))
+  if (!f.node(BlockName(key), level, at, kBlockHeaderSize + length) || !EmitKeyField(f, "Signature", at, head) ||
+      !EmitKeyField(f, "Key", at + 4, key) || !f.item("Length", at + 8, 4, lengthBytes, kUnsigned))
     return false;
-  if (!f.deduct(length) || !AnalyzeBlockData(a, level, length) || !a.LevelEnd(level)) return false;
+  if (!f.deduct(length) || !AnalyzeBlockData(f, level, length) || !f.endLevel(level)) return false;
   return f.unknown("Unkown data", f.remaining());
 }
 

@@ -4,14 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "input/psd_analyzer.h"
+#include "input/fields.h"
 
 namespace zud {
 
 // Shows what follows the last section, from `at` where its first four bytes
 // `head` (read already) stand: the block when the bytes have its shape,
-// otherwise one unknown-data field up to the end of the file. `remaining` is
-// the count of bytes after `head`. False with the code set on a failure.
-bool AnalyzeSwatchTrailer(PsdAnalyzer& a, int level, uint32_t head, uint32_t at, uint32_t* remaining);
+// otherwise one unknown-data field up to the end of the file. `file` is the
+// swatch file's cursor, its count the bytes after `head`. False with the code
+// set on a failure.
+bool AnalyzeSwatchTrailer(Fields& file, uint32_t head, uint32_t at);
 
 }  // namespace zud

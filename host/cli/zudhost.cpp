@@ -24,6 +24,7 @@
 #include "host/cli/file_check.h"
 #include "host/cli/stderr_capture.h"
 #include "host/views/diff.h"
+#include "host/views/diff_textconv.h"
 #include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
 #include "host/views/host_names.h"
@@ -181,7 +182,7 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff, Images };
+enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff, Images, Textconv, GitDiff };
 
 struct Options {
   Mode mode = Mode::Tree;
@@ -204,7 +205,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     Mode mode;
   } kModes[] = {{"--raw", Mode::Raw},   {"--raw-report", Mode::RawReport}, {"--supported", Mode::Supported},
                 {"--info", Mode::Info}, {"--about", Mode::About},          {"--json", Mode::Json},
-                {"--html", Mode::Html}, {"--summary", Mode::Summary}, {"--images", Mode::Images}};
+                {"--html", Mode::Html}, {"--summary", Mode::Summary}, {"--images", Mode::Images},
+                {"--textconv", Mode::Textconv}, {"--git-diff", Mode::GitDiff}};
   bool filesOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -262,7 +264,7 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
 
   const bool noFiles = o.mode == Mode::Info || o.mode == Mode::About;
-  const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html;
+  const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html || o.mode == Mode::Textconv;
   const bool keepsPartial = o.mode == Mode::Tree || o.mode == Mode::Json || o.mode == Mode::Html;
   if (o.diff && (o.report || o.partial || (o.mode != Mode::Tree && o.mode != Mode::Json)))
     error = std::string("--diff does not go with ") + (o.report ? "--report" : o.partial ? "--partial" : o.modeName);
@@ -272,6 +274,8 @@ Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   else if (noFiles && !o.files.empty()) error = Format(HostText::TakesNoFile, o.modeName);
   else if (!noFiles && o.files.empty()) error = Text(HostText::MissingFile);
   else if (oneFile && o.files.size() > 1) error = Format(HostText::TakesOneFile, o.modeName);
+  else if (o.mode == Mode::GitDiff && o.files.size() != 7 && o.files.size() != 9)
+    error = "--git-diff takes the 7 arguments git gives an external diff driver";
   if (o.diff) o.diffJson = o.mode == Mode::Json, o.mode = Mode::Diff;
   return error.empty() ? Parse::Run : Parse::Bad;
 }
@@ -615,6 +619,55 @@ int RunDiffMode(const Plugin& p, const Options& o) {
       [&p, &o](const std::string& file) { return AdmitAndAnalyze(p, o, file); });
 }
 
+// zudhost --textconv FILE: the tree as text for git's line diffs (see
+// diff_textconv.h).
+int RunTextconv(const Plugin& p, const Options& o) {
+  const std::string& file = o.files[0];
+  std::string error;
+  if (!Admit(p, file, error)) {
+    ReportFailure(file, error);
+    return kExitFailure;
+  }
+  const Analysis a = AnalyzeFile(p, o, file, false);
+  const zud::host::FileBytes bytes(file);
+  std::string text;
+  if (!a.ok || !zud::host::TextconvText(a.data, bytes, text, error)) {
+    ReportFailure(file, a.ok ? error : a.error);
+    return kExitFailure;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitOk;
+}
+
+// zudhost --git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE
+// [NEW-PATH RENAME-INFO]: what git gives an external diff driver. The two
+// versions' trees compared as --diff does, named a/PATH and b/PATH; a side
+// that is /dev/null (the file added or removed) has no items. Exit 0 whether
+// they differ or not (git stops at any other status), 2 when a version
+// cannot be compared.
+int RunGitDiff(const Plugin& p, const Options& o) {
+  zud::host::DiffSide sides[2];
+  for (int s = 0; s < 2; ++s) {
+    zud::host::DiffSide& side = sides[s];
+    side.file = o.files[s == 0 ? 1 : 4];
+    side.absent = side.file == "/dev/null";
+    side.shown = side.absent ? side.file : (s == 0 ? "a/" + o.files[0] : "b/" + o.files[o.files.size() == 9 ? 7 : 0]);
+    if (side.absent) continue;
+    std::string error;
+    if (!Admit(p, side.file, error)) {
+      ReportFailure(side.shown, error);
+      return kExitUsage;
+    }
+    side.support = p.isSupported(AbsolutePath(side.file).c_str(), 1, kHostVersion);
+    side.analysis = AnalyzeFile(p, o, side.file, false);
+  }
+  const zud::host::DiffOutcome outcome = zud::host::DiffFiles(sides[0], sides[1], false, o.language == kJapanese);
+  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+  std::fflush(stdout);
+  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+  return outcome.status == 2 ? kExitUsage : kExitOk;
+}
+
 int RunRaw(const Plugin& p, const Options& o) {
   const bool report = o.mode == Mode::RawReport;
   const Analysis a = Analyze(p, o.files[0], report);
@@ -697,6 +750,8 @@ static int RunCommandLine(int argc, char** argv) {
     case Mode::Summary: status = RunSummaryMode(p, o); break;
     case Mode::Diff: status = RunDiffMode(p, o); break;
     case Mode::Images: status = RunImages(p, o); break;
+    case Mode::Textconv: status = RunTextconv(p, o); break;
+    case Mode::GitDiff: status = RunGitDiff(p, o); break;
     case Mode::Raw:
     case Mode::RawReport: status = RunRaw(p, o); break;
     case Mode::Supported: status = RunSupported(p, o); break;

@@ -12,9 +12,13 @@ struct Row {
 
 // In the order of DiffText.
 constexpr Row kTexts[] = {
-    {DiffText::Moved, "later items moved by {1} bytes (@{2} in A is @{3} in B)",
+    {DiffText::Shifted, "later items moved by {1} bytes (@{2} in A is @{3} in B)",
      "以降の項目は {1} バイト移動 (A の @{2} が B の @{3})"},
-    {DiffText::Counts, "{1} changed, {2} added, {3} removed", "変更 {1}、追加 {2}、削除 {3}"},
+    {DiffText::ShiftedBack, "later items stand where they do in A again (@{2})",
+     "以降の項目は A と同じ位置に戻ります (@{2})"},
+    {DiffText::Moved, "moved from place {1} to {2}", "{1} 番目から {2} 番目へ移動"},
+    {DiffText::BytesDiffer, "bytes differ: {1} of {2}, first at +{3}", "バイトの相違: {2} 中 {1}、最初は +{3}"},
+    {DiffText::Counts, "{1} changed, {2} added, {3} removed, {4} moved", "変更 {1}、追加 {2}、削除 {3}、移動 {4}"},
     {DiffText::OffsetsOnly, "the same items, at other offsets", "項目は同じで、位置だけが異なります"},
     {DiffText::DifferentKinds, "files of different kinds: {1} is {2}, {3} is {4}",
      "種類の異なるファイルです: {1} は{2}、{3} は{4}"},

@@ -9,8 +9,11 @@ namespace zud {
 namespace host {
 
 enum class DiffText {
-  Moved,           // later items moved: {1} bytes, {2} the offset in A, {3} in B
-  Counts,          // {1} changed, {2} added, {3} removed items
+  Shifted,         // later items moved: {1} bytes, {2} the offset in A, {3} in B
+  ShiftedBack,     // later items stand where they do in A again: {2} the offset
+  Moved,           // an item changed place: {1} its place in A, {2} in B
+  BytesDiffer,     // {1} bytes of {2} differ, the first {3} bytes from the item's start
+  Counts,          // {1} changed, {2} added, {3} removed, {4} moved items
   OffsetsOnly,     // no item changed, only offsets moved
   DifferentKinds,  // {1} file A, {2} its kind, {3} file B, {4} its kind
   KindDocument,

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
+
+#include "host/views/diff_identity.h"
+#include "host/views/file_bytes_compare.h"
 
 namespace zud {
 namespace host {
@@ -15,26 +19,20 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xFF51AFD7ED558CCDu;
 }
 
-uint64_t HashBytes(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+uint64_t HashBytes(std::string_view bytes) { return HashOfBytes(bytes); }
 
-// A label with the numbers in its brackets left out: "Color[3]" in one file
-// and "Color[4]" in the other are one item at another place in its list.
-std::string_view Unnumbered(std::string_view label, std::string& buffer) {
-  if (label.find('[') == std::string_view::npos) return label;
-  buffer.clear();
+// The hash of a label with the numbers in its brackets left out (as
+// Unnumbered gives it), without copying it.
+uint64_t LabelHash(std::string_view label) {
+  uint64_t h = 0xCBF29CE484222325u;
   for (size_t i = 0; i < label.size(); ++i) {
-    buffer += label[i];
+    h = (h ^ static_cast<uint8_t>(label[i])) * 0x100000001B3u;
     if (label[i] != '[') continue;
     size_t j = i + 1;
     while (j < label.size() && label[j] >= '0' && label[j] <= '9') ++j;
     if (j > i + 1 && j < label.size() && label[j] == ']') i = j - 1;
   }
-  return buffer;
-}
-
-uint64_t LabelHash(std::string_view label) {
-  std::string buffer;
-  return HashBytes(Unnumbered(label, buffer));
+  return h;
 }
 
 bool SameLabel(std::string_view a, std::string_view b) {
@@ -60,16 +58,31 @@ uint64_t OwnHash(const DiffTree& t, uint32_t i) {
   for (const uint8_t* r = NextPart(t.Records(i), end); r < end; r = NextPart(r + 2u + r[0], end))
     h = Mix(h, HashBytes(std::string_view(reinterpret_cast<const char*>(r), 2u + r[0])));
   if (e.kind == Item::Field && e.hasSize) h = Mix(h, e.size + (uint64_t{1} << 40));
+  if (e.compared) h = Mix(h, e.bytes);
   return h;
+}
+
+// Whether a field's values leave some of its bytes unaccounted for: none at
+// all (unknown data, image data), or a string shorter than its field.
+// (A node counts only when nothing comes below it: see Read.)
+bool BytesToCompare(const decode::ItemView& item) {
+  if (item.kind == Item::Root || !item.hasOffset || !item.hasSize || item.size == 0) return false;
+  uint64_t valueBytes = 0;
+  item.ForEachPart([&valueBytes](const decode::PartView& p) {
+    if (p.kind == decode::Part::Value) valueBytes += p.bytes.size();
+  });
+  return valueBytes < item.size;
 }
 
 uint64_t LabelKey(const DiffTree& t, uint32_t i) { return Mix(LabelHash(t.Label(i)), static_cast<uint64_t>(t[i].kind)); }
 
 }  // namespace
 
-bool DiffTree::Read(std::string_view data, std::string& error) {
+bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* file) {
   entries_.clear();
+  hostTexts_.clear();
   data_ = reinterpret_cast<const uint8_t*>(data.data());
+  file_ = file;
   struct Open {
     uint32_t index;
     int level;
@@ -87,8 +100,14 @@ bool DiffTree::Read(std::string_view data, std::string& error) {
   if (!decode::Check(data, error, &items)) return false;
   entries_.reserve(items + 1);
   decode::Walker walker(data);
-  decode::ItemView item;
-  while (walker.Next(item)) {
+  // The walk keeps its items in two places by turns, so that a Unicode
+  // field can be told by the count field before it.
+  decode::ItemView slots[2];
+  UnicodeFields unicode(file);
+  unicode.Follow(slots);
+  std::string text;
+  for (int at = 0; walker.Next(slots[at]); at ^= 1) {
+    const decode::ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
       closeFrom(item.level);
       continue;
@@ -103,6 +122,16 @@ bool DiffTree::Read(std::string_view data, std::string& error) {
     e.hasOffset = item.hasOffset;
     e.hasSize = item.hasSize;
     const uint32_t index = size();
+    if (file && BytesToCompare(item)) {
+      e.compared = true;
+      e.deferred = item.size >= kDeferredBytes;
+      // A node's bytes are hashed once it is known to have nothing below it.
+      if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
+      if (!e.deferred && unicode.HostText(item, text)) {
+        e.hostText = true;
+        hostTexts_.emplace_back(index, text);
+      }
+    }
     if (item.kind == Item::Node) {
       closeFrom(item.level);
       e.parent = open.back().index;
@@ -123,6 +152,10 @@ bool DiffTree::Read(std::string_view data, std::string& error) {
   // Bottom up: an item's hash takes its children's in order.
   for (uint32_t i = size(); i-- > 0;) {
     Entry& e = entries_[i];
+    if (e.kind == Item::Node && e.compared) {
+      if (e.end != i + 1) e.compared = e.deferred = false;  // what is below it tells its bytes
+      else if (!e.deferred) e.bytes = HashOfBytes(file->At(e.offset, e.size));
+    }
     uint64_t h = OwnHash(*this, i);
     for (uint32_t c = i + 1; c < e.end; c = entries_[c].end) h = Mix(h, entries_[c].hash);
     e.hash = h;
@@ -141,11 +174,28 @@ std::vector<decode::Part> DiffTree::Parts(uint32_t i) const {
   return parts;
 }
 
+std::string_view DiffTree::HostText(uint32_t i) const {
+  if (!entries_[i].hostText) return std::string_view();
+  const auto at = std::lower_bound(hostTexts_.begin(), hostTexts_.end(), i,
+                                   [](const std::pair<uint32_t, std::string>& t, uint32_t k) { return t.first < k; });
+  return at != hostTexts_.end() && at->first == i ? std::string_view(at->second) : std::string_view();
+}
+
+std::string_view DiffTree::Bytes(uint32_t i) const {
+  const Entry& e = entries_[i];
+  return file_ && e.hasOffset && e.hasSize ? file_->At(e.offset, e.size) : std::string_view();
+}
+
+ByteDifference DiffTree::CompareItemBytes(const DiffTree& ta, uint32_t a, const DiffTree& tb, uint32_t b) {
+  return CompareBytes(ta.Bytes(a), tb.Bytes(b));
+}
+
 bool DiffTree::SameItem(const DiffTree& ta, uint32_t ia, const DiffTree& tb, uint32_t ib) {
   const Entry& a = ta[ia];
   const Entry& b = tb[ib];
   if (a.kind != b.kind || (a.kind != Item::Root && !SameLabel(ta.Label(ia), tb.Label(ib)))) return false;
   if (a.kind == Item::Field && (a.hasSize != b.hasSize || a.size != b.size)) return false;
+  if (a.compared != b.compared || a.deferred != b.deferred || a.bytes != b.bytes) return false;
   const uint8_t* const endA = ta.RecordsEnd(ia);
   const uint8_t* const endB = tb.RecordsEnd(ib);
   const uint8_t* ra = NextPart(ta.Records(ia), endA);
@@ -163,17 +213,34 @@ std::string DiffTree::IndexedLabel(uint32_t i) const {
   if (i == 0) return label;
   const Entry& parent = entries_[entries_[i].parent];
   size_t index = 0, count = 0;
+  // Siblings of the same label that a name tells apart are not counted.
   for (uint32_t c = entries_[i].parent + 1; c < parent.end; c = entries_[c].end) {
-    if (Label(c) != Label(i)) continue;
+    if (Label(c) != Label(i) || (c != i && !NameOf(*this, c).empty())) continue;
     ++count;
     if (c <= i) index = count;
   }
   return count > 1 ? label + " [" + std::to_string(index) + "]" : label;
 }
 
+std::string DiffTree::PathLabel(uint32_t i) const {
+  if (i == 0) return std::string(Label(i));
+  std::string name = NameOf(*this, i);
+  return name.empty() ? IndexedLabel(i) : name;
+}
+
+uint32_t DiffTree::Place(uint32_t i) const {
+  if (i == 0) return 1;
+  std::string own, other;
+  const std::string_view label = Unnumbered(Label(i), own);
+  uint32_t place = 1;
+  for (uint32_t c = entries_[i].parent + 1; c < i; c = entries_[c].end)
+    if (Unnumbered(Label(c), other) == label) ++place;
+  return place;
+}
+
 std::vector<std::string> DiffTree::Path(uint32_t i) const {
   std::vector<std::string> path;
-  for (; i != 0; i = entries_[i].parent) path.push_back(IndexedLabel(i));
+  for (; i != 0; i = entries_[i].parent) path.push_back(PathLabel(i));
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -234,30 +301,56 @@ namespace {
 // grows with the square of it. Past it, items are paired in order.
 constexpr size_t kMaxEdits = 1500;
 
+// The pairs of a longest increasing run of `seq` (indices into it), by
+// patience: for each length the smallest last value so far.
+std::vector<uint32_t> LongestIncreasing(const std::vector<uint32_t>& seq) {
+  std::vector<uint32_t> tails, before(seq.size(), UINT32_MAX);
+  for (uint32_t i = 0; i < seq.size(); ++i) {
+    const auto at = std::lower_bound(tails.begin(), tails.end(), seq[i],
+                                     [&seq](uint32_t t, uint32_t v) { return seq[t] < v; });
+    if (at != tails.begin()) before[i] = *(at - 1);
+    if (at == tails.end()) tails.push_back(i);
+    else *at = i;
+  }
+  std::vector<uint32_t> run;
+  for (uint32_t i = tails.empty() ? UINT32_MAX : tails.back(); i != UINT32_MAX; i = before[i]) run.push_back(i);
+  std::reverse(run.begin(), run.end());
+  return run;
+}
+
 class Comparer {
  public:
   Comparer(const DiffTree& a, const DiffTree& b, std::vector<DiffChange>& out, DiffCounts& counts)
       : a_(a), b_(b), out_(out), counts_(counts) {}
 
   void Walk(uint32_t a, uint32_t b) {
-    CheckMove(a, b);
+    CheckShift(a, b);
     if (a_[a].hash == b_[b].hash && a_.Below(a) == b_.Below(b) && SameBelow(a, b)) return;
     Children(a, b);
   }
 
  private:
   struct Op {
-    enum Type : uint8_t { Pair, Remove, Add } type;
+    // Moved: the pair starts a unit that changed place; Inside: a pair in
+    // such a unit (no context of its own).
+    enum Type : uint8_t { Pair, Remove, Add, Moved, Inside } type;
     uint32_t a, b;
   };
+  // A run of siblings that pair as one: [begin, end) in the list of children.
+  struct Unit {
+    uint32_t begin, end;
+  };
 
-  void CheckMove(uint32_t a, uint32_t b) {
-    if (!a_[a].hasOffset || !b_[b].hasOffset) return;
+  // Where the offsets of a pair move by another amount than the items
+  // before them, one line says so; an item that changed place is not
+  // counted, nor what is below it.
+  void CheckShift(uint32_t a, uint32_t b) {
+    if (quiet_ || !a_[a].hasOffset || !b_[b].hasOffset) return;
     const int64_t delta = static_cast<int64_t>(b_[b].offset - a_[a].offset);
     if (delta == delta_) return;
     delta_ = delta;
-    ++counts_.moves;
-    out_.push_back({DiffChange::Moved, a, b, delta});
+    ++counts_.shifts;
+    out_.push_back({DiffChange::Shifted, a, b, delta, {}});
   }
 
   // Subtrees whose hashes agree, item by item; the offsets that move in
@@ -265,17 +358,17 @@ class Comparer {
   bool SameBelow(uint32_t a, uint32_t b) {
     const size_t mark = out_.size();
     const int64_t delta = delta_;
-    const size_t moves = counts_.moves;
+    const size_t shifts = counts_.shifts;
     for (uint32_t k = 1, n = a_.Below(a); k <= n; ++k) {
       const DiffTree::Entry& ea = a_[a + k];
       const DiffTree::Entry& eb = b_[b + k];
-      if (ea.parent - a != eb.parent - b || ea.end - a != eb.end - b || !DiffTree::SameItem(a_, a + k, b_, b + k)) {
+      if (ea.parent - a != eb.parent - b || ea.end - a != eb.end - b || !Same(a + k, b + k)) {
         out_.resize(mark);
         delta_ = delta;
-        counts_.moves = moves;
+        counts_.shifts = shifts;
         return false;
       }
-      CheckMove(a + k, b + k);
+      CheckShift(a + k, b + k);
     }
     return true;
   }
@@ -288,99 +381,287 @@ class Comparer {
     Align(ca, cb, ops);
     bool havePair = false;
     uint32_t lastA = 0, lastB = 0;
+    // Once an item of the list changed place, the offsets of the others in
+    // it say nothing more: the next shift is told after the list.
+    bool moved = false;
     for (const Op& op : ops) {
-      if (op.type == Op::Pair) {
-        const bool same = DiffTree::SameItem(a_, op.a, b_, op.b);
+      if (op.type == Op::Moved) {
+        Open(pa, pb, havePair, lastA, lastB);
+        out_.push_back({DiffChange::Moved, op.a, op.b, 0, {}});
+        ++counts_.moved;
+        if (!moved) ++quiet_;
+        moved = true;
+      }
+      if (op.type == Op::Pair || op.type == Op::Moved || op.type == Op::Inside) {
+        const bool same = Same(op.a, op.b);
         if (!same) {
           Open(pa, pb, havePair, lastA, lastB);
-          out_.push_back({DiffChange::Changed, op.a, op.b, 0});
+          DiffChange change{DiffChange::Changed, op.a, op.b, 0, {}};
+          if (a_[op.a].compared && b_[op.b].compared) change.bytes = Difference(op.a, op.b);
+          out_.push_back(change);
           ++counts_.changed;
-        } else if (HunkHere(pa, pb)) {
+        } else if (op.type == Op::Pair && HunkHere(pa, pb)) {
           // One item of context after a change; changes two items apart
           // stay in one hunk, so the second is held until one comes.
-          if (trailing_ == 0) out_.push_back({DiffChange::Context, op.a, op.b, 0});
+          if (trailing_ == 0) Context(op.a, op.b);
           else if (trailing_ == 1) heldA_ = op.a, heldB_ = op.b;
           else open_ = false;
           ++trailing_;
         }
-        havePair = true, lastA = op.a, lastB = op.b;
+        if (op.type == Op::Pair) havePair = true, lastA = op.a, lastB = op.b;
         Walk(op.a, op.b);
       } else {
         Open(pa, pb, havePair, lastA, lastB);
         if (op.type == Op::Remove) {
-          out_.push_back({DiffChange::Removed, op.a, 0, 0});
+          out_.push_back({DiffChange::Removed, op.a, 0, 0, {}});
           ++counts_.removed;
         } else {
-          out_.push_back({DiffChange::Added, 0, op.b, 0});
+          out_.push_back({DiffChange::Added, 0, op.b, 0, {}});
           ++counts_.added;
         }
       }
     }
+    if (moved) --quiet_;
+  }
+
+  // SameItem, and for bytes too long to hash as the trees were read, their
+  // comparison.
+  bool Same(uint32_t a, uint32_t b) {
+    if (!DiffTree::SameItem(a_, a, b_, b)) return false;
+    return !a_[a].deferred || Difference(a, b).differ == 0;
+  }
+
+  // How the bytes of a pair differ, found once for each pair.
+  const ByteDifference& Difference(uint32_t a, uint32_t b) {
+    const uint64_t key = uint64_t{a} << 32 | b;
+    auto found = differences_.find(key);
+    if (found == differences_.end()) found = differences_.emplace(key, DiffTree::CompareItemBytes(a_, a, b_, b)).first;
+    return found->second;
+  }
+
+  // A context line, never twice for one pair.
+  void Context(uint32_t a, uint32_t b) {
+    if (a == contextA_ && b == contextB_) return;
+    contextA_ = a, contextB_ = b;
+    out_.push_back({DiffChange::Context, a, b, 0, {}});
   }
 
   // Starts a hunk for the list of siblings under pa, pb unless one is open.
   void Open(uint32_t pa, uint32_t pb, bool havePair, uint32_t lastA, uint32_t lastB) {
     if (HunkHere(pa, pb)) {
-      if (trailing_ == 2) out_.push_back({DiffChange::Context, heldA_, heldB_, 0});
+      if (trailing_ == 2) Context(heldA_, heldB_);
       trailing_ = 0;
       return;
     }
-    out_.push_back({DiffChange::Hunk, pa, pb, 0});
-    if (havePair) out_.push_back({DiffChange::Context, lastA, lastB, 0});
+    out_.push_back({DiffChange::Hunk, pa, pb, 0, {}});
+    contextA_ = contextB_ = 0;
+    if (havePair) Context(lastA, lastB);
     open_ = true, openA_ = pa, openB_ = pb, trailing_ = 0;
   }
 
   bool HunkHere(uint32_t pa, uint32_t pb) const { return open_ && openA_ == pa && openB_ == pb; }
 
-  // Pairs the children: whole subtrees that agree first, then in each gap
-  // between them items of the same kind and label.
-  void Align(const std::vector<uint32_t>& ca, const std::vector<uint32_t>& cb, std::vector<Op>& ops) {
-    std::vector<uint64_t> ka(ca.size()), kb(cb.size());
-    for (size_t i = 0; i < ca.size(); ++i) ka[i] = a_[ca[i]].hash;
-    for (size_t i = 0; i < cb.size(); ++i) kb[i] = b_[cb[i]].hash;
-    std::vector<std::pair<uint32_t, uint32_t>> anchors;
-    size_t head = 0, tail = 0;
-    while (head < ka.size() && head < kb.size() && ka[head] == kb[head]) ++head;
-    while (tail < ka.size() - head && tail < kb.size() - head && ka[ka.size() - 1 - tail] == kb[kb.size() - 1 - tail])
-      ++tail;
-    for (size_t i = 0; i < head; ++i) anchors.emplace_back(i, i);
-    std::vector<std::pair<uint32_t, uint32_t>> middle;
-    if (CommonSubsequence(ka.data() + head, ka.size() - head - tail, kb.data() + head, kb.size() - head - tail,
-                          kMaxEdits, middle))
-      for (const auto& p : middle) anchors.emplace_back(p.first + head, p.second + head);
-    for (size_t i = tail; i > 0; --i) anchors.emplace_back(ka.size() - i, kb.size() - i);
+  static std::vector<Unit> Units(const DiffTree& t, const std::vector<uint32_t>& children) {
+    std::vector<Unit> units;
+    const uint32_t end = children.empty() ? 0 : t[t[children[0]].parent].end;
+    for (uint32_t i = 0; i < children.size();) {
+      const uint32_t last = UnitEnd(t, children[i], end);
+      uint32_t j = i + 1;
+      while (j < children.size() && children[j] < last) ++j;
+      units.push_back({i, j});
+      i = j;
+    }
+    return units;
+  }
 
+  // Pairs the children. Units the identity table names pair by name; the
+  // longest run of those pairs in the same order stands, the rest moved.
+  // Between them, and where nothing is named, whole subtrees that agree
+  // pair first, then units of the same kind and label.
+  void Align(const std::vector<uint32_t>& ca, const std::vector<uint32_t>& cb, std::vector<Op>& ops) {
+    const std::vector<Unit> ua = Units(a_, ca), ub = Units(b_, cb);
+    std::vector<uint64_t> ha(ua.size()), hb(ub.size()), la(ua.size()), lb(ub.size());
+    auto keys = [](const DiffTree& t, const std::vector<uint32_t>& c, const std::vector<Unit>& units,
+                   std::vector<uint64_t>& h, std::vector<uint64_t>& l) {
+      for (size_t u = 0; u < units.size(); ++u) {
+        uint64_t hash = 0x1234;
+        for (uint32_t k = units[u].begin; k < units[u].end; ++k) hash = Mix(hash, t[c[k]].hash);
+        h[u] = hash;
+        l[u] = LabelKey(t, c[units[u].begin]);
+      }
+    };
+    keys(a_, ca, ua, ha, la);
+    keys(b_, cb, ub, hb, lb);
+    // Units the same whole at both ends pair as they stand (their names are
+    // the same too); names are looked for between them.
+    size_t head = 0, tail = 0;
+    while (head < ua.size() && head < ub.size() && ha[head] == hb[head]) ++head;
+    while (tail < ua.size() - head && tail < ub.size() - head && ha[ua.size() - 1 - tail] == hb[ub.size() - 1 - tail])
+      ++tail;
+
+    // By name: each unit's partner, and whether it is named (0 not, 1 by
+    // an ID, 2 by a name, which may change).
+    std::vector<uint32_t> partnerA(ua.size(), UINT32_MAX), partnerB(ub.size(), UINT32_MAX);
+    std::vector<uint8_t> namedA(ua.size(), 0), namedB(ub.size(), 0);
+    PairByName(ca, ua, cb, ub, head, tail, partnerA, partnerB, namedA, namedB);
+    std::vector<uint32_t> pairedB, order;
+    for (uint32_t u = 0; u < ub.size(); ++u)
+      if (partnerB[u] != UINT32_MAX) pairedB.push_back(u), order.push_back(partnerB[u]);
+    std::vector<std::pair<uint32_t, uint32_t>> anchors;
+    std::vector<bool> movedB(ub.size(), false);
+    {
+      std::vector<bool> stands(pairedB.size(), false);
+      for (uint32_t k : LongestIncreasing(order)) stands[k] = true;
+      for (size_t k = 0; k < pairedB.size(); ++k) {
+        if (stands[k]) anchors.emplace_back(order[k], pairedB[k]);
+        else movedB[pairedB[k]] = true;
+      }
+    }
+    // A unit with an ID never pairs with another by content or label: it
+    // has a partner of its own ID, or none. One with a name that found no
+    // partner pairs by label in its place (renamed).
+    for (uint32_t u = 0; u < ua.size(); ++u)
+      if (namedA[u] == 1 || (namedA[u] && partnerA[u] != UINT32_MAX)) ha[u] = la[u] = Mix(0xA0000000u, u);
+    for (uint32_t u = 0; u < ub.size(); ++u)
+      if (namedB[u] == 1 || (namedB[u] && partnerB[u] != UINT32_MAX)) hb[u] = lb[u] = Mix(0xB0000000u, u);
+
+    std::vector<Op> unitOps;
     size_t ia = 0, ib = 0;
     for (size_t i = 0; i <= anchors.size(); ++i) {
-      const size_t ea = i < anchors.size() ? anchors[i].first : ca.size();
-      const size_t eb = i < anchors.size() ? anchors[i].second : cb.size();
-      Gap(ca, ia, ea, cb, ib, eb, ops);
+      const size_t ea = i < anchors.size() ? anchors[i].first : ua.size();
+      const size_t eb = i < anchors.size() ? anchors[i].second : ub.size();
+      AlignGap(ha, la, ia, ea, hb, lb, ib, eb, unitOps);
       if (i == anchors.size()) break;
-      ops.push_back({Op::Pair, ca[ea], cb[eb]});
+      unitOps.push_back({Op::Pair, static_cast<uint32_t>(ea), static_cast<uint32_t>(eb)});
+      ia = ea + 1, ib = eb + 1;
+    }
+
+    // The units' items.
+    for (const Op& op : unitOps) {
+      switch (op.type) {
+        case Op::Remove:
+          if (partnerA[op.a] != UINT32_MAX) break;  // moved: it comes where it stands in B
+          for (uint32_t k = ua[op.a].begin; k < ua[op.a].end; ++k) ops.push_back({Op::Remove, ca[k], 0});
+          break;
+        case Op::Add:
+          if (movedB[op.b]) {
+            PairItems(ca, ua[partnerB[op.b]], cb, ub[op.b], true, ops);
+            break;
+          }
+          for (uint32_t k = ub[op.b].begin; k < ub[op.b].end; ++k) ops.push_back({Op::Add, 0, cb[k]});
+          break;
+        default: PairItems(ca, ua[op.a], cb, ub[op.b], false, ops); break;
+      }
+    }
+  }
+
+  // Pairs the units between the first `head` and the last `tail` (which
+  // pair as they stand) by their identity: the k-th unit of a name in B with
+  // the k-th of that name in A.
+  void PairByName(const std::vector<uint32_t>& ca, const std::vector<Unit>& ua, const std::vector<uint32_t>& cb,
+                  const std::vector<Unit>& ub, size_t head, size_t tail, std::vector<uint32_t>& partnerA,
+                  std::vector<uint32_t>& partnerB, std::vector<uint8_t>& namedA, std::vector<uint8_t>& namedB) {
+    std::unordered_map<std::string, std::vector<uint32_t>> byName;
+    std::string key;
+    bool isName = false;
+    for (uint32_t u = 0; u < ua.size(); ++u) {
+      if (u < head || u >= ua.size() - tail) {
+        partnerA[u] = u < head ? u : static_cast<uint32_t>(u + ub.size() - ua.size());
+        continue;
+      }
+      if (!IdentityOf(a_, ca[ua[u].begin], key, isName)) continue;
+      namedA[u] = isName ? 2 : 1;
+      byName[key].push_back(u);
+    }
+    std::unordered_map<std::string, size_t> taken;
+    for (uint32_t u = 0; u < ub.size(); ++u) {
+      if (u < head || u >= ub.size() - tail) {
+        partnerB[u] = u < head ? u : static_cast<uint32_t>(u + ua.size() - ub.size());
+        continue;
+      }
+      if (!IdentityOf(b_, cb[ub[u].begin], key, isName)) continue;
+      namedB[u] = isName ? 2 : 1;
+      const auto found = byName.find(key);
+      if (found == byName.end()) continue;
+      size_t& next = taken[key];
+      if (next >= found->second.size()) continue;
+      partnerB[u] = found->second[next++];
+      partnerA[partnerB[u]] = u;
+    }
+  }
+
+  // The items of two paired units: one each, or a descriptor item's parts by label.
+  void PairItems(const std::vector<uint32_t>& ca, Unit ua, const std::vector<uint32_t>& cb, Unit ub, bool moved,
+                 std::vector<Op>& ops) {
+    const size_t first = ops.size();
+    if (ua.end - ua.begin == 1 && ub.end - ub.begin == 1) {
+      ops.push_back({Op::Pair, ca[ua.begin], cb[ub.begin]});
+    } else {
+      std::vector<uint64_t> ka, kb;
+      for (uint32_t k = ua.begin; k < ua.end; ++k) ka.push_back(LabelKey(a_, ca[k]));
+      for (uint32_t k = ub.begin; k < ub.end; ++k) kb.push_back(LabelKey(b_, cb[k]));
+      std::vector<Op> local;
+      std::vector<uint64_t> hashA(ka.size(), 1), hashB(kb.size(), 2);  // no whole-subtree anchors inside a unit
+      AlignGap(hashA, ka, 0, ka.size(), hashB, kb, 0, kb.size(), local);
+      for (const Op& op : local)
+        ops.push_back({op.type, op.type == Op::Add ? 0 : ca[ua.begin + op.a], op.type == Op::Remove ? 0 : cb[ub.begin + op.b]});
+    }
+    if (!moved) return;
+    bool head = true;
+    for (size_t k = first; k < ops.size(); ++k) {
+      if (ops[k].type != Op::Pair) continue;
+      ops[k].type = head ? Op::Moved : Op::Inside;
+      head = false;
+    }
+  }
+
+  // Pairs units [a0, a1) with [b0, b1): whole subtrees that agree first (the
+  // same hash; the ends of the lists before the middle), then in each gap
+  // between them units of the same label.
+  void AlignGap(const std::vector<uint64_t>& ha, const std::vector<uint64_t>& la, size_t a0, size_t a1,
+                const std::vector<uint64_t>& hb, const std::vector<uint64_t>& lb, size_t b0, size_t b1,
+                std::vector<Op>& ops) {
+    if (a0 == a1 && b0 == b1) return;
+    const size_t n = a1 - a0, m = b1 - b0;
+    size_t head = 0, tail = 0;
+    while (head < n && head < m && ha[a0 + head] == hb[b0 + head]) ++head;
+    while (tail < n - head && tail < m - head && ha[a1 - 1 - tail] == hb[b1 - 1 - tail]) ++tail;
+    std::vector<std::pair<uint32_t, uint32_t>> anchors;
+    for (size_t i = 0; i < head; ++i) anchors.emplace_back(a0 + i, b0 + i);
+    std::vector<std::pair<uint32_t, uint32_t>> middle;
+    if (CommonSubsequence(ha.data() + a0 + head, n - head - tail, hb.data() + b0 + head, m - head - tail, kMaxEdits,
+                          middle))
+      for (const auto& p : middle) anchors.emplace_back(a0 + head + p.first, b0 + head + p.second);
+    for (size_t i = tail; i > 0; --i) anchors.emplace_back(a1 - i, b1 - i);
+
+    size_t ia = a0, ib = b0;
+    for (size_t i = 0; i <= anchors.size(); ++i) {
+      const size_t ea = i < anchors.size() ? anchors[i].first : a1;
+      const size_t eb = i < anchors.size() ? anchors[i].second : b1;
+      ByLabel(la, ia, ea, lb, ib, eb, ops);
+      if (i == anchors.size()) break;
+      ops.push_back({Op::Pair, static_cast<uint32_t>(ea), static_cast<uint32_t>(eb)});
       ia = ea + 1, ib = eb + 1;
     }
   }
 
-  void Gap(const std::vector<uint32_t>& ca, size_t a0, size_t a1, const std::vector<uint32_t>& cb, size_t b0,
-           size_t b1, std::vector<Op>& ops) {
+  static void ByLabel(const std::vector<uint64_t>& la, size_t a0, size_t a1, const std::vector<uint64_t>& lb,
+                      size_t b0, size_t b1, std::vector<Op>& ops) {
     if (a0 == a1 && b0 == b1) return;
-    std::vector<uint64_t> ka, kb;
-    for (size_t i = a0; i < a1; ++i) ka.push_back(LabelKey(a_, ca[i]));
-    for (size_t i = b0; i < b1; ++i) kb.push_back(LabelKey(b_, cb[i]));
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    if (!CommonSubsequence(ka.data(), ka.size(), kb.data(), kb.size(), kMaxEdits, pairs)) {
+    if (!CommonSubsequence(la.data() + a0, a1 - a0, lb.data() + b0, b1 - b0, kMaxEdits, pairs)) {
       pairs.clear();
-      for (uint32_t i = 0; i < ka.size() && i < kb.size(); ++i)
-        if (ka[i] == kb[i]) pairs.emplace_back(i, i);
+      for (uint32_t i = 0; a0 + i < a1 && b0 + i < b1; ++i)
+        if (la[a0 + i] == lb[b0 + i]) pairs.emplace_back(i, i);
     }
     size_t ia = a0, ib = b0;
     for (size_t i = 0; i <= pairs.size(); ++i) {
       const size_t ea = i < pairs.size() ? a0 + pairs[i].first : a1;
       const size_t eb = i < pairs.size() ? b0 + pairs[i].second : b1;
-      for (; ia < ea; ++ia) ops.push_back({Op::Remove, ca[ia], 0});
-      for (; ib < eb; ++ib) ops.push_back({Op::Add, 0, cb[ib]});
+      for (; ia < ea; ++ia) ops.push_back({Op::Remove, static_cast<uint32_t>(ia), 0});
+      for (; ib < eb; ++ib) ops.push_back({Op::Add, 0, static_cast<uint32_t>(ib)});
       if (i == pairs.size()) break;
-      ops.push_back({Op::Pair, ca[ea], cb[eb]});
+      ops.push_back({Op::Pair, static_cast<uint32_t>(ea), static_cast<uint32_t>(eb)});
       ++ia, ++ib;
     }
   }
@@ -389,13 +670,16 @@ class Comparer {
   const DiffTree& b_;
   std::vector<DiffChange>& out_;
   DiffCounts& counts_;
+  std::unordered_map<uint64_t, ByteDifference> differences_;
   int64_t delta_ = 0;
+  int quiet_ = 0;  // in a list where an item changed place: its offsets say nothing of the others'
   // The hunk open: the parents of its list, the unchanged items since its
-  // last change, and the second of them, held.
+  // last change, and the second of them, held; the last context line.
   bool open_ = false;
   uint32_t openA_ = 0, openB_ = 0;
   int trailing_ = 0;
   uint32_t heldA_ = 0, heldB_ = 0;
+  uint32_t contextA_ = 0, contextB_ = 0;
 };
 
 }  // namespace

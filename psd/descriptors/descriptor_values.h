@@ -59,11 +59,13 @@ bool AnalyzeClassValue(Fields& f, int form, ValueHolder holder);
 bool AnalyzeEnumeratedValue(Fields& f, int form, ValueHolder holder);
 bool AnalyzeTypeValue(Fields& f, int form, ValueHolder holder);
 
-// The elements of a reference: "Enmr", "indx", "name", "prop", "rele".
+// The elements of a reference: "Enmr", "indx", "name", "prop", "rele", and
+// "Idnt" (a layer chosen by its ID), laid out as "rele" is.
 bool AnalyzeEnumeratedReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzeIndexReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzeNameReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzePropertyReference(Fields& f, int form, ValueHolder holder);
 bool AnalyzeOffsetReference(Fields& f, int form, ValueHolder holder);
+bool AnalyzeIdentifierReference(Fields& f, int form, ValueHolder holder);
 
 }  // namespace zud

@@ -46,28 +46,27 @@ uint16_t ColorStop(Fields& f) {
   f.u32("Location");
   f.u32("Midpoint");
   const uint16_t mode = f.u16("Color mode");
-  if (f) f.check(EmitColorModeName(f.analyzer(), mode));
+  f.text(ColorModeName(mode));
   Colors(f, "Color");
   return f.u16("Color mode");  // the count of the transparency stops that follow
 }
 
 enum class Stops { Read, TooMany, Failed };
 
-Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t colorStops) {
+Stops ReadStops(Fields& f, int level, uint32_t* left, uint16_t colorStops) {
   char label[32];
   for (uint32_t c = 1; c <= colorStops; ++c) {
     if (*left < kColorStopSize) return Stops::TooMany;
-    if (!a.Node(NumberedLabel(label, "Color stop[", c), level + 1, a.Position(), kColorStopSize)) return Stops::Failed;
+    if (!f.node(NumberedLabel(label, "Color stop[", c), level + 1, f.position(), kColorStopSize)) return Stops::Failed;
     const uint16_t transparencyStops = ColorStop(f);
     if (!f) return Stops::Failed;
     if (*left < kTransparencyStopSize * transparencyStops) return Stops::TooMany;
     for (uint32_t t = 1; t <= transparencyStops; ++t) {
-      if (!a.Node(NumberedLabel(label, "Trasparency stop[", t), level + 2, a.Position(), kTransparencyStopSize) ||
-          !TransparencyStop(f) ||
-          !a.LevelEnd(level + 2))
+      if (!f.node(NumberedLabel(label, "Trasparency stop[", t), level + 2, f.position(), kTransparencyStopSize) ||
+          !TransparencyStop(f) || !f.endLevel(level + 2))
         return Stops::Failed;
     }
-    if (!a.LevelEnd(level + 1)) return Stops::Failed;
+    if (!f.endLevel(level + 1)) return Stops::Failed;
   }
   return Stops::Read;
 }
@@ -75,7 +74,7 @@ Stops ReadStops(PsdAnalyzer& a, Fields& f, int level, uint32_t* left, uint16_t c
 }  // namespace
 
 bool AnalyzeGradientBlock(Fields& f, const char*) {
-  PsdAnalyzer& a = f.analyzer();
+  PsdAnalyzer& a = f.analyzer();  // the guard marks and cuts back the context's stream
   DescriptorMark mark;
   if (!SaveDescriptorMark(a, &mark, "Data", f.remaining())) return false;
 
@@ -88,7 +87,7 @@ bool AnalyzeGradientBlock(Fields& f, const char*) {
   if (!f) return false;
   if (f.remaining() < kColorStopSize * colorStops) return RollBackDescriptor(a, &mark);
 
-  switch (ReadStops(a, f, f.level(), f.count(), colorStops)) {
+  switch (ReadStops(f, f.level(), f.count(), colorStops)) {
     case Stops::Failed: return false;
     case Stops::TooMany: return RollBackDescriptor(a, &mark);
     case Stops::Read: break;

@@ -12,8 +12,7 @@ namespace {
 // A field whose value holds fewer bytes than the field covers.
 bool ShortValueField(Fields& f, Str label, uint32_t offset, uint32_t size, const uint8_t* value,
                      uint32_t valueBytes) {
-  return f && f.check(EmitItemValue(f.analyzer().stream, label, kFieldLevel, offset, size, value, valueBytes,
-                                    kChars) >= 0);
+  return f.clippedItem(label, offset, size, value, valueBytes, kChars);
 }
 
 }  // namespace

@@ -72,15 +72,26 @@ bool AnalyzePropertyReference(Fields& f, int form, ValueHolder) {
   return f.ok();
 }
 
-bool AnalyzeOffsetReference(Fields& f, int form, ValueHolder) {
+namespace {
+
+// An offset and an identifier share one layout: the class in forms 2 and 3, then a u32.
+bool ReadClassAndNumber(Fields& f, int form, Str label) {
   if (form == kCompactForm) {
     f.chars4("ClassID");
   } else if (form == kFullForm) {
     ReadClassName(f, "ClassID as string");
     ReadIdString(f, "ClassID");
   }
-  f.u32("Offset");
+  f.u32(label);
   return f.ok();
+}
+
+}  // namespace
+
+bool AnalyzeOffsetReference(Fields& f, int form, ValueHolder) { return ReadClassAndNumber(f, form, "Offset"); }
+
+bool AnalyzeIdentifierReference(Fields& f, int form, ValueHolder) {
+  return ReadClassAndNumber(f, form, "Identifier");
 }
 
 }  // namespace zud

@@ -14,9 +14,10 @@ const char* DescriptorVersionText(uint32_t version) { return version == 16 ? "Fo
 // by the size of the rest).
 bool GuardedDescriptorAndRest(Fields& f, const char* (*restLabel)(uint32_t rest)) {
   if (f.remaining() == 0) return true;
+  PsdAnalyzer& a = f.analyzer();  // the guard marks and cuts back the context's stream
   DescriptorMark mark;
-  if (!SaveDescriptorMark(f.analyzer(), &mark, "Descriptor", f.remaining())) return false;
-  switch (ParseUnderGuard(f.analyzer(), mark, f.level() + 1, f.count(), f.fitCode(), kFullForm)) {
+  if (!SaveDescriptorMark(a, &mark, "Descriptor", f.remaining())) return false;
+  switch (ParseUnderGuard(a, mark, f.level() + 1, f.count(), f.fitCode(), kFullForm)) {
     case GuardOutcome::Failed: return false;
     case GuardOutcome::RolledBack: return true;
     case GuardOutcome::Parsed: break;

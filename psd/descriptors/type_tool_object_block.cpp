@@ -23,11 +23,12 @@ bool DoublesField(Fields& f, Str label, const char* const (&parts)[N]) {
     if (k == 0) offset = f.lastOffset();
   }
   if (!f) return false;
-  PsdAnalyzer& a = f.analyzer();
-  bool ok = a.Label(label, kFieldLevel) && EmitOffset(a.stream, offset) >= 0 &&
-            EmitSize(a.stream, 8u * N) >= 0;
-  for (int k = 0; ok && k < N; ++k) ok = EmitValue(a.stream, 8, &values[k], kDouble) >= 0 && a.Text(parts[k]);
-  return f.check(ok);
+  f.item(label, offset, 8u * N);
+  for (int k = 0; k < N; ++k) {
+    f.value(&values[k], 8, kDouble);
+    f.text(parts[k]);
+  }
+  return f.ok();
 }
 
 const char* When(bool condition) { return condition ? "For Photoshop 6.0" : nullptr; }
@@ -35,7 +36,7 @@ const char* When(bool condition) { return condition ? "For Photoshop 6.0" : null
 }  // namespace
 
 bool AnalyzeTypeToolObjectBlock(Fields& f, const char*) {
-  PsdAnalyzer& a = f.analyzer();
+  PsdAnalyzer& a = f.analyzer();  // the guard marks and cuts back the context's stream
   const uint32_t code = kErrTypeToolObjectBlock;
   DescriptorMark mark;
   if (!SaveDescriptorMark(a, &mark, "Data", f.remaining())) return false;

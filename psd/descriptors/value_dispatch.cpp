@@ -48,11 +48,12 @@ const ValueRow kValueTable[] = {
     // Raw data (a text layer's engine data) and a path: a length and that many bytes, as an alias.
     {FourChars("tdta"), AnalyzeAliasValue, kDeepestValue, kValue},
     {FourChars("Pth "), AnalyzeAliasValue, kDeepestValue, kValue},
-    // The other elements of a reference ("Idnt" is refused).
+    // The other elements of a reference.
     {FourChars("indx"), AnalyzeIndexReference, kDeepestValue, kElement},
     {FourChars("name"), AnalyzeNameReference, kDeepestValue, kElement},
     {FourChars("prop"), AnalyzePropertyReference, kDeepestValue, kElement},
     {FourChars("rele"), AnalyzeOffsetReference, kDeepestValue, kElement},
+    {FourChars("Idnt"), AnalyzeIdentifierReference, kDeepestValue, kElement},
 };
 
 uint8_t HolderBit(int form, ValueHolder in) {
@@ -79,7 +80,7 @@ bool AnalyzeValue(Fields& holder, uint32_t type, Str label, int form, ValueHolde
   if (!holder) return false;
   const ValueRow* row = RowOf(type, form, in);
   if (!row) return holder.fail(holder.fitCode());
-  Fields value(holder.analyzer(), holder.level() + 1, holder.count(), holder.fitCode(), holder.fitCode());
+  Fields value = holder.nested(holder.level() + 1, holder.fitCode(), holder.fitCode());
   return holder.check(AnalyzeValueNode(value, label, row->deepest, row->analyze, form, in));
 }
 

@@ -37,37 +37,25 @@ void Rectangle(Fields& f, const char* label) {
 // bytes of padding: every other annotation in the common layout reads as it
 // always has. Reads ahead inside the annotation and the block only, without
 // emitting or failing, and comes back to the byte after the length field.
-bool EditorLayout(PsdAnalyzer& a, uint32_t annotationLength, uint32_t blockLeft, bool& seekFailed) {
-  if (annotationLength < kLengthFieldSize || annotationLength - kLengthFieldSize > blockLeft) return false;
+bool EditorLayout(Fields& f, uint32_t annotationLength, bool& seekFailed) {
+  if (annotationLength < kLengthFieldSize || annotationLength - kLengthFieldSize > f.remaining()) return false;
   const uint32_t extent = annotationLength - kLengthFieldSize;
-  const int64_t start = a.file->Tell();
-  uint32_t used = 0;
-  bool ok = true;
-  auto skip = [&](uint32_t n) {
-    ok = ok && n <= extent - used && a.file->SeekRelative(n);
-    if (ok) used += n;
-  };
-  auto u8 = [&]() {
-    uint8_t v = 0;
-    ok = ok && used < extent && ReadByte(*a.file, &v) == 1;
-    if (ok) used += 1;
-    return v;
-  };
-  auto u32 = [&]() {
-    uint32_t v = 0;
-    ok = ok && extent - used >= 4 && Readers().readU32(*a.file, &v) == 4;
-    if (ok) used += 4;
-    return v;
-  };
-  skip(kFixedPart);
-  for (int s = 0; s < 3; ++s) skip(((u8() + 2u) & ~1u) - 1u);  // Pascal strings padded to even
-  const uint32_t threeAt = used;
-  const uint32_t three = u32();
-  skip(4);  // the key
-  const uint32_t stringLength = u32();
-  const bool editor = ok && stringLength > 0 && three == uint64_t{12} + stringLength &&
-                      uint64_t{threeAt} + three == extent;
-  seekFailed = !a.file->SeekTo(start);
+  bool editor = false;
+  seekFailed = !f.probe(extent, [&](Fields& p) {
+    p.skip(kFixedPart);
+    for (int s = 0; s < 3; ++s) {  // Pascal strings padded to even
+      uint8_t length = 0;
+      p.read(length);
+      p.skip(((length + 2u) & ~1u) - 1u);
+    }
+    const uint32_t threeAt = extent - p.remaining();
+    uint32_t three = 0;
+    uint32_t stringLength = 0;
+    p.read(three);
+    p.skip(4);  // the key
+    p.read(stringLength);
+    editor = p && stringLength > 0 && three == uint64_t{12} + stringLength && uint64_t{threeAt} + three == extent;
+  });
   return editor;
 }
 
@@ -75,7 +63,6 @@ bool EditorLayout(PsdAnalyzer& a, uint32_t annotationLength, uint32_t blockLeft,
 // length of the string when L3 leaves room for them. Returns the string's
 // length, or 0 when the string lies inside L3 and is shown here.
 uint32_t ThreeFields(Fields& f, bool stringInside) {
-  PsdAnalyzer& a = f.analyzer();
   f.need(kLengthFieldSize);
   const uint32_t three = f.u32("Length(length of the following three fields including this field)");
   if (!f) return 0;
@@ -84,28 +71,24 @@ uint32_t ThreeFields(Fields& f, bool stringInside) {
     f.fail(kCode);
     return 0;
   }
-  uint32_t rest = three - kLengthFieldSize;
+  const uint32_t rest = three - kLengthFieldSize;
   if (!f.deduct(rest)) return 0;
-  Fields t(a, &rest, kCode, kCode);
+  Fields t = f.nested(f.level(), rest, kCode, kCode);
   uint32_t stringLength = 0;
-  if (rest >= 4) t.keyText(t.u32("Key"));
-  if (t && rest >= 4) stringLength = t.u32("Length(length of the next field)");
+  if (t.remaining() >= 4) t.keyText(t.u32("Key"));
+  if (t && t.remaining() >= 4) stringLength = t.u32("Length(length of the next field)");
   if (stringInside && t.unknown("String", stringLength)) stringLength = 0;
-  t.unknown("Unkown data", rest);
+  t.unknown("Unkown data", t.remaining());
   f.check(t.ok());
   return stringLength;
 }
 
 void Annotation(Fields& f, int level, int32_t number) {
-  PsdAnalyzer& a = f.analyzer();
   uint32_t annotationLength = 0;
   if (!f.read(annotationLength)) return;
   bool seekFailed = false;
-  const bool editor = EditorLayout(a, annotationLength, f.remaining(), seekFailed);
-  if (seekFailed) {
-    f.fail(kErrRead);
-    return;
-  }
+  const bool editor = EditorLayout(f, annotationLength, seekFailed);
+  if (seekFailed) return;  // the probe's seek back set its code
   // The bytes after the length field.
   const uint32_t body = editor ? annotationLength - kLengthFieldSize : annotationLength;
   if (!f.deduct(body)) return;
@@ -114,12 +97,10 @@ void Annotation(Fields& f, int level, int32_t number) {
     return;
   }
   char label[32];
-  if (!f.check(a.Node(NumberedLabel(label, "Annotation[", number, "])"), level, f.lastOffset(),
-                      body + kLengthFieldSize)) ||
+  if (!f.node(NumberedLabel(label, "Annotation[", number, "])"), level, f.lastOffset(), body + kLengthFieldSize) ||
       !f.showU32("Length(Length of this annotation)", annotationLength))
     return;
-  uint32_t left = body;
-  Fields n(a, &left, kCode, kCode);
+  Fields n = f.nested(level, body, kCode, kCode);
   n.keyText(n.u32("Annotation type"));
   n.u8("Open");
   n.u8("Flag");
@@ -132,8 +113,8 @@ void Annotation(Fields& f, int level, int32_t number) {
   n.pascal("Mod date", kPadToEven);
   const uint32_t stringLength = ThreeFields(n, editor);
   n.unknown("String", stringLength);
-  n.unknown("Padding", left);
-  n.check(n && a.LevelEnd(level));
+  n.unknown("Padding", n.remaining());
+  n.endLevel(level);
   f.check(n.ok());
 }
 

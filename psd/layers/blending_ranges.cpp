@@ -8,17 +8,16 @@ namespace zud {
 
 bool AnalyzeBlendingRanges(Fields& extra) {
   if (!extra) return false;
-  PsdAnalyzer& a = extra.analyzer();
-  Fields f(a, extra.level() + 1, extra.count(), extra.fitCode(), kErrBlendingRanges);
+  Fields f = extra.nested(extra.level() + 1, extra.fitCode(), kErrBlendingRanges);
   uint32_t length = 0;
   if (!f.depthFits(13) || !f.read(length)) return extra.check(false);
   if (length == 0) return true;
-  if (!EmitLengthNode(a, f.level(), "Layer blending ranges data", "Length", f.lastOffset(), length) ||
+  if (!EmitLengthNode(f, f.level(), "Layer blending ranges data", "Length", f.lastOffset(), length) ||
       !f.deduct(length))
     return extra.check(false);
 
   // Reads stay inside the length: a length below 8 fails at the composite ranges.
-  Fields ranges(a, f.level(), length, kErrBlendingRanges, kErrBlendingRanges);
+  Fields ranges = f.nested(f.level(), length, kErrBlendingRanges, kErrBlendingRanges);
   ranges.u32("Composite gray blend source");
   ranges.u32("Composite gray blend destination");
   if (ranges && (length - 8u) % 8 != 0) ranges.fail(kErrBlendingRanges);

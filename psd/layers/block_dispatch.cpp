@@ -103,12 +103,13 @@ const BlockRow& RowOf(uint32_t key) {
 
 bool AnalyzeLayerBlock(Fields& blocks, uint32_t signature, uint32_t key, BlockPlace place) {
   if (!blocks) return false;
+  // The dispatcher reads the header and an undissected block with the context's shared readers.
   PsdAnalyzer& a = blocks.analyzer();
   const int level = blocks.level() + 1;
   const BlockRow& row = RowOf(key);
   const uint32_t containerCode = place == BlockPlace::LayerRecord ? row.code : kErrSectionBlocks;
   if (row.frame == Frame::Own) {
-    Fields block(a, level, blocks.count(), containerCode, row.code);
+    Fields block = blocks.nested(level, containerCode, row.code);
     return blocks.check(row.framed(block, signature, key));
   }
   if (!blocks.check(LevelFits(level, row.deepest))) return false;
@@ -121,7 +122,7 @@ bool AnalyzeLayerBlock(Fields& blocks, uint32_t signature, uint32_t key, BlockPl
     SetPsdError(row.code);
     return blocks.check(false);
   }
-  Fields data(a, level, length, row.code, row.code);
+  Fields data = blocks.nested(level, length, row.code, row.code);
   return blocks.check(row.analyze(data, row.label));
 }
 

@@ -29,22 +29,16 @@ constexpr uint32_t kWideLengthKeys[] = {
 };
 constexpr uint32_t kSignature8B64 = FourChars("8B64");
 
-int BlockLengthWidth(const PsdAnalyzer& a, uint32_t signature, uint32_t key) {
-  if (!a.Large()) return 4;
+int BlockLengthWidth(bool large, uint32_t signature, uint32_t key) {
+  if (!large) return 4;
   if (signature == kSignature8B64) return 8;
   for (uint32_t wide : kWideLengthKeys)
     if (wide == key) return 8;
   return 4;
 }
 
-bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature) {
-  return signature == kSignature8BIM || (a.Large() && signature == kSignature8B64);
-}
-
-bool EmitKeyText(PsdAnalyzer& a, uint32_t key) {
-  uint8_t bytes[4];
-  HostBytes(key, bytes);
-  return EmitSignatureText(a, 4, bytes, true);
+bool IsBlockSignature(bool large, uint32_t signature) {
+  return signature == kSignature8BIM || (large && signature == kSignature8B64);
 }
 
 bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t offset,
@@ -54,11 +48,23 @@ bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t ke
          EmitKeyField(a, "Signature", offset, signature) && EmitKeyField(a, "Key", offset + 4, key);
 }
 
+bool EmitBlockOpening(Fields& f, int level, uint32_t signature, uint32_t key, uint32_t offset, uint64_t length,
+                      int width) {
+  const uint32_t size = static_cast<uint32_t>(length + 8u + static_cast<uint64_t>(width));
+  uint8_t bytes[4];
+  HostBytes(signature, bytes);
+  if (!f.node(LayerKeyName(key), level, offset, size) || !f.item("Signature", offset, 4, bytes, kBits32) ||
+      !f.keyText(signature))
+    return false;
+  HostBytes(key, bytes);
+  return f.item("Key", offset + 4, 4, bytes, kBits32) && f.keyText(key);
+}
+
 int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t* length,
                        uint32_t* remaining, uint32_t shortCode, uint32_t containerCode) {
   if (!LevelFits(level, 13)) return -1;
   Fields f(a, remaining, containerCode, shortCode);
-  const int width = BlockLengthWidth(a, signature, key);
+  const int width = BlockLengthWidth(a.Large(), signature, key);
   uint64_t n = 0;
   if (!f.readLength(n, width)) return -1;
   const uint32_t lengthOffset = f.lastOffset();

@@ -39,10 +39,10 @@ using FramedBlockAnalyzer = bool (*)(Fields& block, uint32_t signature, uint32_t
 // The width of a block's length field: 8 bytes in a large document for the
 // keys that carry long data there (layers, masks, linked files, filter
 // effects, ...) and for the signature "8B64", else 4.
-int BlockLengthWidth(const PsdAnalyzer& a, uint32_t signature, uint32_t key);
+int BlockLengthWidth(bool large, uint32_t signature, uint32_t key);
 
 // "8BIM", and in a large document also "8B64": the signatures of a tagged block.
-bool IsBlockSignature(const PsdAnalyzer& a, uint32_t signature);
+bool IsBlockSignature(bool large, uint32_t signature);
 
 // Reads the length (BlockLengthWidth bytes), emits the block's node (named
 // from the key table; offset of the signature, size length + 8 + the width)
@@ -57,8 +57,7 @@ int AnalyzeBlockHeader(PsdAnalyzer& a, int level, uint32_t signature, uint32_t k
 // stream refused a record.
 bool EmitBlockOpening(PsdAnalyzer& a, int level, uint32_t signature, uint32_t key, uint32_t offset,
                       uint64_t length, int width = 4);
-
-// The four characters of a key read as a big-endian number, as a text.
-bool EmitKeyText(PsdAnalyzer& a, uint32_t key);
+bool EmitBlockOpening(Fields& f, int level, uint32_t signature, uint32_t key, uint32_t offset, uint64_t length,
+                      int width = 4);
 
 }  // namespace zud

@@ -33,12 +33,11 @@ const char* ChannelIdName(int16_t id) {
 
 bool AnalyzeChannelLengthInfo(Fields& record, int number) {
   if (!record) return false;
-  PsdAnalyzer& a = record.analyzer();
-  Fields f(a, record.level() + 1, record.count(), record.fitCode(), kErrChannelLengthInfo);
-  const uint32_t size = ChannelLengthInfoSize(a);
+  Fields f = record.nested(record.level() + 1, record.fitCode(), kErrChannelLengthInfo);
+  const uint32_t size = ChannelLengthInfoSize(f);
   if (!f.depthFits(13) || !f.need(size)) return record.check(false);
   char label[40];
-  if (!a.Node(NumberedLabel(label, "Channel length Info[", number), f.level(), a.Position(), size))
+  if (!f.node(NumberedLabel(label, "Channel length Info[", number), f.level(), f.position(), size))
     return record.check(false);
   const int16_t id = f.i16("Channel ID");
   f.text(ChannelIdName(id));
@@ -48,12 +47,11 @@ bool AnalyzeChannelLengthInfo(Fields& record, int number) {
 
 bool AnalyzeChannelImageData(Fields& layerInfo) {
   if (!layerInfo) return false;
-  PsdAnalyzer& a = layerInfo.analyzer();
-  Fields f(a, layerInfo.level() + 1, layerInfo.count(), layerInfo.fitCode(), kErrChannelImageData);
+  Fields f = layerInfo.nested(layerInfo.level() + 1, layerInfo.fitCode(), kErrChannelImageData);
   if (!f.depthFits(13) || !f.need(2)) return layerInfo.check(false);
-  if (!a.Node("Channel image data", f.level(), a.Position(), f.remaining())) return layerInfo.check(false);
+  if (!f.node("Channel image data", f.level(), f.position(), f.remaining())) return layerInfo.check(false);
   const uint16_t compression = f.u16("Compression");
-  if (!f || !EmitCompressionName(a, compression)) return layerInfo.check(false);
+  if (!f.text(CompressionName(compression))) return layerInfo.check(false);
   // The pixel data of all channels is skipped as one piece.
   if (f.remaining() > 0) f.unknown("Image data", f.remaining());
   return layerInfo.check(f.ok());

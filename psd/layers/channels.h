@@ -17,7 +17,7 @@ const char* ChannelIdName(int16_t id);
 
 // The bytes of a channel length info: a 16-bit ID and the length of the
 // channel's data, 8 bytes wide in a large document.
-inline uint32_t ChannelLengthInfoSize(const PsdAnalyzer& a) { return 2u + static_cast<uint32_t>(a.LengthWidth()); }
+inline uint32_t ChannelLengthInfoSize(const Fields& f) { return 2u + static_cast<uint32_t>(f.lengthWidth()); }
 
 // Channel `number` (from 1) of a layer record: its ID and the length of its
 // data, ChannelLengthInfoSize bytes taken from the record's cursor (its fit

@@ -56,16 +56,15 @@ const EffectRow& RowOf(uint32_t effect) {
 bool AnalyzeEffectRecord(Fields& block, uint32_t effect) {
   if (!block) return false;
   const EffectRow& row = RowOf(effect);
-  PsdAnalyzer& a = block.analyzer();
-  Fields f(a, block.level() + 1, block.count(), row.code, row.code);
+  Fields f = block.nested(block.level() + 1, row.code, row.code);
   uint32_t size = 0;
   if (!f.depthFits(13) || !f.need(4, block.fitCode()) || !f.read(size) || !f.deduct(size))
     return block.check(false);
-  if (!a.Node(LayerKeyName(effect), f.level(), f.lastOffset(), size + 4u) || !f.showU32("Size", size))
+  if (!f.node(LayerKeyName(effect), f.level(), f.lastOffset(), size + 4u) || !f.showU32("Size", size))
     return block.check(false);
   if (size != 0 && size < row.fixed) return block.check(f.fail(row.code));
   if (size == 0) return true;
-  Fields record(a, f.level(), size, row.code, row.code);
+  Fields record = f.nested(f.level(), size, row.code, row.code);
   row.analyze(record);
   record.unknown("Unkown data", record.remaining());
   return block.check(record.ok());

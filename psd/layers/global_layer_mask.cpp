@@ -13,24 +13,23 @@ constexpr uint32_t kFixedPart = 13;
 
 bool AnalyzeGlobalLayerMask(Fields& section) {
   if (!section) return false;
-  PsdAnalyzer& a = section.analyzer();
-  Fields f(a, section.level() + 1, section.count(), section.fitCode(), kErrGlobalLayerMask);
+  Fields f = section.nested(section.level() + 1, section.fitCode(), kErrGlobalLayerMask);
   uint32_t length = 0;
   if (!f.depthFits(13) || !f.read(length) || !f.deduct(length)) return section.check(false);
-  if (!EmitLengthNode(a, f.level(), "Grobal layer mask info", "Length", f.lastOffset(), length))
+  if (!EmitLengthNode(f, f.level(), "Grobal layer mask info", "Length", f.lastOffset(), length))
     return section.check(false);
   if (length == 0) return true;
   if (length < kFixedPart) return section.check(f.fail(kErrGlobalLayerMask));
 
-  Fields mask(a, f.level(), length, kErrGlobalLayerMask, kErrGlobalLayerMask);
+  Fields mask = f.nested(f.level(), length, kErrGlobalLayerMask, kErrGlobalLayerMask);
   mask.u16("Overlay color space");
   AnalyzeColorComponents(mask, "Color components", "Color");
   mask.u16("Opacity");
   mask.u8("Kind");
   const uint32_t left = mask.remaining();
   if (mask && left > 0) {
-    if (!a.Item("filler", a.Position(), left)) return section.check(false);
-    if (!a.file->SeekRelative(left)) mask.fail(kErrGlobalLayerMask);
+    if (!mask.item("filler", mask.position(), left)) return section.check(false);
+    mask.skip(left, kErrGlobalLayerMask);
   }
   return section.check(mask.ok());
 }

@@ -27,6 +27,14 @@ inline bool EmitLengthNode(PsdAnalyzer& a, int level, const char* node, const ch
          a.Item(field, offset, static_cast<uint32_t>(width), value, kUnsigned);
 }
 
+inline bool EmitLengthNode(Fields& f, int level, const char* node, const char* field, uint32_t offset,
+                           uint64_t length, int width = 4) {
+  uint8_t value[8];
+  for (int i = 0; i < 8; ++i) value[i] = static_cast<uint8_t>(length >> (8 * i));
+  return f.node(node, level, offset, static_cast<uint32_t>(length + static_cast<uint64_t>(width))) &&
+         f.item(field, offset, static_cast<uint32_t>(width), value, kUnsigned);
+}
+
 // One note per set bit of a flags field, bit 0 first; bits without a name get none.
 inline bool NoteSetBits(Fields& f, uint32_t bits, std::initializer_list<const char*> names) {
   uint32_t bit = 1;

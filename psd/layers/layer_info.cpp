@@ -10,33 +10,30 @@ namespace zud {
 
 bool AnalyzeLayerInfo(Fields& container) {
   if (!container) return false;
-  PsdAnalyzer& a = container.analyzer();
-  Fields f(a, container.level() + 1, container.count(), container.fitCode(), kErrLayerInfo);
-  const int width = a.LengthWidth();
+  Fields f = container.nested(container.level() + 1, container.fitCode(), kErrLayerInfo);
+  const int width = f.lengthWidth();
   uint64_t length = 0;
   if (!f.depthFits(12) || !f.readLength(length, width)) return container.check(false);
   const uint32_t offset = f.lastOffset();
-  if (!EmitLengthNode(a, f.level(), "Layer info section", "Length(Length of layers section)", offset, length,
+  if (!EmitLengthNode(f, f.level(), "Layer info section", "Length(Length of layers section)", offset, length,
                       width) ||
       !f.deduct(length))
     return container.check(false);
   if (length == 0) return true;
 
   // fits: deducted from a 32-bit count above
-  Fields info(a, f.level(), static_cast<uint32_t>(length), kErrLayerInfo, kErrLayerInfo);
+  Fields info = f.nested(f.level(), static_cast<uint32_t>(length), kErrLayerInfo, kErrLayerInfo);
   AnalyzeLayerStructure(info);
   if (info && info.remaining() != 0) AnalyzeChannelImageData(info);
-  if (info && !a.file->SeekTo(static_cast<int64_t>(offset) + width + static_cast<int64_t>(length)))
-    info.fail(kErrRead);
+  if (info) info.seekTo(uint64_t{offset} + static_cast<uint64_t>(width) + length);
   return container.check(info.ok());
 }
 
 bool AnalyzeLayerStructure(Fields& info) {
   if (!info) return false;
-  PsdAnalyzer& a = info.analyzer();
   // The records' code is the structure's own.
-  Fields f(a, info.level() + 1, info.count(), kErrLayerStructure, kErrLayerStructure);
-  if (!f.depthFits(12) || !f.need(2, info.fitCode()) || !a.Label("Layer structure", f.level()))
+  Fields f = info.nested(info.level() + 1, kErrLayerStructure, kErrLayerStructure);
+  if (!f.depthFits(12) || !f.need(2, info.fitCode()) || !f.node("Layer structure", f.level()))
     return info.check(false);
   // A negative count stands for its absolute value; the field shows it as stored.
   const int16_t stored = f.i16("Count");

@@ -5,7 +5,8 @@
 
 namespace zud {
 
-// In key order: the lookup halves the table.
+// In key order: the lookup halves the table. The names are the wire format,
+// misspellings included (layer_key_table.h): leave them as they are.
 const LayerKeyEntry LayerKeyTable[] = {
     {FourChars("Anno"), "Annotations"},
     {FourChars("Clss"), "Class"},

@@ -1,6 +1,11 @@
 // The four-character keys of additional layer information and their display
 // names. The table mixes block keys, effect signatures, blend mode keys and
 // descriptor type keys; all are looked up the same way.
+//
+// Names and labels here and in every analyzer are the analyzed data's wire
+// format, spelt as hosts have always received them, misspellings included
+// ("Unkown data", "infomation", "Grobal", "shawdow", "Trasparency"): a host
+// matches them byte for byte, so they stay as they are.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -38,8 +38,7 @@ void MaskParameters(Fields& f) {
 
 bool AnalyzeLayerMaskData(Fields& extra) {
   if (!extra) return false;
-  PsdAnalyzer& a = extra.analyzer();
-  Fields f(a, extra.level() + 1, extra.count(), extra.fitCode(), kErrLayerMaskData);
+  Fields f = extra.nested(extra.level() + 1, extra.fitCode(), kErrLayerMaskData);
   uint32_t size = 0;
   if (!f.depthFits(13) || !f.read(size) || !f.deduct(size)) return extra.check(false);
   // Every mask is padded to a multiple of 4.
@@ -47,11 +46,11 @@ bool AnalyzeLayerMaskData(Fields& extra) {
     f.fail(kErrLayerMaskData);
     return extra.check(false);
   }
-  if (!EmitLengthNode(a, f.level(), "Layer mask data", "Size", f.lastOffset(), size))
+  if (!EmitLengthNode(f, f.level(), "Layer mask data", "Size", f.lastOffset(), size))
     return extra.check(false);
   if (size == 0) return true;
 
-  Fields mask(a, f.level(), size, kErrLayerMaskData, kErrLayerMaskData);
+  Fields mask = f.nested(f.level(), size, kErrLayerMaskData, kErrLayerMaskData);
   Rectangle(mask);
   mask.u8("Default color");
   const uint8_t flags = mask.u8("Flags");

@@ -21,26 +21,24 @@ constexpr uint32_t kFixedPart = 34;
 // the record's start, so that the record's node can carry its size. The whole
 // record must lie inside the layer info: a record that ran past it would make
 // every later read leave the layer info.
-bool LookAhead(PsdAnalyzer& a, uint32_t remaining, uint32_t containerCode, uint16_t& channels,
-               uint32_t& extraSize) {
-  Fields f(a, kErrLayerRecord);
-  const int64_t start = a.file->Tell();
-  const uint32_t channelInfoSize = ChannelLengthInfoSize(a);
-  if (remaining < 18) return f.fail(containerCode);
-  if (!f.skip(16) || !f.read(channels)) return false;
-  const uint64_t fixed = static_cast<uint64_t>(channelInfoSize) * channels + kFixedPart;
-  if (remaining < fixed) return f.fail(containerCode);
-  if (!f.skip(channelInfoSize * channels + 12u) || !f.read(extraSize)) return false;
-  if (remaining < fixed + extraSize) return f.fail(containerCode);
-  if (!a.file->SeekTo(start)) return f.fail(kErrRead);
-  return true;
+bool LookAhead(Fields& record, uint32_t containerCode, uint16_t& channels, uint32_t& extraSize) {
+  const uint32_t remaining = record.remaining();
+  const uint32_t channelInfoSize = ChannelLengthInfoSize(record);
+  return record.lookAhead(kErrLayerRecord, [&](Fields& f) {
+    if (remaining < 18) return f.fail(containerCode);
+    if (!f.skip(16) || !f.read(channels)) return false;
+    const uint64_t fixed = static_cast<uint64_t>(channelInfoSize) * channels + kFixedPart;
+    if (remaining < fixed) return f.fail(containerCode);
+    if (!f.skip(channelInfoSize * channels + 12u) || !f.read(extraSize)) return false;
+    return remaining >= fixed + extraSize || f.fail(containerCode);
+  });
 }
 
 // The extra data, read from a cursor of its own over its size: mask, blending
 // ranges, name and tagged blocks; whatever follows them is shown as unknown.
 // The record takes the whole size once the parts are read.
 bool AnalyzeExtraData(Fields& record, uint32_t extraSize) {
-  Fields extra(record.analyzer(), record.level(), extraSize, kErrLayerRecord, kErrLayerRecord);
+  Fields extra = record.nested(record.level(), extraSize, kErrLayerRecord, kErrLayerRecord);
   AnalyzeLayerMaskData(extra);
   AnalyzeBlendingRanges(extra);
   extra.pascal("Layer name", kPadToFour);
@@ -64,17 +62,16 @@ const char* ClippingName(uint8_t clipping) {
 
 bool AnalyzeLayerRecord(Fields& structure, int number) {
   if (!structure) return false;
-  PsdAnalyzer& a = structure.analyzer();
-  Fields f(a, structure.level() + 1, structure.count(), kErrLayerRecord, kErrLayerRecord);
+  Fields f = structure.nested(structure.level() + 1, kErrLayerRecord, kErrLayerRecord);
   if (!f.depthFits(12)) return structure.check(false);
-  const uint32_t start = a.Position();
+  const uint32_t start = f.position();
   uint16_t channels = 0;
   uint32_t extraSize = 0;
-  if (!LookAhead(a, f.remaining(), structure.fitCode(), channels, extraSize)) return structure.check(false);
-  const uint32_t size = ChannelLengthInfoSize(a) * channels + kFixedPart + extraSize;  // fits: checked above
+  if (!LookAhead(f, structure.fitCode(), channels, extraSize)) return structure.check(false);
+  const uint32_t size = ChannelLengthInfoSize(f) * channels + kFixedPart + extraSize;  // fits: checked above
 
   char label[40];
-  if (!a.Node(NumberedLabel(label, "Layer records[", number), f.level(), start, size))
+  if (!f.node(NumberedLabel(label, "Layer records[", number), f.level(), start, size))
     return structure.check(false);
   f.i32("Layer top");
   f.i32("Layer left");

@@ -21,18 +21,18 @@ void SetPattern(Fields& f, int level, int32_t number) {
   char label[32];
   if (!f.need(4)) return;
   NumberedLabel(label, "Pattern[", number);
-  f.check(f.analyzer().Label(label, level));
+  f.node(label, level);
   f.sig("Signature");
   f.pascal("Name", kNoPadding);
   f.unicode("Unicode name of the pattern");
   f.pascal("Unique ID", kNoPadding);
-  f.check(f && f.analyzer().LevelEnd(level));
+  f.endLevel(level);
 }
 
 void PatternSet(Fields& f, int level, int32_t number) {
   char label[32];
   if (!f.need(kSetHeadSize)) return;
-  f.check(f.analyzer().Label(NumberedLabel(label, "Pattern set[", number), level));
+  f.node(NumberedLabel(label, "Pattern set[", number), level);
   f.sig("Signature");
   f.sig("Key");
   // A count with the top bit set stands for no patterns.
@@ -40,34 +40,32 @@ void PatternSet(Fields& f, int level, int32_t number) {
   f.u8("Copy on sheet duplication");
   f.unknown("Padding", 3);
   for (int32_t p = 1; f && p <= patterns; ++p) SetPattern(f, level + 1, p);
-  f.check(f && f.analyzer().LevelEnd(level));
+  f.endLevel(level);
 }
 
 // One pattern of "Patt": its length, read ahead of its node, then the
 // pattern; the result is the pattern's length.
 uint32_t Pattern(Fields& f, int level, uint32_t number) {
-  PsdAnalyzer& a = f.analyzer();
   uint32_t patternLength = 0;
   if (!f.read(patternLength) || !f.deduct(patternLength)) return 0;
   char label[32];
-  if (!f.check(a.Node(NumberedLabel(label, "Pattern[", number), level, f.lastOffset(), patternLength + 4u)) ||
+  if (!f.node(NumberedLabel(label, "Pattern[", number), level, f.lastOffset(), patternLength + 4u) ||
       !f.showU32("Length(length of this pattern", patternLength))
     return 0;
   if (patternLength < kPatternHeadSize) {
     f.fail(kErrPatternsBlock);
     return 0;
   }
-  uint32_t left = patternLength;
-  Fields p(a, &left, kErrPatternsBlock, kErrPatternsBlock);
+  Fields p = f.nested(level, patternLength, kErrPatternsBlock, kErrPatternsBlock);
   p.text(Photoshop6(p.u32("Version") == 1));
   const uint32_t mode = p.u32("Image mode");
-  p.check(!p || EmitColorModeName(a, mode));
+  p.text(ColorModeName(mode));
   p.group("Point", 4);
   p.partU16("Vertical");
   p.partU16("Horizontal");
   p.unicode("unicode string");
   p.pascal("Unique ID", kNoPadding);
-  p.unknown(mode == kIndexedMode ? "Index colorTabel & Data" : "Data", left);
+  p.unknown(mode == kIndexedMode ? "Index colorTabel & Data" : "Data", p.remaining());
   f.check(p.ok());
   return patternLength;
 }

@@ -12,19 +12,16 @@ namespace zud {
 // length field; the length itself is checked by the layer info, with this
 // block's code.
 bool AnalyzeLayerDataBlock(Fields& block, uint32_t signature, uint32_t key) {
-  PsdAnalyzer& a = block.analyzer();
   // The layer info reads its length as wide as the block's length is.
-  const int width = BlockLengthWidth(a, signature, key);
+  const int width = BlockLengthWidth(block.large(), signature, key);
   if (!block.depthFits(12) || !block.need(static_cast<uint64_t>(width))) return false;
   // Look at the length for the node's size, then stand at the length field again.
-  Fields peek(a, kErrLayerDataBlock);
   uint64_t length = 0;
-  if (!peek.readLength(length, width)) return block.check(false);
-  const uint32_t lengthOffset = peek.lastOffset();
-  if (!a.file->SeekRelative(-width)) return block.check(peek.fail(kErrRead));
-  if (!block.check(EmitBlockOpening(a, block.level(), signature, key, lengthOffset - 8, length, width)))
+  const uint32_t lengthOffset = block.position();
+  if (!block.lookAhead(kErrLayerDataBlock, [&](Fields& peek) { return peek.readLength(length, width); }) ||
+      !EmitBlockOpening(block, block.level(), signature, key, lengthOffset - 8, length, width))
     return false;
-  Fields data(a, block.level(), block.count(), kErrLayerDataBlock, kErrLayerDataBlock);
+  Fields data = block.nested(block.level(), kErrLayerDataBlock, kErrLayerDataBlock);
   return block.check(AnalyzeLayerInfo(data));
 }
 

@@ -17,7 +17,7 @@ bool AnalyzeMetadataBlock(Fields& f, const char*) {
   char label[40];
   for (int32_t i = 1; f && i <= count; ++i) {
     if (!f.need(kItemHeaderSize)) break;
-    f.check(f.analyzer().Label(NumberedLabel(label, "Meta data item[", i), f.level() + 1));
+    f.node(NumberedLabel(label, "Meta data item[", i), f.level() + 1);
     f.sig("Signature");
     f.sig("Key");
     f.u8("Copy on sheet duplication");

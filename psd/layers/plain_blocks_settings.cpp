@@ -35,9 +35,9 @@ bool AnalyzeSectionDividerBlock(Fields& f, const char*) {
   if (f && f.remaining() > 0) {
     f.need(8);
     const uint32_t dividerSignature = f.u32("Signature");
-    f.check(!f || EmitKeyText(f.analyzer(), dividerSignature));
+    f.keyText(dividerSignature);
     const uint32_t blendKey = f.u32("Key(Blend key option)");
-    f.check(!f || EmitKeyText(f.analyzer(), blendKey));
+    f.keyText(blendKey);
     f.unknown("Unkown data", f.remaining());
   }
   return f.ok();
@@ -58,15 +58,15 @@ bool AnalyzeSheetColorBlock(Fields& f, const char*) {
 }
 
 bool AnalyzeReferencePointBlock(Fields& f, const char*) {
-  PsdAnalyzer& a = f.analyzer();
   double horizontal = 0;
   double vertical = 0;
   f.read(horizontal);
   const uint32_t offset = f.lastOffset();
   f.read(vertical);
   // One field "Point" carrying the two coordinates as two values.
-  f.check(!f || (a.Item("Point", offset, 16) && EmitValue(a.stream, 8, &horizontal, kDouble) >= 0 &&
-                 EmitValue(a.stream, 8, &vertical, kDouble) >= 0));
+  f.item("Point", offset, 16);
+  f.value(&horizontal, 8, kDouble);
+  f.value(&vertical, 8, kDouble);
   ShowRestAfterLevelEnd(f);
   return f.ok();
 }

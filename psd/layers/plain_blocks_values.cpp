@@ -6,7 +6,7 @@
 namespace zud {
 
 bool AnalyzeUnicodeNameBlock(Fields& f, const char*) {
-  f.check(AnalyzeUnicodeString(f.analyzer(), "Unicode layer name", f.count(), kErrUnicodeNameBlock) >= 0);
+  f.unicode("Unicode layer name");
   return f.unknown("Unkown data(maybe padding)", f.remaining());
 }
 

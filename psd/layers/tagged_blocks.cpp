@@ -1,7 +1,6 @@
 #include "psd/layers/tagged_blocks.h"
 
 #include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
 #include "psd/layers/block_dispatch.h"
@@ -11,40 +10,19 @@
 namespace zud {
 
 namespace {
-// A signature or key; a short read sets `shortCode`, a read error code 3.
-bool ReadKey(PsdAnalyzer& a, uint32_t shortCode, uint32_t& key) { return Fields(a, shortCode).read(key); }
+// A signature or key, read without taking it from the count; a short read
+// sets `shortCode`, a read error code 3.
+bool ReadKey(Fields& in, uint32_t shortCode, uint32_t& key) { return in.check(in.unbounded(shortCode).read(key)); }
 
-bool StepBackTo(PsdAnalyzer& a, int64_t position) {
-  if (a.file->SeekTo(position)) return true;
-  SetPsdError(kErrRead);
-  return false;
-}
-
-// Whether a block's signature stands `skip` bytes ahead; the file stays where
-// it is. -1 on a read error (code 3) or a failed seek (code 5).
-int SignatureAhead(PsdAnalyzer& a, uint32_t skip) {
-  const int64_t start = a.file->Tell();
-  uint32_t signature = 0;
-  int n = 0;
-  if (a.file->SeekRelative(skip)) n = Readers().readU32(*a.file, &signature);
-  if (n < 0) {
-    SetPsdError(kErrStream);
-    return -1;
-  }
-  if (!StepBackTo(a, start)) return -1;
-  return n == 4 && IsBlockSignature(a, signature) ? 1 : 0;
-}
-}  // namespace
-
-namespace {
 // Pad bytes that fit before a block's signature, if one follows them; out of
 // line, so that the walkers keep the common case of no pad bytes inline.
 [[gnu::noinline]] bool PaddingIfABlockFollows(Fields& in, uint32_t pad, int closeLevel) {
-  PsdAnalyzer& a = in.analyzer();
-  const int ahead = SignatureAhead(a, pad);
-  if (ahead <= 0) return in.check(ahead == 0);
-  Fields f(a, in.level(), in.count(), kErrRead, kErrRead);
-  if (closeLevel >= 0 && !a.LevelEnd(closeLevel)) return in.check(false);
+  uint32_t signature = 0;
+  const int ahead = in.peekU32(pad, signature);
+  if (ahead < 0) return false;
+  if (ahead == 0 || !IsBlockSignature(in.large(), signature)) return true;
+  Fields f = in.nested(in.level(), kErrRead, kErrRead);
+  if (closeLevel >= 0 && !f.endLevel(closeLevel)) return in.check(false);
   return in.check(f.unknown("Padding", pad));
 }
 }  // namespace
@@ -60,14 +38,13 @@ bool AnalyzePaddingBeforeBlock(Fields& in, uint64_t size, int closeLevel) {
 // the walk, and the record shows the rest itself.
 bool AnalyzeRecordLayerBlocks(Fields& extra) {
   if (!extra || !extra.check(LevelFits(extra.level() + 1, 13))) return false;
-  PsdAnalyzer& a = extra.analyzer();
   while (extra.remaining() >= 8) {
-    const int64_t start = a.file->Tell();
+    const uint64_t start = extra.position64();
     uint32_t signature = 0;
     uint32_t key = 0;
-    if (!extra.check(ReadKey(a, kErrAdjustmentBlock, signature))) return false;
-    if (!IsBlockSignature(a, signature)) return extra.check(StepBackTo(a, start));
-    if (!extra.check(ReadKey(a, kErrAdjustmentBlock, key)) || !extra.deduct(8)) return false;
+    if (!ReadKey(extra, kErrAdjustmentBlock, signature)) return false;
+    if (!IsBlockSignature(extra.large(), signature)) return extra.seekTo(start);
+    if (!ReadKey(extra, kErrAdjustmentBlock, key) || !extra.deduct(8)) return false;
     const uint32_t before = extra.remaining();
     if (!AnalyzeLayerBlock(extra, signature, key, BlockPlace::LayerRecord) ||
         !AnalyzePaddingBeforeBlock(extra, before - extra.remaining()))
@@ -80,16 +57,15 @@ bool AnalyzeRecordLayerBlocks(Fields& extra) {
 // bytes that do not form a block are shown as one field, and the walk succeeds.
 bool AnalyzeSectionLayerBlocks(Fields& section) {
   if (!section || !section.check(LevelFits(section.level() + 1, 13))) return false;
-  PsdAnalyzer& a = section.analyzer();
   while (section.remaining() != 0) {
     if (section.remaining() < 8) return section.unknown("Unkown data", section.remaining());
-    const int64_t start = a.file->Tell();
+    const uint64_t start = section.position64();
     uint32_t signature = 0;
     uint32_t key = 0;
-    if (!section.check(ReadKey(a, kErrSectionBlocks, signature))) return false;
-    if (!IsBlockSignature(a, signature))
-      return section.check(StepBackTo(a, start)) && section.unknown("Unkown data", section.remaining());
-    if (!section.check(ReadKey(a, kErrSectionBlocks, key)) || !section.deduct(8)) return false;
+    if (!ReadKey(section, kErrSectionBlocks, signature)) return false;
+    if (!IsBlockSignature(section.large(), signature))
+      return section.seekTo(start) && section.unknown("Unkown data", section.remaining());
+    if (!ReadKey(section, kErrSectionBlocks, key) || !section.deduct(8)) return false;
     const uint32_t before = section.remaining();
     if (!AnalyzeLayerBlock(section, signature, key, BlockPlace::AfterGlobalMask) ||
         !AnalyzePaddingBeforeBlock(section, before - section.remaining()))

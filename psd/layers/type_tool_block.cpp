@@ -38,7 +38,7 @@ void Transform(Fields& f) {
 void Face(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kFaceHeadSize)) return;
-  f.check(f.analyzer().Label(NumberedLabel(label, "Face[", number), level));
+  f.node(NumberedLabel(label, "Face[", number), level);
   f.u16("Mark");
   f.u32("Font type");
   f.pascal("Name", kNoPadding);
@@ -53,14 +53,14 @@ void Face(Fields& f, int level, uint32_t number) {
     NumberedLabel(label, "Design vector[", k);
     f.u32(label);
   }
-  f.check(f && f.analyzer().LevelEnd(level));
+  f.endLevel(level);
 }
 
 void Style(Fields& f, int level, uint32_t number, uint16_t fontVersion) {
   char label[32];
   if (!f.need(kStyleSize)) return;
   NumberedLabel(label, "Style[", number);
-  f.check(f.analyzer().Label(label, level));
+  f.node(label, level);
   f.u16("Mark");
   f.u16("Face mark");
   f.u32("Size");
@@ -71,42 +71,41 @@ void Style(Fields& f, int level, uint32_t number, uint16_t fontVersion) {
   f.u8("Auto kern");
   if (fontVersion <= kLastVersionWithExtra) f.u8("Extra");
   f.u8("Rotate");
-  f.check(f && f.analyzer().LevelEnd(level));
+  f.endLevel(level);
 }
 
 void Line(Fields& f, int level, uint32_t number) {
   char label[32];
   if (!f.need(kLineHeadSize)) return;
-  f.check(f.analyzer().Label(NumberedLabel(label, "Line[", number), level));
+  f.node(NumberedLabel(label, "Line[", number), level);
   const uint32_t characters = f.u32("Character count");
   f.u16("Orientation");
   f.u16("Alignment");
   f.wideChars(characters, "Double byte character");
   f.u16("Style");
-  f.check(f && f.analyzer().LevelEnd(level));
+  f.endLevel(level);
 }
 
 }  // namespace
 
 bool AnalyzeTypeToolBlock(Fields& f, const char*) {
-  PsdAnalyzer& a = f.analyzer();
   const int level = f.level();
-  const int64_t end = a.file->Tell() + f.remaining();
+  const uint64_t end = f.position64() + f.remaining();
   f.text(Photoshop5(f.u16("Version") == 1));
   Transform(f);
 
-  f.check(f && a.Label("Font information", level + 1));
+  f.node("Font information", level + 1);
   f.need(kFontInfoSize);
   const uint16_t fontVersion = f.u16("Version");
   f.text(Photoshop5(fontVersion == 6));
   const uint16_t faces = f.u16("Count(count of faces)");
   for (uint32_t k = 1; f && k <= faces; ++k) Face(f, level + 2, k);
 
-  f.check(f && a.Label("Style information", level + 1));
+  f.node("Style information", level + 1);
   const uint16_t styles = f.u16("Count(number of styles)");
   for (uint32_t k = 1; f && k <= styles; ++k) Style(f, level + 2, k, fontVersion);
 
-  f.check(f && a.Label("Text information", level + 1));
+  f.node("Text information", level + 1);
   f.need(kTextInfoSize);
   f.u16("Type");
   f.u32("Scaling factor");
@@ -118,7 +117,7 @@ bool AnalyzeTypeToolBlock(Fields& f, const char*) {
   const uint16_t lines = f.u16("Line count");
   for (uint32_t k = 1; f && k <= lines; ++k) Line(f, level + 2, k);
 
-  f.check(f && a.LevelEnd(level + 1));
+  f.endLevel(level + 1);
   f.need(kColorSize);
   f.u16("Color space");
   f.bits64("Color data");
@@ -127,7 +126,7 @@ bool AnalyzeTypeToolBlock(Fields& f, const char*) {
     f.closeLevel();
     f.unknown("Unkown", f.remaining());
   }
-  if (f && !a.file->SeekTo(end)) f.fail(kErrRead);
+  f.seekTo(end);
   return f.ok();
 }
 

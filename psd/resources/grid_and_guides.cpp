@@ -17,7 +17,6 @@ void LittleEndian32(uint32_t v, uint8_t* out) {
 
 // The horizontal and vertical grid cycle as one field of two values.
 bool GridCycle(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
   uint32_t horizontal = 0;
   uint32_t vertical = 0;
   const uint32_t offset = f.position();
@@ -26,9 +25,8 @@ bool GridCycle(Fields& f) {
   uint8_t v[4];
   LittleEndian32(horizontal, h);
   LittleEndian32(vertical, v);
-  return f.check(a.Label("fGridCycle", kFieldLevel) && EmitOffset(a.stream, offset) >= 0 &&
-                 EmitSize(a.stream, 8) >= 0 && EmitValue(a.stream, 4, h, kUnsigned) >= 0 && a.Text("X") &&
-                 EmitValue(a.stream, 4, v, kUnsigned) >= 0 && a.Text("Y"));
+  return f.item("fGridCycle", offset, 8) && f.value(h, 4, kUnsigned) && f.text("X") && f.value(v, 4, kUnsigned) &&
+         f.text("Y");
 }
 
 }  // namespace
@@ -38,7 +36,6 @@ bool AnalyzeGridAndGuides(Fields& f) {
   if (!f.depthFits(12)) return false;
   if (f.remaining() < kGridHeaderSize) return AnalyzeResourceData(f);
   if (!ResourceNode(f, "Grid and guide header", kGridHeaderSize)) return false;
-  PsdAnalyzer& a = f.analyzer();
   f.u32("fVersion");
   GridCycle(f);
   const int32_t count = static_cast<int32_t>(f.u32("fGuideCount"));  // none when 0 or below
@@ -46,7 +43,7 @@ bool AnalyzeGridAndGuides(Fields& f) {
   for (uint32_t i = 1; f && i <= guides; ++i) {
     if (!f.need(kGuideSize)) return false;
     char label[40];
-    if (!f.check(a.Node(NumberedLabel(label, "Guide resource block[", i), f.level() + 1, a.Position(), kGuideSize)))
+    if (!f.node(NumberedLabel(label, "Guide resource block[", i), f.level() + 1, f.position(), kGuideSize))
       return false;
     f.u32("fLocation");
     f.u8("fDirection");

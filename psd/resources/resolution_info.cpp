@@ -34,7 +34,7 @@ void ResolutionUnit(Fields& f, const char* label, int32_t& target) {
 // value with its unit and the unit its size is shown in. The values are kept
 // for the report as each is read.
 bool AnalyzeResolutionInfo(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
+  PsdAnalyzer& a = f.analyzer();  // the resolutions are left in the context for the report
   if (f.remaining() != kResolutionInfoSize) return AnalyzeResourceData(f);
   if (!ResourceNode(f, "ResolutionInfo", kResolutionInfoSize)) return false;
   Resolution(f, "hRes", a.hRes);

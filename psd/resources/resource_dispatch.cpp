@@ -18,12 +18,11 @@ bool DispatchImageResource(PsdAnalyzer& a, int level, uint32_t id, uint32_t size
 }
 
 bool AnalyzeResourceData(Fields& data) {
+  // The dispatcher's own reader of data that no analyzer dissects, which it also uses without a cursor.
   return data.check(AnalyzeResourceData(data.analyzer(), data.remaining()));
 }
 
-bool ResourceNode(Fields& data, Str label, uint32_t size) {
-  return data && data.check(data.analyzer().Node(label, data.level(), data.position(), size));
-}
+bool ResourceNode(Fields& data, Str label, uint32_t size) { return data.node(label, data.level(), data.position(), size); }
 
 bool AnalyzeResourceData(PsdAnalyzer& a, uint32_t size) {
   if (size == 0) return true;

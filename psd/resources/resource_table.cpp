@@ -18,7 +18,9 @@ constexpr ImageResourceRow Dissected(uint16_t id, std::string_view name, Resourc
 }
 
 // Names are the same in both message languages. Every ID without an analyzer
-// shows its data as "Data". In ID order: the lookup halves the table.
+// shows its data as "Data". In ID order: the lookup halves the table. Names
+// and labels are the analyzed data's wire format, misspellings included
+// ("Unkown data", "Gloval Angle"): a host matches them byte for byte.
 constexpr ImageResourceRow kImageResources[] = {
     Dissected(1000, "Channels,Rows,Columns,Depth,Mode", AnalyzeChannelsInfo, kErrChannelsInfo),
     Named(1001, "Macintosh print manager print info record", kErrPrintInfoRecord),

@@ -28,16 +28,13 @@ void LittleEndian32(uint32_t v, uint8_t* out) {
 
 // The bounding rectangle: one field of four signed values, each with its name.
 bool BoundingRect(Fields& f) {
-  PsdAnalyzer& a = f.analyzer();
-  if (!f.check(a.Label("Rect", kFieldLevel) && EmitOffset(a.stream, f.position()) >= 0 &&
-               EmitSize(a.stream, 16) >= 0))
-    return false;
+  if (!f.item("Rect", f.position(), 16)) return false;
   for (const char* side : {"Top", "Left", "Bottom", "Right"}) {
     uint32_t v = 0;
     if (!f.read(v)) return false;
     uint8_t b[4];
     LittleEndian32(v, b);
-    if (!f.check(EmitValue(a.stream, 4, b, kSigned) >= 0 && a.Text(side))) return false;
+    if (!f.value(b, 4, kSigned) || !f.text(side)) return false;
   }
   return true;
 }
@@ -49,9 +46,8 @@ bool CountedText(Fields& f, const char* label) {
 }
 
 bool Slice(Fields& f, int level, uint32_t index) {
-  PsdAnalyzer& a = f.analyzer();
   char label[32];
-  if (!f.check(a.Label(NumberedLabel(label, "Slice[", index), level))) return false;
+  if (!f.node(NumberedLabel(label, "Slice[", index), level)) return false;
   if (!f.need(16)) return false;
   f.u32("ID");
   f.u32("GroupID");

@@ -4,7 +4,6 @@
 // channel, one after the other: Pascal strings that are not padded one by one
 // (the resource as a whole is), and Unicode strings.
 #include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "input/shared_fields.h"
 #include "psd/resources/resource_analyzers.h"
@@ -27,7 +26,6 @@ bool PascalStringResource(Fields& f, const char* label) {
 // byte, so that a resource of a single string reads as one padded string.
 bool PascalStringList(Fields& f, const char* label) {
   if (f.remaining() < 2) return AnalyzeResourceData(f);
-  PsdAnalyzer& a = f.analyzer();
   const uint32_t code = f.fitCode();
   while (f && f.remaining() > 0) {
     const uint32_t size = f.remaining();
@@ -36,17 +34,9 @@ bool PascalStringList(Fields& f, const char* label) {
       return f.ok();
     }
     uint8_t length = 0;
-    int n = ReadByte(*a.file, &length);
-    if (n != 1) {
-      SetPsdError(n < 0 ? kErrStream : code);
-      return false;
-    }
-    if (!a.file->SeekRelative(-1)) {
-      SetPsdError(kErrRead);
-      return false;
-    }
+    if (!f.lookAhead(code, [&](Fields& peek) { return peek.read(length); })) return false;
     const bool lastWithPad = size == length + 2u && (length + 1u) % 2 == 1;
-    f.check(AnalyzePascalString(a, label, f.count(), code, lastWithPad ? kPadToEven : kNoPadding) >= 0);
+    f.pascal(label, lastWithPad ? kPadToEven : kNoPadding);
   }
   return f.ok();
 }

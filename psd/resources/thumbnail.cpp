@@ -5,7 +5,6 @@
 // before the resource does or run past it; the file is set to the resource's
 // end afterwards either way.
 #include "errors/error_codes.h"
-#include "errors/last_error.h"
 #include "input/fields.h"
 #include "jpeg/jpeg_analyzer.h"
 #include "psd/resources/resource_analyzers.h"
@@ -35,10 +34,12 @@ const char* FormatNote(uint32_t format) {
 
 bool AnalyzeThumbnail(Fields& f, bool newer) {
   if (!f.depthFits(11)) return false;
+  // The sizes are left in the context for the report, and the JPEG data goes
+  // to an analyzer of its own with the context's file and stream.
   PsdAnalyzer& a = f.analyzer();
   const int level = f.level();
   const uint32_t size = f.remaining();
-  const int64_t start = a.file->Tell();
+  const int64_t start = static_cast<int64_t>(f.position64());
   if (size < kThumbnailHeaderSize) return AnalyzeResourceData(f);
   if (!ResourceNode(f, "Thumbnail resource header", size)) return false;
 
@@ -56,17 +57,13 @@ bool AnalyzeThumbnail(Fields& f, bool newer) {
 
   if (format != kJpegRgb) {
     // Shown even when empty.
-    if (!a.Item("Thumbnail image data", a.Position(), f.remaining())) return false;
+    if (!f.item("Thumbnail image data", f.position(), f.remaining())) return false;
   } else {
-    if (!a.Node("Thumbnail image data(Jpeg image)", level + 1, a.Position(), f.remaining())) return false;
+    if (!f.node("Thumbnail image data(Jpeg image)", level + 1, f.position(), f.remaining())) return false;
     JpegAnalyzer jpeg;
     if (!jpeg.AnalyzeJpegStream(a.file, a.stream, level + 2)) return false;  // its JPEG code stays
   }
-  if (!a.file->SeekTo(start + size)) {
-    SetPsdError(kErrRead);
-    return false;
-  }
-  return true;
+  return f.seekTo(static_cast<uint64_t>(start) + size);
 }
 
 bool AnalyzeOlderThumbnail(Fields& data) { return AnalyzeThumbnail(data, false); }

@@ -35,7 +35,7 @@ bool AnalyzeTransferFunctions(Fields& data) {
   if (!data.depthFits(12)) return false;
   const uint32_t size = data.remaining();
   if (size == 0 || size % kTransferFunctionRecordSize != 0) return AnalyzeResourceData(data);
-  Fields records(data.analyzer(), data.level() + 1, data.count(), data.fitCode(), data.fitCode());
+  Fields records = data.nested(data.level() + 1, data.fitCode(), data.fitCode());
   for (uint32_t n = 1; records && records.remaining() > 0; ++n) {
     char label[40];
     AnalyzeTransferFunctionRecord(records, NumberedLabel(label, "Transfer function[", n));

@@ -11,11 +11,9 @@ namespace {
 // A flag byte and its pad byte; the field covers the flag alone.
 bool FlagResource(Fields& f, const char* label, const char* textWhenSet) {
   if (f.remaining() != 2) return AnalyzeResourceData(f);
-  PsdAnalyzer& a = f.analyzer();
   uint8_t bytes[2];
-  if (!f.readBytes(bytes, 2)) return false;
-  if (!a.Item(label, f.lastOffset(), 1, bytes, kUnsigned)) return false;
-  return !textWhenSet || bytes[0] != 1 || a.Text(textWhenSet);
+  if (!f.readBytes(bytes, 2) || !f.item(label, f.lastOffset(), 1, bytes, kUnsigned)) return false;
+  return bytes[0] != 1 || f.text(textWhenSet);
 }
 
 bool U32Resource(Fields& f, const char* label) {
@@ -53,7 +51,7 @@ bool AnalyzeDocumentIds(Fields& f) {
   if (f.remaining() != 4) return AnalyzeResourceData(f);
   uint32_t ids = 0;
   if (!f.read(ids)) return false;
-  return f.analyzer().Item("Document specific IDs", f.lastOffset(), 4);
+  return f.item("Document specific IDs", f.lastOffset(), 4);
 }
 
 }  // namespace zud

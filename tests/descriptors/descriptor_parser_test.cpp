@@ -274,6 +274,48 @@ TEST(ValueDispatch, TextInListsOfEveryFormIsAUnicodeStringLabel) {
   EXPECT_NE(g.part.dump.find("F \"Unicode string\" @24 +1 \"a\""), std::string::npos) << g.part.dump;
 }
 
+TEST(Reference, AnIdentifierThenAnotherElement) {
+  // A layer chosen by its ID as recent versions record it: an identifier, then another element.
+  struct {
+    int form;
+    ByteBuilder refs;
+    L lines;
+  } cases[] = {
+      {3,
+       ByteBuilder().u32(2).str("Idnt").u32(0).str("Lyr ").u32(0).str("Lyr ").u32(42).str("rele").u32(0)
+           .str("Dcmn").u32(0).str("Dcmn").u32(1),
+       {"N2 \"Descriptor\"", "F \"ClassID2\" @4 +8 \"null\"", Count("Number of items", 12, 1),
+        "F \"Key[1]\" @16 +8 \"key \"", Key4("Type[1]", 24, "obj "), "N3 \"item Type[1]\"",
+        Count("Length(number of items)", 28, 2), Key4("TypeID", 32, "Idnt"), "N4 \"item Type\"",
+        "F \"ClassID as string\" @36 +8 \"Lyr \"", "F \"ClassID\" @44 +8 \"Lyr \"", Count("Identifier", 52, 42),
+        "E4", Key4("TypeID", 56, "rele"), "N4 \"item Type\"", "F \"ClassID as string\" @60 +8 \"Dcmn\"",
+        "F \"ClassID\" @68 +8 \"Dcmn\"", Count("Offset", 76, 1), "E4", "E3", "E2"}},
+      {2, ByteBuilder().u32(2).str("Idnt").str("Lyr ").u32(42).str("prop").str("Lyr ").str("Nm  "),
+       {"N2 \"Descriptor\"", Key4("ClassID", 0, "null"), Count("Number of items", 4, 1), Key4("Key[1]", 8, "key "),
+        Key4("Type[1]", 12, "obj "), "N3 \"item Type[1]\"", Count("Length(number of items)", 16, 2),
+        Key4("TypeID", 20, "Idnt"), "N4 \"item Type\"", Key4("ClassID", 24, "Lyr "), Count("Identifier", 28, 42),
+        "E4", Key4("TypeID", 32, "prop"), "N4 \"item Type\"", Key4("ClassID", 36, "Lyr "),
+        Key4("KeyID", 40, "Nm  "), "E4", "E3", "E2"}},
+  };
+  for (const auto& c : cases) {
+    ByteBuilder b = Holding(c.form, false, "obj ", c.refs);
+    testing::GuardedRun g = RunGuarded(b, c.form, 2);
+    EXPECT_EQ(g.outcome, GuardOutcome::Parsed) << "form " << c.form;
+    EXPECT_EQ(g.part.position, static_cast<int64_t>(b.size())) << "form " << c.form;
+    EXPECT_EQ(g.part.dump, Lines(c.lines)) << "form " << c.form;
+  }
+
+  // Form 1 holds exactly one element: the identifier alone.
+  ByteBuilder one;
+  one.str("Lyr ").str("Nm  ").str("Idnt").u32(42);
+  testing::GuardedRun f1 = RunGuarded(Holding(1, false, "obj ", one), 1, 3);
+  EXPECT_EQ(f1.outcome, GuardOutcome::Parsed);
+  EXPECT_EQ(f1.part.dump,
+            Lines({"N3 \"Descriptor\"", Key4("KeyID", 0, "key "), Count("Flag", 4, 0), Key4("TypeID", 8, "obj "),
+                   "N4 \"item Type\"", Key4("ClassID", 12, "Lyr "), Key4("KeyID", 16, "Nm  "),
+                   Key4("TypeID", 20, "Idnt"), "N5 \"item Type\"", Count("Identifier", 24, 42), "E5", "E4", "E3"}));
+}
+
 TEST(Reference, ElementsAndRefusals) {
   // Form 3: two elements, a name and an enumerated reference.
   ByteBuilder refs;
@@ -300,8 +342,8 @@ TEST(Reference, ElementsAndRefusals) {
                    "N4 \"item Type\"", Key4("ClassID", 12, "Lyr "), Key4("KeyID", 16, "Nm  "),
                    Key4("TypeID", 20, "indx"), "N5 \"item Type\"", Count("Index value", 24, 3), "E5", "E4", "E3"}));
 
-  // "Idnt", a type a reference does not hold, and a value type that is no element are refused.
-  for (const char* type : {"Idnt", "long", "abcd"}) {
+  // A type a reference does not hold and a value type that is no element are refused.
+  for (const char* type : {"long", "abcd"}) {
     ByteBuilder bad;
     bad.u32(1).str(type).u32(5);
     testing::GuardedRun r = RunGuarded(Holding(3, false, "obj ", bad), 3, 2);

@@ -217,6 +217,21 @@ TEST(FormDependentValues, Cases) {
        {"N3 \"item Type\"", "F \"ClassID as string\" @0 +8 \"Lyr \"", "F \"ClassID\" @8 +8 \"Lyr \"",
         "F \"Offset\" @16 +4 u32:7", "E3"},
        20},
+      // An identifier (a layer chosen by its ID) is laid out as an offset.
+      {"identifier reference, form 1", ByteBuilder().u32(12), InForm<AnalyzeIdentifierReference>(1), 4, 0,
+       {"N3 \"item Type\"", "F \"Identifier\" @0 +4 u32:12", "E3"}, 4},
+      {"identifier reference, form 2", ByteBuilder().str("Lyr ").u32(12), InForm<AnalyzeIdentifierReference>(2), 8,
+       0, {"N3 \"item Type\"", Key4("ClassID", 0, "Lyr "), "F \"Identifier\" @4 +4 u32:12", "E3"}, 8},
+      {"identifier reference, form 3", ByteBuilder().u32(5).u16('L').u16('a').u16('y').u16('e').u16('r').u32(0)
+                                           .str("Lyr ").u32(12),
+       InForm<AnalyzeIdentifierReference>(3), 26, 0,
+       {"N3 \"item Type\"", "F \"ClassID as string\" @0 +14 \"Layer\"", "F \"ClassID\" @14 +8 \"Lyr \"",
+        "F \"Identifier\" @22 +4 u32:12", "E3"},
+       26},
+      {"identifier reference, form 3, cut short in the identifier", ByteBuilder().u32(0).str("Lyr ").u32(0)
+                                                                       .str("Lyr ").u16(12),
+       InForm<AnalyzeIdentifierReference>(3), -1, kCode,
+       {"N3 \"item Type\"", "F \"ClassID as string\" @0 +8 \"Lyr \"", "F \"ClassID\" @8 +8 \"Lyr \""}, 16},
   });
 }
 

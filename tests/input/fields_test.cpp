@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "input/shared_fields.h"
 #include "tests/support/harness.h"
 
@@ -74,6 +76,97 @@ TEST(FieldsGroup, ValuesWithTexts) {
   EXPECT_EQ(r.code, kFit);
   EXPECT_EQ(r.dump, "");
   EXPECT_EQ(r.position, 0);
+}
+
+
+// Reading ahead leaves the file and the count where they stood; a look-ahead
+// fails like any read, a probe never sets a code.
+TEST(FieldsLookAhead, ComesBackWhateverItRead) {
+  struct {
+    const char* what;
+    ByteBuilder input;
+    uint32_t remaining;
+    std::function<bool(Fields&)> body;
+    int result;
+    uint32_t code;
+    std::string dump;
+    int64_t position;  // -1: not checked
+  } cases[] = {
+      {"a look-ahead reads a length, then the field reads it again", ByteBuilder().u32(7).u16(1), 6,
+       [](Fields& f) {
+         uint32_t ahead = 0;
+         return f.lookAhead(kShort, [&](Fields& p) { return p.read(ahead); }) && ahead == 7 && f.remaining() == 6 &&
+                f.u32("Length") == ahead;
+       },
+       1, 0, Lines({"F \"Length\" @0 +4 u32:7"}), 4},
+      {"a look-ahead cut short fails with its code", ByteBuilder().u16(1), 2,
+       [](Fields& f) {
+         uint32_t ahead = 0;
+         return f.lookAhead(kShort, [&](Fields& p) { return p.read(ahead); });
+       },
+       -1, kShort, "", -1},
+      {"a probe that fails sets no code and leaves the cursor good", ByteBuilder().u16(1), 2,
+       [](Fields& f) {
+         bool read = true;
+         f.probe(8, [&](Fields& p) {
+           uint32_t v = 0;
+           read = p.read(v);
+         });
+         return !read && f.u16("Value") == 1;
+       },
+       1, 0, Lines({"F \"Value\" @0 +2 u16:1"}), 2},
+      {"a probe holds to its size", ByteBuilder().u32(1).u32(2), 8,
+       [](Fields& f) {
+         uint32_t first = 0, second = 0;
+         bool secondRead = true;
+         const bool back = f.probe(4, [&](Fields& p) {
+           p.read(first);
+           secondRead = p.read(second);
+         });
+         return back && first == 1 && !secondRead && f.remaining() == 8;
+       },
+       1, 0, "", 0},
+      {"a number a few bytes ahead, and none past the file's end", ByteBuilder().zeros(2).u32(0x3842494D), 6,
+       [](Fields& f) {
+         uint32_t v = 0;
+         return f.peekU32(2, v) == 1 && v == 0x3842494D && f.peekU32(4, v) == 0 && f.position() == 0;
+       },
+       1, 0, "", 0},
+  };
+  for (auto& c : cases) {
+    uint32_t remaining = c.remaining;
+    auto r = AnalyzePart(c.input, [&](PsdAnalyzer& a) {
+      Fields f(a, &remaining, kFit, kShort);
+      return c.body(f) ? 1 : -1;
+    });
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_EQ(r.code, c.code) << c.what;
+    EXPECT_EQ(r.dump, c.dump) << c.what;
+    if (c.position >= 0) {
+      EXPECT_EQ(r.position, c.position) << c.what;
+    }
+  }
+}
+
+// A part's cursor: its bytes come out of the container's count, or out of a
+// count of its own; its failure is its own until the container takes it over.
+TEST(FieldsNested, PartsOfAContainer) {
+  uint32_t remaining = 8;
+  auto r = AnalyzePart(ByteBuilder().u16(1).u16(2).u32(3), [&](PsdAnalyzer& a) {
+    Fields f(a, 1, &remaining, kFit, kShort);
+    Fields shared = f.nested(2, kFit, kShort);
+    shared.node("Part", shared.level());
+    shared.u16("First");
+    Fields own = f.nested(3, 2, kFit, kShort);
+    own.u16("Second");
+    own.u16("Past its size");  // fails: its count holds 2 bytes
+    shared.endLevel(shared.level());
+    return shared && !own && f && f.deduct(2) && f.check(own.ok()) ? 1 : -1;
+  });
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.code, kFit);
+  EXPECT_EQ(r.dump, Lines({"N2 \"Part\"", "F \"First\" @0 +2 u16:1", "F \"Second\" @2 +2 u16:2", "E2"}));
+  EXPECT_EQ(remaining, 4u) << "the shared read and the own part's size come out of the container";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The actions files of the shared corpus, when it is present: each runs to
-// the end of the file and shows the counts of actions and commands that the
-// manifest names, unless a descriptor it cannot read ends it early (printed).
+// the end of the file without a descriptor rolled back and shows the counts of
+// actions and commands that the manifest names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -14,6 +15,15 @@
 
 namespace zud {
 namespace {
+
+// The end of the item that reaches furthest into the file.
+uint64_t FurthestEnd(const std::string& dump) {
+  uint64_t end = 0;
+  const std::regex at(R"( @(\d+) \+(\d+))");
+  for (auto m = std::sregex_iterator(dump.begin(), dump.end(), at); m != std::sregex_iterator(); ++m)
+    end = std::max<uint64_t>(end, std::stoull((*m)[1]) + std::stoull((*m)[2]));
+  return end;
+}
 
 int CountLines(const std::string& dump, const std::string& part) {
   std::istringstream in(dump);
@@ -52,23 +62,11 @@ TEST(CorpusActions, EveryFileRunsToItsEnd) {
     const int commands = CountLines(r.dump, "\"Item[");
     int wantActions = 0, wantCommands = 0;
     ASSERT_TRUE(ManifestCounts(manifest, name, &wantActions, &wantCommands)) << name;
-    const int rollbacks = CountLines(r.dump, kDescriptorSkippedNote);
-    if (rollbacks == 0) {
-      EXPECT_EQ(actions, wantActions) << name;
-      EXPECT_EQ(commands, wantCommands) << name;
-      continue;
-    }
-    // The guard's field covers the rest of the file and is the last item.
-    EXPECT_EQ(rollbacks, 1) << name;
-    const size_t last = r.dump.rfind("\nF \"Unanalyzed data\"");
-    ASSERT_NE(last, std::string::npos) << name;
-    std::smatch m;
-    const std::string line = r.dump.substr(last + 1);
-    ASSERT_TRUE(std::regex_search(line, m, std::regex(R"(@(\d+) \+(\d+))"))) << name;
-    EXPECT_EQ(std::stoull(m[1]) + std::stoull(m[2]), bytes.size()) << name;
-    EXPECT_EQ(line.find('\n'), line.size() - 1) << name << ": nothing follows the guard's field";
-    std::printf("%s: a descriptor at %s rolled back; %d of %d actions, %d of %d commands shown\n", name.c_str(),
-                m[1].str().c_str(), actions, wantActions, commands, wantCommands);
+    // Every descriptor is read: none is rolled back to the guard's field, so the counts are the file's.
+    EXPECT_EQ(CountLines(r.dump, kDescriptorSkippedNote), 0) << name;
+    EXPECT_EQ(actions, wantActions) << name;
+    EXPECT_EQ(commands, wantCommands) << name;
+    EXPECT_EQ(FurthestEnd(r.dump), bytes.size()) << name << ": read to the file's end";
   }
 }
 
