@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#elif defined(ZUD_CP932_TABLE)
+#include "cp932_table.h"
 #else
 #include <cerrno>
 #include <cstring>
@@ -92,6 +94,113 @@ std::string SjisToUtf8(const std::string& sjis) {
   int m = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(m), '\0');
   WideCharToMultiByte(CP_UTF8, 0, w.data(), n, &out[0], m, nullptr, nullptr);
+  return out;
+}
+
+#elif defined(ZUD_CP932_TABLE)
+
+// Where the C library's converter knows another Shift-JIS than the system's
+// (the browser build's), the conversion goes through tables made from the
+// system converter by cp932_table_maker: the same bytes, character by
+// character, as the iconv conversion below gives.
+namespace {
+
+// A code point's bytes, or false when it has none.
+bool PutSjis(uint32_t code, std::string& out) {
+  if (code > 0xFFFF) return false;
+  const uint16_t sjis = kCp932FromUnicode[code];
+  if (sjis == kCp932None) return false;
+  if (sjis > 0xFF) out += static_cast<char>(sjis >> 8);
+  out += static_cast<char>(sjis & 0xFF);
+  return true;
+}
+
+// Code points that code page 932 writes as single bytes of its own, which the
+// converter of the system does not know; -1 for every other unit.
+int Cp932SingleByte(uint16_t unit) {
+  if (unit == 0x0080) return 0x80;
+  if (unit == 0xF8F0) return 0xA0;
+  if (unit >= 0xF8F1 && unit <= 0xF8F3) return 0xFD + (unit - 0xF8F1);
+  return -1;
+}
+
+void PutUtf8(uint32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The next code point of strict UTF-8 at `i` (advanced past it); false for a
+// malformed, overlong or surrogate sequence.
+bool NextUtf8(const std::string& s, size_t& i, uint32_t& code) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const int length = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+  if (length == 0 || i + length > s.size()) return false;
+  code = length == 1 ? c : c & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const unsigned char t = static_cast<unsigned char>(s[i + k]);
+    if ((t & 0xC0) != 0x80) return false;
+    code = code << 6 | (t & 0x3F);
+  }
+  static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  i += length;
+  return true;
+}
+
+}  // namespace
+
+bool Utf16ToSjis(const uint16_t* units, size_t count, std::string& out) {
+  if (CopyAscii(units, count, out)) return true;
+  out.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const int single = Cp932SingleByte(units[i]);
+    if (single >= 0) {
+      out += static_cast<char>(single);
+    } else if (!PutSjis(Cp932Twin(units[i]), out)) {
+      return false;  // a surrogate too: no character beyond the first plane has a form
+    }
+  }
+  return true;
+}
+
+bool Utf8ToSjis(const std::string& utf8, std::string& out) {
+  if (CopyAscii(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out)) return true;
+  out.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    uint32_t code = 0;
+    if (!NextUtf8(utf8, i, code) || !PutSjis(code, out)) return false;
+  }
+  return true;
+}
+
+std::string SjisToUtf8(const std::string& sjis) {
+  if (AllAscii(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size())) return sjis;
+  std::string out;
+  const size_t n = sjis.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(sjis[i]);
+    const int lead = kCp932Lead[b];
+    if (lead >= 0 && i + 1 < n) {
+      const uint16_t code = kCp932ToUnicodePairs[lead][static_cast<unsigned char>(sjis[i + 1])];
+      if (code != 0) {
+        PutUtf8(code, out);
+        i += 2;
+        continue;
+      }
+    }
+    const uint16_t code = kCp932ToUnicodeSingle[b];
+    if (code != 0 || b == 0) PutUtf8(code, out);
+    else out += "\xEF\xBF\xBD";  // U+FFFD
+    ++i;
+  }
   return out;
 }
 

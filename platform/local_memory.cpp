@@ -16,7 +16,8 @@ struct Block {
   uint32_t locks;
   size_t size;
   size_t mapped;  // the length of the block's own mapping, 0 for a block on the heap
-  size_t reserved;  // keeps the bytes 16-byte aligned
+  // Keeps the bytes 16-byte aligned, whether size_t has 8 bytes or 4.
+  unsigned char reserved[32 - 2 * sizeof(uint32_t) - 2 * sizeof(size_t)];
 };
 static_assert(sizeof(Block) % 16 == 0, "the bytes after the header stay aligned");
 constexpr uint32_t kMagic = 0x4B584D42;  // "BMXK"

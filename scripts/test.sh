@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks, then builds and runs every test twice:
-# a normal build, and one with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then a short fuzzing run with a fixed seed, and the Windows build's checks.
+# a normal build (with the browser build checked against it), and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzzing run with a fixed seed, and the Windows build's checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,8 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The browser build, against the native one and in headless Chromium.
+tests/web/web.sh build
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZUD_SANITIZE=ON
 
 # A short fuzzing run over every kind of file (fuzz/run.sh SECONDS for long ones).

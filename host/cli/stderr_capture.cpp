@@ -17,8 +17,21 @@ std::vector<std::string> StderrCapture::Stop() { return {}; }
 
 #else
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build's run-time library copies a descriptor by opening its
+// file's path again, so the scratch file keeps its name while in use.
+const char kScratchName[] = "/tmp/zudhost-stderr";
+std::FILE* OpenScratch() { return std::fopen(kScratchName, "w+b"); }
+void ScratchClosed() { std::remove(kScratchName); }
+#else
+std::FILE* OpenScratch() { return std::tmpfile(); }
+void ScratchClosed() {}
+#endif
+}  // namespace
+
 StderrCapture::StderrCapture() {
-  std::FILE* scratch = std::tmpfile();
+  std::FILE* scratch = OpenScratch();
   if (!scratch) return;
   std::fflush(stderr);
   saved_ = dup(fileno(stderr));
@@ -26,6 +39,7 @@ StderrCapture::StderrCapture() {
     if (saved_ >= 0) close(saved_);
     saved_ = -1;
     std::fclose(scratch);
+    ScratchClosed();
     return;
   }
   file_ = scratch;
@@ -55,6 +69,7 @@ std::vector<std::string> StderrCapture::Stop() {
   }
   if (!line.empty()) lines.push_back(line);
   std::fclose(scratch);
+  ScratchClosed();
   return lines;
 }
 

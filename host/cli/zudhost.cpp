@@ -14,8 +14,12 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <dlfcn.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <dlfcn.h>
+#endif
 #endif
 
 #include "host/views/analysis.h"
@@ -103,6 +107,32 @@ std::string AbsolutePath(const std::string& path) {
   return std::string(buf) + "/" + path;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser build has the plug-in linked in: the same six exports, found
+// by their names in this table instead of in a library loaded from disk.
+const struct LinkedExport {
+  const char* name;
+  void* function;
+} kLinkedExports[] = {
+    {"ZUD_GetPluginInfo", reinterpret_cast<void*>(&ZUD_GetPluginInfo)},
+    {"ZUD_IsSupported", reinterpret_cast<void*>(&ZUD_IsSupported)},
+    {"ZUD_GetHeadAnalyzedData", reinterpret_cast<void*>(&ZUD_GetHeadAnalyzedData)},
+    {"ZUD_SetLanguage", reinterpret_cast<void*>(&ZUD_SetLanguage)},
+    {"ZUD_GetLastErrMsg", reinterpret_cast<void*>(&ZUD_GetLastErrMsg)},
+    {"ZUD_ShowVer", reinterpret_cast<void*>(&ZUD_ShowVer)},
+};
+
+void* OpenLibrary(const std::string&, std::string&) { return const_cast<LinkedExport*>(kLinkedExports); }
+
+void* FindSymbol(void*, const char* name) {
+  for (const LinkedExport& e : kLinkedExports)
+    if (std::strcmp(e.name, name) == 0) return e.function;
+  return nullptr;
+}
+
+#else
+
 void* OpenLibrary(const std::string& path, std::string& error) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) error = dlerror();
@@ -110,6 +140,8 @@ void* OpenLibrary(const std::string& path, std::string& error) {
 }
 
 void* FindSymbol(void* library, const char* name) { return dlsym(library, name); }
+
+#endif
 
 void SetBinaryOutput() {}
 
@@ -764,6 +796,24 @@ static int RunCommandLine(int argc, char** argv) {
   }
   return status;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser build's entry, called once per command by its worker: the
+// command line with standard output and standard error going to the files
+// named (in the worker's memory), so that binary output stays whole.
+// Its run-time library copies a descriptor by opening the file's path again
+// with the stream's flags: opened for appending, the output survives standard
+// error being moved aside and back (a warning caught during an analysis).
+extern "C" EMSCRIPTEN_KEEPALIVE int zudhost_run(int argc, char** argv, const char* outPath, const char* errPath) {
+  std::remove(outPath);
+  std::remove(errPath);
+  if (!std::freopen(outPath, "ab", stdout) || !std::freopen(errPath, "ab", stderr)) return kExitFailure;
+  const int status = RunCommandLine(argc, argv);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return status;
+}
+#endif
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--batch") == 0) return zud::host::RunBatch(argv[0], argv[2], RunCommandLine);

@@ -4,6 +4,7 @@
 
 #include "host/views/diff_tree.h"
 #include "host/views/file_text.h"
+#include "host/views/structure_labels.h"
 #include "host/views/tree_printer.h"
 
 namespace zud {
@@ -97,8 +98,8 @@ const IdentityRow* RowOf(const DiffTree& t, uint32_t i) {
       continue;
     }
     const uint32_t first = i + 1, second = first < t[i].end ? t[first].end : first;
-    if (second < t[i].end && t[first].kind == Item::Field && t.Label(first) == "Signature" &&
-        t[second].kind == Item::Field && t.Label(second) == "Key")
+    if (second < t[i].end && t[first].kind == Item::Field && t.Label(first) == labels::kBlockSignature &&
+        t[second].kind == Item::Field && t.Label(second) == labels::kBlockKey)
       return &row;
   }
   return nullptr;

@@ -1,5 +1,6 @@
 #include "host/views/file_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,52 @@ FileBytes::~FileBytes() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+
+void FileBytes::Load() const {
+  loaded_ = true;
+  struct stat st;
+  if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+}
+
+namespace {
+constexpr uint64_t kBlockBytes = 64 * 1024;
+
+std::string ReadRange(const std::string& path, uint64_t offset, uint64_t n) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(static_cast<size_t>(n), '\0');
+  in.read(&bytes[0], static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+}  // namespace
+
+std::string_view FileBytes::Block(uint64_t index) const {
+  auto it = blocks_.find(index);
+  if (it == blocks_.end()) {
+    const uint64_t offset = index * kBlockBytes;
+    it = blocks_.emplace(index, ReadRange(path_, offset, std::min(kBlockBytes, size_ - offset))).first;
+  }
+  return it->second;
+}
+
+std::string_view FileBytes::At(uint64_t offset, uint64_t size) const {
+  if (!loaded_) Load();
+  if (offset >= size_) return std::string_view();
+  const uint64_t n = size < size_ - offset ? size : size_ - offset;
+  if (n == 0) return std::string_view();
+  if (offset / kBlockBytes == (offset + n - 1) / kBlockBytes) {
+    const std::string_view block = Block(offset / kBlockBytes);
+    const uint64_t at = offset % kBlockBytes;
+    return at >= block.size() ? std::string_view() : block.substr(static_cast<size_t>(at), static_cast<size_t>(n));
+  }
+  pieces_.push_back(ReadRange(path_, offset, n));
+  return pieces_.back();
+}
+
+#else
+
 void FileBytes::Load() const {
   loaded_ = true;
 #ifndef _WIN32
@@ -116,6 +163,8 @@ std::string_view FileBytes::At(uint64_t offset, uint64_t size) const {
   const uint64_t n = size < size_ - offset ? size : size_ - offset;
   return std::string_view(bytes_ + offset, static_cast<size_t>(n));
 }
+
+#endif
 
 const char* EncodingName(Encoding e) {
   switch (e) {

@@ -14,6 +14,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <deque>
+#include <map>
 #include <string_view>
 
 #include "record_reader/record_walker.h"
@@ -40,6 +42,15 @@ class FileBytes {
   mutable uint64_t size_ = 0;
   mutable std::string read_;  // where the file could not be mapped
   mutable bool mapped_ = false;
+#ifdef __EMSCRIPTEN__
+  // In the browser the file is not mapped, nor read whole: it is read in
+  // blocks as they are asked for (each read of the file there is costly, so
+  // the fields of one block share one), kept while the object lives; a range
+  // across blocks is read on its own.
+  std::string_view Block(uint64_t index) const;
+  mutable std::map<uint64_t, std::string> blocks_;
+  mutable std::deque<std::string> pieces_;  // a deque: the views into them stay valid
+#endif
 };
 
 enum class Encoding { Ascii, Utf8, ShiftJis, Windows1252 };

@@ -1,6 +1,7 @@
 #include "host/views/host_texts.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -223,17 +224,32 @@ static_assert(sizeof kRows / sizeof kRows[0] == static_cast<size_t>(HostText::Co
 
 int g_language = 1;
 
-// A JSON string of plain UTF-8 text: quotes, backslashes and control characters escaped.
+// A JSON string of plain UTF-8 text: quotes, backslashes and control
+// characters escaped, and every character past U+00FF as \uXXXX. The texts
+// stand in the page's data, and one such character there would make the
+// browser hold all of the data, the file's bytes included, at two bytes a
+// character (and parse it at half the speed).
 void AppendJsonString(std::string& out, const char* text) {
   out += '"';
-  for (const char* p = text; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    const unsigned char c = *p;
+    char buf[16];
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20) {
-      char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0xC4) {  // a lead byte of U+0100 or past: the table's texts are well-formed UTF-8
+      const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      uint32_t cp = c & (0x3F >> extra);
+      for (int i = 0; i < extra; ++i) cp = cp << 6 | (*++p & 0x3F);
+      if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (cp >> 10), 0xDC00 + (cp & 0x3FF));
+      } else {
+        std::snprintf(buf, sizeof buf, "\\u%04x", cp);
+      }
       out += buf;
     } else {
       out += static_cast<char>(c);

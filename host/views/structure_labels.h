@@ -1,6 +1,6 @@
 // The labels the host recognises the plug-in's structures by: the page's
 // panels (which get them joined into the page, see host/views/page/), the
-// images of --images and the tests. A label that ends in '[' stands for the
+// images of --images, the diff's tagged blocks and the tests. A label that ends in '[' stands for the
 // start of the labels of numbered items; the plug-in's spelling is kept as it
 // is ("infomation"). tests/host/structure_labels_test.cpp fails when the
 // plug-in labels one of these structures otherwise.

@@ -1,7 +1,9 @@
 #include "host/views/tree_printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +78,46 @@ int64_t SignExtended(std::string_view b) {
   return static_cast<int64_t>(u);
 }
 
+// The digits of a double: the shortest that read back as it (scientific
+// form), or %.*g's. Where the C++ library lacks the floating-point forms of
+// to_chars (the browser build's), printf and strtod give the same text: the
+// shortest precision of %.*e that reads back is the shortest form, and
+// among forms of that length printf's rounding is the closest, as to_chars's is.
+#if defined(__cpp_lib_to_chars)
+char* ShortestScientific(char* buf, char* end, double d) {
+  return std::to_chars(buf, end, d, std::chars_format::scientific).ptr;
+}
+char* GeneralDigits(char* buf, char* end, double d, int digits) {
+  return std::to_chars(buf, end, d, std::chars_format::general, digits).ptr;
+}
+double ReadDouble(const char* buf, const char* end) {
+  double back = 0;
+  std::from_chars(buf, end, back);
+  return back;
+}
+#else
+double ReadDouble(const char* buf, const char* end) {
+  char text[64];
+  const size_t n = std::min(static_cast<size_t>(end - buf), sizeof text - 1);
+  std::memcpy(text, buf, n);
+  text[n] = '\0';
+  return std::strtod(text, nullptr);
+}
+char* ShortestScientific(char* buf, char* end, double d) {
+  int n = 0;
+  for (int precision = 0; precision <= 16; ++precision) {
+    n = std::snprintf(buf, static_cast<size_t>(end - buf), "%.*e", precision, d);
+    if (n < 0 || n >= end - buf) return buf;
+    if (!std::isfinite(d) || ReadDouble(buf, buf + n) == d) break;
+  }
+  return buf + n;
+}
+char* GeneralDigits(char* buf, char* end, double d, int digits) {
+  const int n = std::snprintf(buf, static_cast<size_t>(end - buf), "%.*g", digits, d);
+  return n < 0 || n >= end - buf ? buf : buf + n;
+}
+#endif
+
 // %.15g written from the fewest digits that read back as `d` (at most 15
 // of them, with no trailing zeros): those are the digits %.15g rounds to,
 // since a double is closer to them than half a unit in the 15th digit.
@@ -84,7 +126,7 @@ int64_t SignExtended(std::string_view b) {
 size_t FormatShortDouble(double d, char* buf) {
   if (d != 0 && !(std::fabs(d) >= std::numeric_limits<double>::min())) return 0;
   char sci[40];  // "-d.ddddde-308" at most
-  const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+  const char* const sciEnd = ShortestScientific(sci, sci + sizeof sci, d);
   const char* e = static_cast<const char*>(std::memchr(sci, 'e', static_cast<size_t>(sciEnd - sci)));
   if (!e) return 0;  // inf or nan
   const bool negative = sci[0] == '-';
@@ -131,10 +173,8 @@ size_t FormatDouble(double d, char* buf, size_t room) {
   if (const size_t n = FormatShortDouble(d, buf)) return n;
   char* end = buf;
   for (int digits = 15; digits <= 17; ++digits) {
-    end = std::to_chars(buf, buf + room, d, std::chars_format::general, digits).ptr;
-    double back = 0;
-    std::from_chars(buf, end, back);
-    if (back == d) break;
+    end = GeneralDigits(buf, buf + room, d, digits);
+    if (ReadDouble(buf, end) == d) break;
   }
   return static_cast<size_t>(end - buf);
 }

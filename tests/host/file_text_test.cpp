@@ -137,7 +137,11 @@ TEST(HostTexts, EveryTextHasBothLanguagesWithTheSameConversions) {
   }
   host::SetHostLanguage(0);
   EXPECT_EQ(host::Format(host::HostText::CannotOpen, "x"), "開けません: x");
-  EXPECT_NE(host::PageTextsJson().find("\"search\":\"ラベルと値を検索\""), std::string::npos);
+  const std::string japanese = host::PageTextsJson();
+  EXPECT_EQ(nlohmann::json::parse(japanese)["search"], "ラベルと値を検索");
+  // Past U+00FF as escapes, so that the page's data stays one byte a character.
+  EXPECT_NE(japanese.find("\"search\":\"\\u30e9\\u30d9\\u30eb"), std::string::npos);
+  EXPECT_TRUE(std::all_of(japanese.begin(), japanese.end(), [](char c) { return static_cast<unsigned char>(c) < 0xC4; }));
   host::SetHostLanguage(1);
   EXPECT_EQ(host::Format(host::HostText::CannotOpen, "x"), "cannot open it: x");
   const nlohmann::json page = nlohmann::json::parse(host::PageTextsJson());

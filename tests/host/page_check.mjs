@@ -229,6 +229,7 @@ async function main() {
   check(tab.errors.length === 0, 'no console errors on the large page: ' + JSON.stringify(tab.errors));
 
   await layersPixelsAndInspector(tab, docBytes, docFile);
+  await valuesShownWhole(tab);
   await truthChecks(tab, docBytes);
 }
 
@@ -349,6 +350,39 @@ async function noEnglishOnTheJapanesePage(tab) {
   const left = pieces.filter((p) => ja.includes(p));
   check(left.length === 0, 'the Japanese page shows none of them: ' + JSON.stringify(left));
   check(tab.errors.length === 0, 'no console errors on the Japanese page: ' + JSON.stringify(tab.errors));
+}
+
+// Values are shown whole at ordinary widths: in the tree of a swatch file
+// with every node open (a label may be elided, a value, text, note or
+// position never), and in the inspector, whose numbers stay inside its
+// panel (wrapped if need be, never cut).
+async function valuesShownWhole(tab) {
+  const samples = path.join(work, 'whole');
+  execFileSync(path.join(buildDir, 'make_fixtures'), [samples], { stdio: 'ignore' });
+  const cut = `(() => {
+    const out = [];
+    const cutIn = (e, box) => { const r = e.getBoundingClientRect(); return e.scrollWidth > e.clientWidth + 1 || r.left < box.left - 1 || r.right > box.right + 1; };
+    const tree = document.getElementById('treePane').getBoundingClientRect();
+    for (const e of document.querySelectorAll('#tree .val, #tree .txt, #tree .note, #tree .pos'))
+      if (e.offsetParent && e.getBoundingClientRect().top < innerHeight && cutIn(e, tree)) out.push(e.textContent);
+    const inspector = document.getElementById('zudInspector');
+    const box = inspector.getBoundingClientRect();
+    if (inspector.scrollWidth > inspector.clientWidth + 1) out.push('the inspector is wider than its panel');
+    for (const e of inspector.querySelectorAll('td')) if (cutIn(e, box)) out.push('inspector: ' + e.textContent);
+    return out;
+  })()`;
+  for (const width of [1600, 1100]) {
+    await tab.send('Emulation.setDeviceMetricsOverride', { width, height: 900, deviceScaleFactor: 1, mobile: false });
+    await tab.open(page('whole', path.join(samples, 'sample.aco')));
+    await tab.eval(`(() => { for (const it of window.zudPage.items) if (it.kids.length) { window.zudPage.reveal(it.id); window.zudPage.setOpen(it.id, true); } })()`);
+    // The bytes of a field of eight or more, read as every number up to u64 and f64.
+    const at = await tab.eval(`window.zudPage.items.find((it) => it.j.kind === 'field' && it.j.size >= 8 && it.j.offset + 16 <= window.zudPage.fileSize).j.offset`);
+    await tab.eval(`window.zudImages.inspect(${at})`);
+    const shown = await tab.eval(`document.querySelectorAll('#tree .val').length`);
+    const clipped = await tab.eval(cut);
+    check(shown > 20 && clipped.length === 0, `at ${width} pixels every value of ${shown} is shown whole: ` + JSON.stringify(clipped.slice(0, 5)));
+  }
+  await tab.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 900, deviceScaleFactor: 1, mobile: false });
 }
 
 // ---- Layers, pixels and the data inspector ----

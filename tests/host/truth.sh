@@ -156,7 +156,8 @@ table.act|0|out|Coror[11]  @33 (0x21) size 3 (0x3)  "(R,G,B)=( 11, 11, 11)" [rea
 --lang ja cutimg.psd|0|err|cutimg.psd: 警告: [Warning Dialog] 画像データのサイズが計算値と異なっています！
 --lang ja --summary fixtures/sample_flat.psd|0|out|ファイル
 --lang ja --summary fixtures/sample_flat.psd|0|out|1 ファイル: 成功 1、警告あり 0、失敗 0、対象外 0。
---lang ja --html p.html names.psd|0|page|"lang":"ja","texts":{"search":"ラベルと値を検索"
+# The page's own texts past U+00FF stand as escapes ("ラベルと値を検索"), so that its data stays one byte a character.
+--lang ja --html p.html names.psd|0|page|"lang":"ja","texts":{"search":"\u30e9\u30d9\u30eb\u3068\u5024\u3092\u691c\u7d22"
 --html p.html names.psd|0|page|"lang":"en","texts":{"search":"Search labels and values"
 # Markup and control characters are text in every view.
 markup.psd|0|out|Layer name  @504 (0x1F8) size 16 (0x10)  "<b>x</b>\x1B[31m"

@@ -255,6 +255,17 @@ TEST(ImageDecoding, ChannelsPastTheColorModesAreNotPartOfALayersPicture) {
   std::string error;
   ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
   EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 128, 11, 21, 31, 0}));
+  // In CMYK channel 4 is past the four inks, not the transparency.
+  Doc cmyk;
+  cmyk.mode = 4, cmyk.channels = 4;
+  cmyk.image = Bytes(8, 255);
+  cmyk.layers = LayerSection({0, 0, 1, 2}, {{0, Stored(0, {255, 255})}, {1, Stored(0, {255, 255})},
+                                            {2, Stored(0, {255, 255})}, {3, Stored(0, {255, 0})},
+                                            {4, Stored(0, {7, 7})}});
+  const DocumentImages inks = Find(cmyk.Build(), &file);
+  ASSERT_EQ(inks.layers.size(), 1u);
+  ASSERT_TRUE(images::DecodeLayer(inks, inks.layers[0], file, layer, error)) << error;
+  EXPECT_EQ(layer.pixels, (Bytes{255, 255, 255, 255, 0, 0, 0, 255}));
 }
 
 // An image resource block: 8BIM, the ID, an empty name and the data (padded).
@@ -300,6 +311,23 @@ TEST(ImageDecoding, TheCompositeCarriesTheMergedTransparencyAndTheTransparentInd
     d.image = c.image;
     EXPECT_EQ(Composite(d), c.want);
   }
+}
+
+TEST(ImageDecoding, ChannelsBeyondTheColorsAndTransparencyAreLeftOut) {
+  // An RGB layer with a spot channel (3) and a channel of a high number (33) beside its colors.
+  Doc d;
+  d.width = 4, d.height = 3;
+  d.image = Bytes(36, 0);
+  d.layers = LayerSection({1, 2, 2, 4},
+                          {{0, Stored(0, {10, 11})}, {1, Stored(0, {20, 21})}, {2, Stored(0, {30, 31})},
+                           {3, Stored(0, {90, 91})}, {33, Stored(0, {99, 99})}});
+  std::string file;
+  const DocumentImages doc = Find(d.Build(), &file);
+  ASSERT_EQ(doc.layers.size(), 1u);
+  Rgba layer;
+  std::string error;
+  ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
+  EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 255, 11, 21, 31, 255}));
 }
 
 TEST(ImageDecoding, DamagedChannelDataGivesAMessageForThatImage) {

@@ -31,6 +31,10 @@ export function inspectBytes(b) {
 // The rows named in words; the others by their format's name (u8, ASCII, ...).
 const rowNames = { '16.16 fixed': 'inspectFixed', fourcc: 'inspectFourCc', ascii: 'ASCII', utf16be: 'UTF-16BE' };
 
+// A number for the table: where its cell is short of room it wraps before
+// its exponent first.
+const number = (text) => esc(text).replace(/e([+-]\d+)$/, '<wbr><span class="exp">e$1</span>');
+
 // The inspector in `at` (its heading line) and `table`; returns
 // inspect(offset), which shows the bytes of `source` at `offset`.
 export function startInspector(at, table, source, tr) {
@@ -44,7 +48,7 @@ export function startInspector(at, table, source, tr) {
     for (const r of inspectBytes(b)) {
       const name = esc(rowNames[r.k] ? tr(rowNames[r.k]) : r.k);
       html += '<tr data-k="' + r.k + '"><th>' + name + '</th>' +
-              ('text' in r ? '<td colspan="2">' + esc(r.text) + '</td>' : '<td>' + esc(r.be) + '</td><td>' + esc(r.le) + '</td>') + '</tr>';
+              ('text' in r ? '<td colspan="2">' + esc(r.text) + '</td>' : '<td>' + number(r.be) + '</td><td>' + number(r.le) + '</td>') + '</tr>';
     }
     table.innerHTML = html;
   };

@@ -159,17 +159,20 @@ export function start(document, source) {
     return -1;
   }
   $('zudNext').addEventListener('click', nextUndissected);
-  // The layers are found and listed once the page is open; `setupMs` is what
-  // that and the panels' start took, `ready` resolves after it (the bench and
-  // the test read them).
+  // The layers are found and listed once the page is open (after its load
+  // event, which they would hold back); `setupMs` is what that and the
+  // panels' start took, `ready` resolves after it (the bench and the test read
+  // them).
   const api = { doc: model, goTo, nextUndissected, inspect, imageOf: (id) => imageOf(model, items, source, id, tr), shown: () => shown, setupMs: 0 };
   const t0 = performance.now();
-  api.ready = new Promise((resolve) => setTimeout(() => {
+  const whenOpen = (fn) => (document.readyState === 'complete' ? setTimeout(fn, 0)
+                                                                : window.addEventListener('load', () => setTimeout(fn, 0), { once: true }));
+  api.ready = new Promise((resolve) => whenOpen(() => {
     const t = performance.now();
     Object.assign(model, findDocument(items, source));
     markLayer = startLayers($('zudLayers'), model, tr, select);
     api.setupMs = performance.now() - t + (t0 - panelsStarted);
     resolve();
-  }, 0));
+  }));
   window.zudImages = api;
 }

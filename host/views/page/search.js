@@ -6,7 +6,7 @@ export const MAX_HITS = 200;
 
 // What an item is found by, in lower case (kept on the item once made).
 export function searchText(it) {
-  if (it.search == null) {
+  if (it.search === null || it.search === undefined) {
     let s = it.j.label;
     for (const p of it.j.parts || []) s += '\n' + partText(p);
     if (typeof it.j.hostText === 'string') s += '\n' + it.j.hostText;

@@ -4,17 +4,21 @@
 
 // [{id, j, parent, depth, kids}], the root first; `j` is the item as the JSON
 // gives it. End records close their node and are no items of their own.
+// Every item is made with room for what the views keep on it (el, kidsEl,
+// open, shown: the tree view's; search: the search's), so that all have one
+// shape: a tree of 300,000 items is flattened in one pass, with no second
+// one to add fields.
 export function flattenTree(doc) {
   const items = [];
   if (!doc || !doc.tree) return items;
-  const stack = [[doc.tree, -1, 0]];
-  while (stack.length) {
-    const [j, parent, depth] = stack.pop();
-    const id = items.length;
-    items.push({ id, j, parent, depth, kids: [] });
+  const nodes = [doc.tree], parents = [-1];
+  while (nodes.length) {
+    const j = nodes.pop(), parent = parents.pop(), id = items.length;
+    items.push({ id, j, parent, depth: parent >= 0 ? items[parent].depth + 1 : 0, kids: [],
+                 el: null, kidsEl: null, open: false, shown: 0, search: null });
     if (parent >= 0) items[parent].kids.push(id);
-    const children = j.children || [];
-    for (let i = children.length - 1; i >= 0; i--) if (children[i].kind !== 'end') stack.push([children[i], id, depth + 1]);
+    const children = j.children;
+    if (children) for (let i = children.length - 1; i >= 0; i--) if (children[i].kind !== 'end') { nodes.push(children[i]); parents.push(id); }
   }
   return items;
 }

@@ -5,10 +5,10 @@ import { hexNum, partText, posText, spaced } from './tree.js';
 
 const BATCH = 400;
 
-// The tree of `items` drawn into `el`; `onSelect(id)` is called for a click
-// on a row. View state (el, kidsEl, open, shown) is kept on the items.
+// The tree of `items` (flattenTree's) drawn into `el`; `onSelect(id)` is
+// called for a click on a row. View state (el, kidsEl, open, shown) is kept
+// on the items.
 export function createTreeView(el, items, tr, onSelect) {
-  for (const it of items) Object.assign(it, { el: null, kidsEl: null, open: false, shown: 0 });
   function rowOf(id) {
     const it = items[id], j = it.j;
     const div = document.createElement('div');
