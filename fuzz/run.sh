@@ -5,6 +5,7 @@
 # signatures, keys and type codes.
 #
 #   fuzz/run.sh [SECONDS] [JOBS]
+#   fuzz/run.sh --images [SECONDS] [JOBS]   the image decoder alone, for all of SECONDS
 #
 # SECONDS defaults to 60; JOBS (default 1) runs that many fuzzing processes side
 # by side. ZUD_FUZZ_SEED fixes the random seed (the test command uses 1). What
@@ -12,6 +13,11 @@
 # input lands in build-fuzz/fuzz-found/ and the script exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+images_only=
+if [ "${1:-}" = --images ]; then
+  images_only=1
+  shift
+fi
 seconds=${1:-60}
 jobs=${2:-1}
 build=build-fuzz
@@ -38,17 +44,21 @@ if [ "$jobs" -gt 1 ]; then
   args+=(-fork="$jobs" -ignore_crashes=0)
 fi
 log=$build/fuzz.log
+if [ -z "$images_only" ]; then
 if ! "$build/fuzz_analyze" "${args[@]}" "$build/fuzz-work" "$seeds" >"$log" 2>&1; then
   tail -n 40 "$log"
   echo "the fuzzer found a failure: $(ls "$build/fuzz-found")"
   exit 1
 fi
-grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp)' "$log" | tail -n 6
+grep -E '^(#[0-9]+.*DONE|#[0-9]+: cov|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp|INFO: fuzzed for)' "$log" | tail -n 6 || true
 echo "fuzzing ran $seconds s without a finding"
+fi
 
 # The image decoder of --images, briefly: a sixth of the time (10 s at
-# least), seeded with the documents (first byte 0: a document).
+# least), seeded with the documents (first byte 0: a document); with
+# --images all of the time, in JOBS processes.
 image_seconds=$((seconds / 6 > 10 ? seconds / 6 : 10))
+[ -n "$images_only" ] && image_seconds=$seconds
 image_seeds=$build/fuzz-image-seeds
 rm -rf "$image_seeds" && mkdir -p "$image_seeds" "$build/fuzz-image-work"
 for f in "$seeds"/*.seed; do
@@ -57,11 +67,16 @@ done
 image_args=(-max_total_time="$image_seconds" -max_len=300000 -timeout=10 -rss_limit_mb=4096
   -artifact_prefix="$build/fuzz-found/image-" -print_final_stats=1)
 [ -n "${ZUD_FUZZ_SEED:-}" ] && image_args+=(-seed="$ZUD_FUZZ_SEED")
+if [ -n "$images_only" ] && [ "$jobs" -gt 1 ]; then
+  image_args+=(-fork="$jobs" -ignore_crashes=0)
+fi
 image_log=$build/fuzz-images.log
 if ! "$build/fuzz_images" "${image_args[@]}" "$build/fuzz-image-work" "$image_seeds" >"$image_log" 2>&1; then
   tail -n 40 "$image_log"
   echo "the image fuzzer found a failure: $(ls "$build/fuzz-found")"
   exit 1
 fi
-grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$image_log" | tail -n 2
+# The figures: single-process runs end with their stats, forked ones with
+# their last progress line (executions, coverage, corpus).
+grep -E '^(#[0-9]+.*DONE|#[0-9]+: cov|stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs|INFO: .*corp|INFO: fuzzed for)' "$image_log" | tail -n 6 || true
 echo "image fuzzing ran $image_seconds s without a finding"

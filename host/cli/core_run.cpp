@@ -4,6 +4,7 @@
 #include "errors/messages.h"
 #include "platform/codepage.h"
 #include "plugin/analysis_run.h"
+#include "record_reader/record_walker.h"
 
 namespace zud {
 namespace host {
@@ -22,6 +23,24 @@ Analysis AnalyzeKeepingData(const std::string& path, int language, bool wantRepo
     a.stopOffset = run.position;
   }
   return a;
+}
+
+std::string WithoutFieldsPastEnd(std::string_view data, uint64_t fileSize) {
+  std::string out;
+  out.reserve(data.size());
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(data.data());
+  size_t start = 0;  // where the item in hand begins: where the one before ended
+  decode::Walker walker(data);
+  decode::ItemView item;
+  while (walker.Next(item)) {
+    const size_t end = static_cast<size_t>(item.recordsEnd - base);
+    const bool past = item.kind == decode::Item::Field && item.hasOffset &&
+                      (item.offset > fileSize || fileSize - item.offset < (item.hasSize ? item.size : 0));
+    if (!past) out.append(data.substr(start, end - start));
+    start = end;
+  }
+  out.append(data.substr(start));
+  return out;
 }
 
 }  // namespace host

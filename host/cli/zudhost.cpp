@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@
 #include "host/cli/stderr_capture.h"
 #include "host/views/diff.h"
 #include "host/views/diff_textconv.h"
+#include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
 #include "host/images/images_command.h"
@@ -324,14 +327,46 @@ void PrintReport(const std::string& report) {
   }
 }
 
+int64_t SizeOfFile(const std::string& file);
+
+// Where an analysis through the plug-in failed at or past the end of the
+// file, its message says so and where: the plug-in tells neither, so the
+// analysis core built in runs the file again to find where it stopped.
+void SayWhereFileEnds(const Options& o, const std::string& file, Analysis& a) {
+  const int64_t size = SizeOfFile(file);
+  if (size < 0) return;
+  zud::host::StderrCapture quiet;  // its warnings are the first run's
+  const Analysis again = zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, false);
+  quiet.Stop();
+  if (again.ok || again.stopOffset < size) return;
+  a.error += " (" + Format(HostText::FileEndsInside, std::to_string(size).c_str(),
+                           zud::host::OpenNodeLabel(again.data).c_str()) + ")";
+}
+
+// The message of a failed run whose tree is shown as far as it got: where
+// the run stopped at or past the end of the file, it says so.
+std::string KeptFailure(const std::string& file, const Analysis& a, const std::string& error) {
+  const int64_t size = SizeOfFile(file);
+  if (!a.kept || size < 0 || a.stopOffset < size) return error;
+  return error + " (" + Format(HostText::FileEndsWhileReading, std::to_string(size).c_str(),
+                               zud::host::OpenNodeLabel(a.data).c_str()) + ")";
+}
+
 // Through the plug-in; with --partial through the analysis core built in,
 // which keeps what a failed run wrote. What the analysis writes to standard
-// error meanwhile (its warning box) is kept as the file's warnings.
+// error meanwhile (its warning box) is kept as the file's warnings. A cut file's
+// message says so; with --partial the fields past its end are left out.
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
   zud::host::StderrCapture capture;
   Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
                          : Analyze(p, file, wantReport);
   a.warnings = capture.Stop();
+  // Another plug-in than ours need not stop where the built-in core does.
+  if (!a.ok && !o.partial && o.plugin.empty()) SayWhereFileEnds(o, file, a);
+  if (!a.ok && o.partial) {
+    const int64_t size = SizeOfFile(file);
+    if (size >= 0) a.data = zud::host::WithoutFieldsPastEnd(a.data, static_cast<uint64_t>(size));
+  }
   return a;
 }
 
@@ -346,11 +381,19 @@ zud::host::FileVerdict Verdict(const Plugin& p, const std::string& file) {
   return v;
 }
 
-// False, with the reason, when the file is not to be analysed.
-bool Admit(const Plugin& p, const std::string& file, std::string& why) {
+// "swatches, .aco": what a side file is, by its extension.
+std::string SideFileName(const std::string& file) {
+  const zud::host::SideFileRow* row = zud::host::SideFileRowOf(file);
+  return row ? std::string(Text(row->text)) + ", " + row->extension : std::string(Text(HostText::KindSideFile));
+}
+
+// False, with the reason, when the file is not to be analysed; with
+// `documentsOnly` a side file is turned down too (it holds no pixels).
+bool Admit(const Plugin& p, const std::string& file, std::string& why, bool documentsOnly = false) {
   const zud::host::FileVerdict v = Verdict(p, file);
   if (!v.unreadable.empty()) why = Format(HostText::CannotOpen, v.unreadable.c_str());
   else if (v.support == 0) why = Format(HostText::NotRead, v.refused.c_str());
+  else if (documentsOnly && v.support == 2) why = Format(HostText::SideFileNoPixels, SideFileName(file).c_str());
   return why.empty();
 }
 
@@ -382,8 +425,6 @@ void ReportWarnings(const std::string& file, const Analysis& a, size_t rollbacks
   if (rollbacks) ReportFailure(file, Format(HostText::RollbacksLine, rollbacks));
 }
 
-int64_t SizeOfFile(const std::string& file);
-
 int RunTree(const Plugin& p, const Options& o) {
   int status = kExitOk;
   bool first = true;
@@ -398,8 +439,10 @@ int RunTree(const Plugin& p, const Options& o) {
     zud::host::TextBuffer out(stdout);
     zud::host::FileBytes bytes(file);
     zud::host::UnicodeFields unicode(&bytes);
+    zud::host::HostNames names(&bytes, file);
     zud::host::FileFacts facts;
     facts.unicode = &unicode;
+    facts.names = &names;
     bool shown;
     if (a.ok) {
       // A successful run's tree is checked as it is made: when the data is
@@ -424,35 +467,23 @@ int RunTree(const Plugin& p, const Options& o) {
     out.Finish();
     if (!a.ok) std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error, SizeOfFile(file)).c_str());
     ReportWarnings(file, a, facts.rollbacks);
-    if (!a.ok) ReportFailure(file, error);
+    if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
     if (a.hasReport) PrintReport(a.report);
   }
   return status;
 }
 
+// The size of a regular file; -1 for anything else (a folder, nothing).
 int64_t SizeOfFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  return in ? static_cast<int64_t>(in.tellg()) : -1;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
 }
 
-// The analysis and what the document says beside its items; false (with the
-// failure reported) when there is none to give, `shown` false when nothing
-// can be shown. With `checkLater` the data of a successful run is left for
-// the writer to check as it writes.
-bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
-                        zud::host::DocumentInfo& info, bool& shown, bool checkLater = false) {
-  std::string error;
-  shown = false;
-  if (!Admit(p, file, error)) {
-    ReportFailure(file, error);
-    return false;
-  }
-  a = AnalyzeFile(p, o, file, true);
-  shown = (a.ok && checkLater) || Shows(a, error);
-  if (!shown) {
-    ReportFailure(file, error);
-    return false;
-  }
+// What the document says beside its items.
+void FillDocumentInfo(const std::string& file, const Analysis& a, const std::string& error,
+                      zud::host::DocumentInfo& info) {
   info.file = file;
   info.fileSize = SizeOfFile(file);
   info.complete = a.ok;
@@ -465,26 +496,71 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
     info.stopAtEnd = true;
     info.stopReading = zud::host::OpenNodeLabel(a.data);
   }
-  if (!a.ok) ReportFailure(file, error);
+}
+
+// The analysis and what the document says beside its items; false (with the
+// failure reported) when there is none to give, `shown` false when nothing
+// can be shown.
+bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
+                        zud::host::DocumentInfo& info, bool& shown) {
+  std::string error;
+  shown = false;
+  if (!Admit(p, file, error)) {
+    ReportFailure(file, error);
+    return false;
+  }
+  a = AnalyzeFile(p, o, file, true);
+  shown = Shows(a, error);
+  if (!shown) {
+    ReportFailure(file, error);
+    return false;
+  }
+  FillDocumentInfo(file, a, error, info);
+  if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
   return a.ok;
 }
 
+// Exactly one line per input, in order: the document, or for a file that
+// shows none a line that says why ("ok": false, the reason and the message).
 int RunJson(const Plugin& p, const Options& o) {
+  using zud::host::FailureReason;
   int status = kExitOk;
   zud::host::TextBuffer out(stdout);
   for (const std::string& file : o.files) {
-    Analysis a;
+    auto failed = [&](FailureReason reason, const std::string& message) {
+      ReportFailure(file, message);
+      zud::host::PutFailureJson(out, file, SizeOfFile(file), reason, message);
+      out.Put('\n');
+      out.Finish();
+      status = kExitFailure;
+    };
+    const zud::host::FileVerdict v = Verdict(p, file);
+    if (!v.unreadable.empty()) {
+      failed(FailureReason::Unreadable, Format(HostText::CannotOpen, v.unreadable.c_str()));
+      continue;
+    }
+    if (v.support == 0) {
+      failed(FailureReason::Refused, Format(HostText::NotRead, v.refused.c_str()));
+      continue;
+    }
+    // A successful run's data is checked as it is written.
+    const Analysis a = AnalyzeFile(p, o, file, true);
+    std::string error;
+    if (!a.ok && !Shows(a, error)) {
+      ReportWarnings(file, a, 0);
+      failed(FailureReason::Failed, error.empty() ? a.error : error);
+      continue;
+    }
     zud::host::DocumentInfo info;
     zud::host::FileBytes bytes(file);
     info.bytes = &bytes;
-    bool shown = false;
-    if (!AnalyzeForDocument(p, o, file, a, info, shown, true)) status = kExitFailure;
-    if (!shown) continue;
+    FillDocumentInfo(file, a, error, info);
     if (!a.ok) {
       zud::host::PutDocumentJson(out, a.data, info);
-    } else if (std::string error; !zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
-      ReportFailure(file, error);
+      ReportFailure(file, KeptFailure(file, a, error));
       status = kExitFailure;
+    } else if (!zud::host::PutCheckedDocumentJson(out, a.data, info, error)) {
+      failed(FailureReason::Malformed, error);
       continue;
     }
     out.Put('\n');
@@ -511,11 +587,46 @@ int RunHtml(const Plugin& p, const Options& o) {
   return status;
 }
 
-// The images are found by the tree's English labels.
+// The images are found by the tree's English labels; the messages are in
+// the language asked for, as in every view.
 int RunImages(const Plugin& p, const Options& o) {
-  p.setLanguage(kEnglish);
-  return zud::images::WriteImages(o.htmlOut, o.files,
-                                  [&p](const std::string& file) { return Analyze(p, file, false); });
+  if (!zud::images::ImagesAvailable()) {
+    std::fprintf(stderr, "zudhost: %s\n", Text(HostText::ImagesNotAvailable));
+    return kExitFailure;
+  }
+  int status = kExitOk;
+  const std::vector<std::string> folders = zud::images::FolderNames(o.files);
+  for (size_t i = 0; i < o.files.size(); ++i) {
+    const std::string& file = o.files[i];
+    std::string error;
+    if (!Admit(p, file, error, true)) {
+      ReportFailure(file, error);
+      status = kExitFailure;
+      continue;
+    }
+    p.setLanguage(kEnglish);
+    Analysis a = AnalyzeFile(p, o, file, false);
+    p.setLanguage(o.language);
+    if (!a.ok) {
+      // The message in the language asked for.
+      a = AnalyzeFile(p, o, file, false);
+      ReportWarnings(file, a, 0);
+      ReportFailure(file, a.error);
+      status = kExitFailure;
+      continue;
+    }
+    ReportWarnings(file, a, 0);
+    std::fflush(stdout);
+    const std::string own = std::filesystem::path(file).filename().string();
+    if (folders[i] != own)
+      std::printf("%s\n", zud::host::TerminalUtf8(file + ": " + Format(HostText::ImagesFolder,
+                                                                      (std::filesystem::path(o.htmlOut) / folders[i]).string().c_str(),
+                                                                      own.c_str())).c_str());
+    if (!zud::images::WriteDocumentImages(o.htmlOut, folders[i], file, a.data,
+                                          [&file](const std::string& message) { ReportFailure(file, message); }))
+      status = kExitFailure;
+  }
+  return status;
 }
 
 int RunSummaryMode(const Plugin& p, const Options& o) {
@@ -524,12 +635,20 @@ int RunSummaryMode(const Plugin& p, const Options& o) {
       [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
 }
 
+// The analysis of a file that passes the path check and the support test;
+// otherwise a failed analysis whose message says why, as every view says it.
+Analysis AdmitAndAnalyze(const Plugin& p, const Options& o, const std::string& file) {
+  Analysis a;
+  if (!Admit(p, file, a.error)) return a;
+  return AnalyzeFile(p, o, file, false);
+}
+
 // Exit status as diff's: 0 the same, 1 different, 2 trouble.
 int RunDiffMode(const Plugin& p, const Options& o) {
   return zud::host::RunDiff(
       o.files[0], o.files[1], o.diffJson, o.language == kJapanese,
       [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
-      [&p, &o](const std::string& file) { return AnalyzeFile(p, o, file, false); });
+      [&p, &o](const std::string& file) { return AdmitAndAnalyze(p, o, file); });
 }
 
 // zudhost --textconv FILE: the tree as text for git's line diffs (see

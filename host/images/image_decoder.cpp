@@ -39,6 +39,26 @@ bool DecodeChannel(const ChannelRef& c, const ChannelShape& shape, std::string_v
   return true;
 }
 
+// An indexed document's transparent color is clear wherever it is used.
+void ClearTransparentIndex(const DocumentImages& doc, const uint8_t* indices, Rgba& out) {
+  if (doc.mode != kIndexed || doc.transparentIndex < 0 || !indices) return;
+  const size_t pixels = out.pixels.size() / 4;
+  for (size_t i = 0; i < pixels; ++i)
+    if (indices[i] == doc.transparentIndex) out.pixels[4 * i + 3] = 0;
+}
+
+// The merged image is stored composed over white: its colors are taken back
+// to what lies over the transparency (a clear pixel keeps its stored color).
+void RemoveWhiteMatte(Rgba& out) {
+  const size_t pixels = out.pixels.size() / 4;
+  for (size_t i = 0; i < pixels; ++i) {
+    uint8_t* p = &out.pixels[4 * i];
+    const unsigned a = p[3];
+    if (a == 0 || a == 255) continue;
+    for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(p[ch] + a < 255 ? 0 : (p[ch] + a - 255) * 255 / a);
+  }
+}
+
 void Allocate(Rgba& out, const ChannelShape& shape) {
   out.width = shape.width;
   out.height = shape.height;
@@ -59,17 +79,21 @@ bool DecodeComposite(const DocumentImages& doc, std::string_view file, Rgba& out
     error = "the document has fewer channels than its color mode needs";
     return false;
   }
+  const bool alpha = doc.mergedAlpha && doc.channels > colors;
+  const uint32_t keep = colors + (alpha ? 1 : 0);
   const uint8_t* at = reinterpret_cast<const uint8_t*>(file.data()) + doc.compositeOffset;
   const int compression = at[0] << 8 | at[1];
   std::vector<uint8_t> planes;
-  if (!DecodeEightBit(at + 2, file.size() - doc.compositeOffset - 2, compression, shape, doc.channels, colors, planes,
+  if (!DecodeEightBit(at + 2, file.size() - doc.compositeOffset - 2, compression, shape, doc.channels, keep, planes,
                       error))
     return false;
   const uint64_t pixels = uint64_t{shape.width} * shape.height;
   const uint8_t* color[4] = {};
   for (uint32_t c = 0; c < colors; ++c) color[c] = planes.data() + c * pixels;
   Allocate(out, shape);
-  ToRgba(doc.mode, color, nullptr, doc.palette, pixels, out.pixels.data());
+  ToRgba(doc.mode, color, alpha ? planes.data() + colors * pixels : nullptr, doc.palette, pixels, out.pixels.data());
+  if (alpha) RemoveWhiteMatte(out);
+  ClearTransparentIndex(doc, color[0], out);
   return true;
 }
 
@@ -86,8 +110,10 @@ bool DecodeLayer(const DocumentImages& doc, const LayerRef& layer, std::string_v
   const uint8_t* color[4] = {};
   const uint8_t* alpha = nullptr;
   for (const ChannelRef& c : layer.channels) {
-    const int slot = c.id == -1 ? 4 : c.id;
-    if (slot < 0 || slot > 4 || (slot < 4 && slot >= colors)) continue;
+    // The color channels and the transparency; the others (masks, and
+    // channels past the color mode's) are not part of the picture.
+    const int slot = c.id == -1 ? 4 : c.id >= 0 && c.id < colors ? c.id : -1;
+    if (slot < 0) continue;
     if (!planes[slot].empty()) continue;
     if (!DecodeChannel(c, shape, file, planes[slot], error)) return false;
     if (slot == 4) alpha = planes[4].data();
@@ -95,6 +121,7 @@ bool DecodeLayer(const DocumentImages& doc, const LayerRef& layer, std::string_v
   }
   Allocate(out, shape);
   ToRgba(doc.mode, color, alpha, doc.palette, uint64_t{shape.width} * shape.height, out.pixels.data());
+  ClearTransparentIndex(doc, color[0], out);
   return true;
 }
 

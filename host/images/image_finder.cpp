@@ -1,5 +1,6 @@
 #include "host/images/image_finder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/views/structure_labels.h"
@@ -118,6 +119,73 @@ bool ReadRect(const Tree& t, size_t parent, const char* top, const char* left, c
          t.Signed32(t.Child(parent, bottom), r.bottom) && t.Signed32(t.Child(parent, right), r.right);
 }
 
+// UTF-16BE to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view be) {
+  std::string out;
+  auto unit = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(be[i]) << 8 | static_cast<uint8_t>(be[i + 1])); };
+  for (size_t i = 0; i + 1 < be.size(); i += 2) {
+    uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < be.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The keys of the blocks that make a layer an adjustment or fill layer.
+constexpr std::string_view kAdjustmentKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "hue2", "selc",
+                                                "thrs", "nvrt", "post", "mixr", "grdm", "phfl", "expA",
+                                                "vibA", "clrL", "blwh", "SoCo", "GdFl", "PtFl"};
+
+// The tagged blocks of a layer record by key: nodes with a signature and a key.
+struct LayerBlocks {
+  std::vector<std::pair<std::string_view, size_t>> byKey;
+  size_t Of(std::string_view key) const {
+    for (const auto& [k, node] : byKey)
+      if (k == key) return node;
+    return 0;
+  }
+  bool Has(std::string_view key) const { return Of(key) != 0; }
+};
+
+// A group is a section divider of type 1 or 2 (open or closed folder), its
+// end one of type 3; text, a smart object, a shape and adjustments by their
+// blocks, by the same rule as the page's Layers panel.
+LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
+  size_t divider = blocks.Of("lsct");
+  if (!divider) divider = blocks.Of("lsdk");
+  uint64_t type = 0;
+  if (divider && t.Number(t.Child(divider, kSectionType), type)) {
+    if (type == 1 || type == 2) return LayerKind::Group;
+    if (type == 3) return LayerKind::GroupEnd;
+  }
+  if (blocks.Has("TySh") || blocks.Has("tySh")) return LayerKind::Text;
+  if (blocks.Has("SoLd") || blocks.Has("PlLd") || blocks.Has("SoLE")) return LayerKind::SmartObject;
+  // A shape layer keeps its fill in its vector stroke content block.
+  if (blocks.Has("vscg")) return LayerKind::Shape;
+  for (std::string_view key : kAdjustmentKeys)
+    if (blocks.Has(key)) return LayerKind::Adjustment;
+  return LayerKind::Pixel;
+}
+
 // The Pascal name of a layer record; it stands inside the blending ranges.
 std::string LayerName(const Tree& t, size_t record) {
   size_t name = t.Find(record, kLayerName);
@@ -134,6 +202,9 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
   const size_t data = t.Child(section, kChannelImageData);
   uint64_t at = data && t[data].hasOffset ? t[data].offset : 0;
   if (!at && doc.layerProblem.empty()) doc.layerProblem = "the tree shows no channel image data";
+  int count = 0;
+  if (t.Signed16(t.Child(structure, kLayerCount), count) && count < 0) doc.mergedAlpha = true;
+  const size_t first = doc.layers.size();
   for (size_t record : t[structure].children) {
     const std::string_view label = t[record].label;
     if (!StartsWith(label, kLayerRecord)) continue;
@@ -141,6 +212,27 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
     layer.index = std::atoi(std::string(label.substr(sizeof kLayerRecord - 1)).c_str());
     layer.name = LayerName(t, record);
     ReadRect(t, record, kLayerTop, kLayerLeft, kLayerBottom, kLayerRight, layer.rect);
+    uint64_t value = 0;
+    if (t.Number(t.Child(record, kLayerFlags), value)) layer.visible = (value & 2) == 0;
+    if (t.Number(t.Child(record, kOpacity), value)) layer.opacity = static_cast<int>(value);
+    layer.blendMode = std::string(t.Bytes(t.Child(record, kBlendModeKey)).substr(0, 4));
+    LayerBlocks blocks;
+    for (size_t k : t[record].children) {
+      const size_t key = t.Child(k, kBlockKey);
+      if (key && t.Child(k, kBlockSignature) && t[key].size == 4) blocks.byKey.emplace_back(t.Bytes(key), k);
+    }
+    layer.kind = KindOf(t, blocks);
+    if (size_t luni = blocks.Of("luni")) {
+      const std::string_view bytes = t.Bytes(t.Child(luni, kUnicodeLayerName));
+      if (bytes.size() >= 4) {
+        const uint64_t units = uint64_t{static_cast<uint8_t>(bytes[0])} << 24 | static_cast<uint8_t>(bytes[1]) << 16 |
+                               static_cast<uint8_t>(bytes[2]) << 8 | static_cast<uint8_t>(bytes[3]);
+        std::string name = Utf16ToUtf8(bytes.substr(4, static_cast<size_t>(std::min<uint64_t>(units, (bytes.size() - 4) / 2) * 2)));
+        while (!name.empty() && name.back() == '\0') name.pop_back();
+        layer.unicodeName = std::move(name);
+        layer.hasUnicodeName = true;
+      }
+    }
     for (size_t info : t[record].children) {
       if (!StartsWith(t[info].label, kChannelInfo)) continue;
       ChannelRef c;
@@ -158,9 +250,33 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
     }
     doc.layers.push_back(std::move(layer));
   }
+  // Records run from the bottom up: a group's end comes first, its folder
+  // after the layers it holds.
+  std::vector<int> open;
+  for (size_t i = doc.layers.size(); i-- > first;) {
+    LayerRef& layer = doc.layers[i];
+    if (layer.kind == LayerKind::GroupEnd && !open.empty()) open.pop_back();
+    layer.group = open.empty() ? 0 : open.back();
+    if (layer.kind == LayerKind::Group) open.push_back(layer.index);
+  }
 }
 
+int ColorChannelsOf(int mode) { return mode == kRgb || mode == kLab ? 3 : mode == kCmyk ? 4 : 1; }
+
 }  // namespace
+
+const char* LayerKindName(LayerKind kind) {
+  switch (kind) {
+    case LayerKind::Pixel: return "pixel";
+    case LayerKind::Group: return "group";
+    case LayerKind::GroupEnd: return "end of group";
+    case LayerKind::Text: return "text";
+    case LayerKind::Shape: return "shape";
+    case LayerKind::SmartObject: return "smart object";
+    case LayerKind::Adjustment: return "adjustment";
+  }
+  return "pixel";
+}
 
 bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages& doc, std::string& error) {
   const Tree t(analyzed, file);
@@ -184,9 +300,34 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
       doc.palette.assign(bytes.begin(), bytes.end());
     }
   }
+  // An indexed document's transparent color (the resource's two bytes), and
+  // whether resources name or identify the extra channels.
+  bool channelsNamed = false;
+  if (size_t resources = t.Child(t.Root(), kImageResources)) {
+    for (size_t block : t[resources].children) {
+      uint64_t id = 0, index = 0;
+      if (!t.Number(t.Child(block, kResourceId), id)) continue;
+      if (id == 1006 || id == 1045 || id == 1053) channelsNamed = true;
+      if (id != 1047 || doc.mode != kIndexed) continue;
+      const std::vector<size_t>& parts = t[block].children;
+      const auto size = std::find(parts.begin(), parts.end(), t.Child(block, kResourceSize));
+      if (size == parts.end() || size + 1 == parts.end()) continue;
+      const std::string_view bytes = t.Bytes(*(size + 1));
+      if (bytes.size() < 2) continue;
+      index = static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]);
+      if (index < 256) doc.transparentIndex = static_cast<int>(index);
+    }
+  }
   std::vector<size_t> sections;
   if (size_t layers = t.Child(t.Root(), kLayerAndMask)) t.FindAll(layers, kLayerInfo, sections);
   for (size_t s : sections) ReadLayerInfo(t, s, doc);
+  if (size_t layers = t.Child(t.Root(), kLayerAndMask)) {
+    for (size_t block : t[layers].children) {
+      const std::string_view key = t.Bytes(t.Child(block, kBlockKey));
+      if (key == "Mtrn" || key == "Mt16" || key == "Mt32") doc.mergedAlpha = true;
+    }
+  }
+  if (!channelsNamed && doc.mode != kMultichannel && doc.channels > static_cast<uint32_t>(ColorChannelsOf(doc.mode))) doc.mergedAlpha = true;
   if (size_t image = t.Child(t.Root(), kImageData)) {
     if (size_t compression = t.Child(image, kCompression); compression && t[compression].hasOffset) {
       doc.hasComposite = true;

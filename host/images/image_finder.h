@@ -29,10 +29,22 @@ struct ChannelRef {
   uint64_t length = 0;  // with the compression word
 };
 
+// What a layer is, as its record and tagged blocks say.
+enum class LayerKind { Pixel, Group, GroupEnd, Text, Shape, SmartObject, Adjustment };
+// "pixel", "group", "end of group", "text", "shape", "smart object", "adjustment"
+const char* LayerKindName(LayerKind kind);
+
 struct LayerRef {
   int index = 0;  // the N of "Layer records[N]"
-  std::string name;
+  std::string name;         // the Pascal name, as its bytes stand
+  std::string unicodeName;  // the Unicode name (luni) in UTF-8, when there is one
+  bool hasUnicodeName = false;
   Rect rect;
+  bool visible = true;
+  int opacity = 255;
+  std::string blendMode;  // the blend mode key, 4 characters
+  LayerKind kind = LayerKind::Pixel;
+  int group = 0;  // the record index of the group the layer is in, 0 at the top
   bool hasMask = false;
   Rect mask;
   std::vector<ChannelRef> channels;
@@ -44,6 +56,12 @@ struct DocumentImages {
   int depth = 0;
   int mode = 0;
   std::vector<uint8_t> palette;  // the color mode data
+  // Whether the first channel of the image data after the color channels is
+  // the merged image's transparency: a negative layer count says so, as does
+  // a block of merged transparency (Mtrn, Mt16, Mt32), or an extra channel
+  // that no resource names or identifies as an alpha channel.
+  bool mergedAlpha = false;
+  int transparentIndex = -1;  // an indexed document's transparent color (resource 1047), or -1
   std::vector<LayerRef> layers;
   bool hasComposite = false;
   uint64_t compositeOffset = 0;  // the compression word of the image data section

@@ -1,11 +1,10 @@
-// zudhost --images OUTDIR FILE...: the pixels of each document as PNG files,
-// OUTDIR/<file name>/composite.png, layer-<i>.png and mask-<i>.png.
+// zudhost --images OUTDIR FILE...: the pixels of each document as PNG files
+// in a folder of its own below OUTDIR (composite.png, layer-<i>.png,
+// mask-<i>.png) with layers.json, the index of its layers.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "host/views/analysis.h"
 
 namespace zud {
 namespace images {
@@ -13,12 +12,18 @@ namespace images {
 // Whether this build decodes images (it needs zlib and libpng).
 bool ImagesAvailable();
 
-// Analyses each file with `analyze` (English labels), writes its images and
-// prints one line per image to stdout and a message per image that could not
-// be decoded to stderr. Returns the exit status: 0, or 1 when a file could not
-// be analysed or read or an image could not be written or decoded.
-int WriteImages(const std::string& outDir, const std::vector<std::string>& files,
-                const std::function<host::Analysis(const std::string&)>& analyze);
+// The folder of each input below OUTDIR, in order: its file name; an input
+// whose name an earlier one has taken gets "<name>-2", "<name>-3" ... (the
+// first not taken by another input either).
+std::vector<std::string> FolderNames(const std::vector<std::string>& files);
+
+// Writes the images of the document `file` from its tree `analyzed`
+// (English labels) into OUTDIR/`folder`, with the index layers.json, and
+// prints one line per image to stdout. Whatever cannot be had is passed to
+// `failure` ("composite: channel 0: ..."), the other images are still
+// written. False when anything failed.
+bool WriteDocumentImages(const std::string& outDir, const std::string& folder, const std::string& file,
+                         const std::string& analyzed, const std::function<void(const std::string&)>& failure);
 
 }  // namespace images
 }  // namespace zud

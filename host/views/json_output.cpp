@@ -8,6 +8,7 @@
 
 #include "host/views/checked_walk.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
 
@@ -226,6 +227,11 @@ json DocumentJson(const std::vector<Item>& items, const DocumentInfo& info) {
   d["zudhost"] = kJsonVersion;
   d["file"] = info.file;
   d["fileSize"] = info.fileSize >= 0 ? json(info.fileSize) : json(nullptr);
+  d["ok"] = info.complete;
+  if (!info.complete) {
+    d["reason"] = FailureReasonName(FailureReason::Failed);
+    d["message"] = info.stopMessage;
+  }
   d["complete"] = info.complete;
   if (!info.complete) {
     json stop = json::object();
@@ -410,6 +416,7 @@ struct Walk {
   const FileBytes* bytes = nullptr;
   UnicodeFields unicode{nullptr};
   size_t rollbacks = 0;
+  HostNames* names = nullptr;  // with the file's bytes
 };
 
 // {"type", "format", "value", ["chars",] ["encoding",] "recordBytes"}: the
@@ -560,6 +567,10 @@ void PutItemHead(TextBuffer& out, const ItemView& item, Walk& walk) {
       PutJsonString(out, text);
     }
   }
+  if (const HostNote* note = walk.names ? walk.names->For(item) : nullptr) {
+    out.Put(note->kind == HostNote::Name ? ",\"hostName\":" : ",\"hostValue\":");
+    PutJsonString(out, note->text);
+  }
   if (item.kind == Item::Field) out.Put('}');
   else out.Put(",\"children\":[");
 }
@@ -632,6 +643,14 @@ void PutDocumentHead(TextBuffer& out, const DocumentInfo& info) {
   PutJsonString(out, info.file);
   out.Put(",\"fileSize\":");
   PutKnown(out, info.fileSize);
+  if (info.complete) {
+    out.Put(",\"ok\":true");
+  } else {
+    out.Put(",\"ok\":false,\"reason\":\"");
+    out.Put(FailureReasonName(FailureReason::Failed));
+    out.Put("\",\"message\":");
+    PutJsonString(out, info.stopMessage);
+  }
   out.Put(info.complete ? ",\"complete\":true" : ",\"complete\":false");
   if (!info.complete) {
     out.Put(",\"stop\":{\"offset\":");
@@ -674,10 +693,36 @@ void PutDocumentTail(TextBuffer& out, const Walk& walk) {
 
 }  // namespace
 
+const char* FailureReasonName(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::Unreadable: return "unreadable";
+    case FailureReason::Refused: return "refused";
+    case FailureReason::Failed: return "failed";
+    case FailureReason::Malformed: return "malformed";
+  }
+  return "failed";
+}
+
+void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, FailureReason reason,
+                    const std::string& message) {
+  out.Put("{\"zudhost\":");
+  out.Decimal(kJsonVersion);
+  out.Put(",\"file\":");
+  PutJsonString(out, file);
+  out.Put(",\"fileSize\":");
+  PutKnown(out, fileSize);
+  out.Put(",\"ok\":false,\"reason\":\"");
+  out.Put(FailureReasonName(reason));
+  out.Put("\",\"message\":");
+  PutJsonString(out, message);
+  out.Put('}');
+}
+
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks) {
   PutDocumentHead(out, info);
   decode::Walker walker(data);
-  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  HostNames names(info.bytes, info.file);
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0, info.bytes ? &names : nullptr};
   PutTreeJson(out, walker, walk);
   PutDocumentTail(out, walk);
   if (rollbacks) *rollbacks = walk.rollbacks;
@@ -687,7 +732,8 @@ bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const Docume
                             size_t* rollbacks) {
   CheckedWalk walker(out, data);
   PutDocumentHead(out, info);
-  Walk walk{info.bytes, UnicodeFields(info.bytes), 0};
+  HostNames names(info.bytes, info.file);
+  Walk walk{info.bytes, UnicodeFields(info.bytes), 0, info.bytes ? &names : nullptr};
   PutTreeJson(out, walker, walk);
   PutDocumentTail(out, walk);
   if (rollbacks) *rollbacks = walk.rollbacks;

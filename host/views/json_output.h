@@ -38,6 +38,17 @@ struct DocumentInfo {
   const FileBytes* bytes = nullptr;
 };
 
+// Why a file gives no tree, as the JSON line of a file that fails says
+// ("reason"): it cannot be read, the plug-in does not read it, the analysis
+// failed, or the plug-in's data does not decode.
+enum class FailureReason { Unreadable, Refused, Failed, Malformed };
+const char* FailureReasonName(FailureReason reason);  // "unreadable", "refused", "failed", "malformed"
+
+// The one line of a file that shows no document: {"zudhost", "file",
+// "fileSize", "ok": false, "reason", "message"}, without its line feed.
+void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, FailureReason reason,
+                    const std::string& message);
+
 // A field carries this many of its first bytes in the file at most.
 constexpr size_t kFileBytesPerField = 64;
 

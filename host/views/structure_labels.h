@@ -19,10 +19,16 @@
   X(Mode, "Mode") \
   X(ColorModeData, "Color mode data section") \
   X(ColorData, "Color data") \
+  /* The image resources. */ \
+  X(ImageResources, "Image resources section") \
+  X(ResourceBlock, "Image resource block[") \
+  X(ResourceId, "ID") \
+  X(ResourceSize, "Size") \
   /* The layers. */ \
   X(LayerAndMask, "Layer and mask infomation section") \
   X(LayerInfo, "Layer info section") \
   X(LayerStructure, "Layer structure") \
+  X(LayerCount, "Count") \
   X(ChannelImageData, "Channel image data") \
   X(LayerRecord, "Layer records[") \
   X(LayerTop, "Layer top") \
@@ -33,6 +39,8 @@
   X(ChannelId, "Channel ID") \
   X(ChannelLength, "Length") \
   X(LayerFlags, "Flags") \
+  X(Opacity, "Opacity") \
+  X(BlendModeKey, "Blend mode key") \
   X(LayerMask, "Layer mask data") \
   X(MaskSize, "Size") \
   X(MaskTop, "Top") \
@@ -45,6 +53,8 @@
   X(BlockKey, "Key") \
   X(UnicodeLayerName, "Unicode layer name") \
   X(SectionType, "Type") \
+  /* A tagged block whose key the plug-in does not know. */ \
+  X(UnknownKey, "Unkown key") \
   /* The image data. */ \
   X(ImageData, "Image Data Section") \
   X(Compression, "Compression") \

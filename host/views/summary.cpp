@@ -42,6 +42,14 @@ bool StderrIsTerminal() {
 #endif
 }
 
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
+}
+
 std::string SideFileKind(const std::string& file) {
   const SideFileRow* row = SideFileRowOf(file);
   return Text(row ? row->text : HostText::KindSideFile);
@@ -228,7 +236,8 @@ size_t SummaryWidth() {
   struct winsize w;
   if (isatty(fileno(stdout)) && ioctl(fileno(stdout), TIOCGWINSZ, &w) == 0 && w.ws_col >= 40) return w.ws_col;
 #endif
-  return kDefaultWidth;
+  // Into a file or a pipe the rows are whole, however wide.
+  return StdoutIsTerminal() ? kDefaultWidth : SIZE_MAX;
 }
 
 std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width) {

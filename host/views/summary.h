@@ -2,9 +2,9 @@
 // with its subfolders, in name order) and prints one table row per file:
 // file, kind, result, message and time. On a terminal a progress bar on
 // standard error shows how far the batch has got. The table fits the
-// terminal's width (COLUMNS, else the terminal's own; 100 columns when
-// standard output is not a terminal): long file names and messages are
-// shortened in their middle or at their end.
+// terminal's width (COLUMNS, else the terminal's own, else 100 columns):
+// long file names and messages are shortened in their middle or at their
+// end. Into a file or a pipe (and no COLUMNS) the rows are whole.
 #pragma once
 #include <functional>
 #include <string>
@@ -60,7 +60,8 @@ SummaryRow SummarizeFile(const SummaryFile& file, const VerdictFn& verdict, cons
 // `width` columns), and a total line.
 std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width);
 
-// The width of the table: COLUMNS, the terminal's, or 100.
+// The width of the table: COLUMNS, the terminal's, 100 on a terminal whose
+// width is unknown, and no limit (SIZE_MAX) into a file or a pipe.
 size_t SummaryWidth();
 
 // Runs the batch; 0 when no file failed, 1 otherwise. A file named itself

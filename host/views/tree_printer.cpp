@@ -10,6 +10,7 @@
 
 #include "host/views/checked_walk.h"
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "host/views/host_texts.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
@@ -242,6 +243,14 @@ __attribute__((noinline)) void PutHostText(TextBuffer& line, const ItemView& ite
   line.Put(Text(HostText::HostReadUtf16));
 }
 
+// What the host names or reads where the plug-in does not, marked as its own.
+__attribute__((noinline)) void PutHostNote(TextBuffer& line, const HostNote& note) {
+  if (note.kind == HostNote::None) return;
+  line.Put(' ');
+  line.Put(Format(note.kind == HostNote::Name ? HostText::HostNamed : HostText::HostReadValue,
+                  TerminalUtf8(note.text).c_str()));
+}
+
 // One line of the tree, without its line end.
 void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
@@ -268,6 +277,8 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
+  if (facts && facts->names)
+    if (const HostNote* note = facts->names->For(item)) PutHostNote(line, *note);
 }
 
 // The levels of the nodes open, innermost last: node levels rise from the

@@ -483,7 +483,7 @@ TEST(HostDiff, AFileThatIsMissingIsTroubleAndNamed) {
   const HostRun r = Zudhost({"--diff", a, testing::TempPath("absent.aco")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("absent.aco: [ZUD_PLUGIN] File open error!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("absent.aco: cannot open it: No such file or directory"), std::string::npos) << r.err;
 }
 
 TEST(HostDiff, JsonListsTheChangesWithTheirOffsetsInBoth) {

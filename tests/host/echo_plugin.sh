@@ -37,7 +37,17 @@ expect_bytes out "the good file alone" '%s\n' 'r.bin' \
   '  Tail  @4 (0x4) size 1 (0x1)  7 = 表'
 run --plugin "$ECHO" --json good.bin kind.bin cut.bin
 expect_rc 1 "malformed streams as JSON"
-[ "$(wc -l <out)" = 1 ] && head -c 12 out | grep -q '^{"zudhost":2' || fail "malformed streams as JSON: $(cat out)"
+# One line per input, in order; a malformed stream's says so.
+[ "$(wc -l <out)" = 3 ] && head -n 1 out | grep -q '^{"zudhost":2,"file":"good.bin","fileSize":[0-9]*,"ok":true,' ||
+  fail "malformed streams as JSON: $(cat out)"
+tail -n 2 out >bad.json
+expect_bytes err "malformed streams as JSON" '%s\n' \
+  'kind.bin: malformed analyzed data at byte 7: an unknown kind byte' \
+  'cut.bin: malformed analyzed data at byte 7: a record is cut short in its payload'
+printf '%s\n' \
+  "{\"zudhost\":2,\"file\":\"kind.bin\",\"fileSize\":$(wc -c <kind.bin),\"ok\":false,\"reason\":\"malformed\",\"message\":\"malformed analyzed data at byte 7: an unknown kind byte\"}" \
+  "{\"zudhost\":2,\"file\":\"cut.bin\",\"fileSize\":$(wc -c <cut.bin),\"ok\":false,\"reason\":\"malformed\",\"message\":\"malformed analyzed data at byte 7: a record is cut short in its payload\"}" >want.json
+cmp -s bad.json want.json || fail "malformed streams as JSON: $(cat bad.json)"
 
 # --raw does not decode: a malformed stream comes out as it is.
 run --plugin "$ECHO" --raw cut.bin

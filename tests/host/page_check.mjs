@@ -275,7 +275,7 @@ async function truthChecks(tab, docBytes) {
   fs.writeFileSync(cut, docBytes.subarray(0, 20));
   await tab.open(page('cut20', cut, ['--partial']));
   const banner = await tab.eval(`document.getElementById('banner').textContent`);
-  check(banner.includes('the file ends at 20 bytes, while reading File header section'), 'the banner says the file ends: ' + banner);
+  check(banner.includes('the file ends at 20 bytes, inside File header section'), 'the banner says the file ends: ' + banner);
 
   // Markup in a file name and in values stays text.
   const marked = path.join(work, '<i>x</i>&amp;.psd'.replace(/\//g, '_'));

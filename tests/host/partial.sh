@@ -18,8 +18,11 @@ check_cut() {
   run "$file"
   expect_rc 1 "$file without --partial"
   expect_bytes out "$file without --partial" ''
-  cp err message.err
-  message=$(sed "s|^$file: ||" err | tr '\n' ' ' | sed 's/ $//')  # a message of two lines stays on one
+  # Where the file ends inside the analysis, the message says so and points
+  # at --partial, which then says the rest.
+  sed 's/; --partial shows what was read)$/)/' err >message.err
+  # a message of two lines stays on one
+  message=$(sed -e "s|^$file: ||" -e 's/ (the file ends at [0-9]* bytes, inside .*)$//' message.err | tr '\n' ' ' | sed 's/ $//')
   run --partial "$file"
   expect_rc 1 "--partial $file"
   # Beside the message, the tree shown may bring the guard's rollbacks.
@@ -31,7 +34,7 @@ check_cut() {
   # A stop at or past the end of the file says so after the message.
   case "$last" in
     *" -- stopped at @"*" (0x"*"): $message") ;;
-    *" -- stopped at @"*" (0x"*"): $message (the file ends at "*" bytes, while reading "*")") ;;
+    *" -- stopped at @"*" (0x"*"): $message (the file ends at "*" bytes, inside "*")") ;;
     *) fail "--partial $file: last line '$last', message '$message'" ;;
   esac
   if [ -n "$whole" ]; then
@@ -61,7 +64,7 @@ done
 
 # Exactly: a header cut short stops under the header node.
 run --partial cut20.psd
-grep -qxF '    -- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, while reading File header section)' out ||
+grep -qxF '    -- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section)' out ||
   fail "cut20: $(tail -n 2 out)"
 
 # Several files: each failing one ends with its stop line, a whole one has none.
@@ -74,12 +77,12 @@ grep -qxF "$(cat flat.txt | tail -n 1)" out || fail "several files: the whole fi
 # The same in JSON and on the page.
 run --json --partial cut20.psd
 expect_rc 1 "--json --partial"
-grep -qF '{"zudhost":2,"file":"cut20.psd","fileSize":20,"complete":false,"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!","fileEnds":20,"reading":"File header section"},"report":null,"warnings":[],"tree":{"kind":"root"' out ||
+grep -qF '{"zudhost":2,"file":"cut20.psd","fileSize":20,"ok":false,"reason":"failed","message":"[ZUD_PLUGIN] Wrong file header section block!","complete":false,"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!","fileEnds":20,"reading":"File header section"},"report":null,"warnings":[],"tree":{"kind":"root"' out ||
   fail "--json --partial: $(head -c 300 out)"
 grep -qF '"label":"Channels","offset":12,"size":2' out || fail "--json --partial: no Channels field"
 run --json cut20.psd
 expect_rc 1 "--json alone"
-expect_bytes out "--json alone" ''
+expect_bytes out "--json alone" '%s\n' '{"zudhost":2,"file":"cut20.psd","fileSize":20,"ok":false,"reason":"failed","message":"[ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)"}'
 run --html page.html --partial cut20.psd
 expect_rc 1 "--html --partial"
 grep -qF '"complete":false,"stop":{"offset":20,' page.html || fail "--html --partial: no stop in the page"

@@ -114,6 +114,10 @@ TEST(StructureLabels, EveryLabelTheHostFindsStructuresByIsWhereTheHostLooks) {
       {kMaskRight, mask}, {kBlockKey, BlockWith(record, kUnicodeLayerName)},
       {kBlockSignature, BlockWith(record, kUnicodeLayerName)}, {kUnicodeLayerName, BlockWith(record, kUnicodeLayerName)},
       {kSectionType, BlockWith(record, kSectionType)}, {kImageData, &doc}, {kCompression, image},
+      {kLayerCount, Child(layerInfo, kLayerStructure)}, {kOpacity, record}, {kBlendModeKey, record},
+      {kImageResources, &doc}, {kResourceBlock, Child(&doc, kImageResources)},
+      {kResourceId, Child(Child(&doc, kImageResources), kResourceBlock)},
+      {kResourceSize, Child(Child(&doc, kImageResources), kResourceBlock)}, {kUnknownKey, record},
   };
   std::set<std::string> checked;
   for (const Case& c : cases) {

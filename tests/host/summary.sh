@@ -22,7 +22,7 @@ grep -qE "^dir/sub/x\.aco +swatches +ok +$aco_items items? +[0-9]+\.[0-9] ms\$" 
 sed -E 's/[0-9]+\.[0-9] ms/T ms/; s/ok( +)[0-9]+ items?/ok\1N items/' out | sed -E 's/  +/  /g' >got
 cat >want <<'TABLE'
 File  Kind  Result  Message  Time
-dir/cut.psd  document  failed  [ZUD_PLUGIN] Wrong image resource section block!  T ms
+dir/cut.psd  document  failed  [ZUD_PLUGIN] Wrong image resource section block! (the file ends at 40 bytes, inside Image resources section; --partial shows what was read)  T ms
 dir/readme.txt  -  skipped  not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS, and its extension .txt is not a side file's (.atn .aco .act .acv .crv .ado)  -
 dir/sample.psd  document  ok  N items  T ms
 dir/sub/x.aco  swatches  ok  N items  T ms
@@ -32,6 +32,13 @@ TABLE
 cmp -s got want || fail "summary table:"$'\n'"$(cat out)"
 # Columns line up: every row is as wide as the header.
 [ "$(head -n 6 out | awk '{ print length($0) }' | sort -u | wc -l)" = 1 ] || fail "ragged columns: $(cat out)"
+
+# Into a file or a pipe, and no COLUMNS, the rows are whole however long.
+run --summary dir
+expect_rc 1 "summary into a file"
+grep -qF 'dir/readme.txt  -         skipped  not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS, and its extension .txt is not a side file'"'"'s (.atn .aco .act .acv .crv .ado) ' out ||
+  fail "summary into a file: a message is cut: $(cat out)"
+"$HOST" --summary dir | grep -qF '; --partial shows what was read)  ' || fail "summary into a pipe: a message is cut"
 
 run --summary fixtures
 expect_rc 0 "all ok"

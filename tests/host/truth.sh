@@ -1,10 +1,12 @@
 # What zudhost tells a person about every file, one case a line: the
-# support test first (a refused file shows nothing in any view), what the
-# system says of a path it cannot read or write, text read from the file
-# where the plug-in gave none, 8-bit text by the host's rule, warnings and
-# rollbacks with their file, the end of a cut file, the summary's table,
-# zudhost's own texts in Japanese, and markup or control characters shown
-# as text. The files are built here (truth_fixtures, make_fixtures).
+# support test first (a refused file shows nothing in any view, and --json
+# gives its line that says why), what the system says of a path it cannot
+# read or write, in every mode, text read from the file where the plug-in
+# gave none, names where it gave none, 8-bit text by the host's rule,
+# warnings and rollbacks with their file, the end of a cut file in every
+# view, the summary's table, the pictures of --images, zudhost's own texts
+# in Japanese, and markup or control characters shown as text. The files
+# are built here (truth_fixtures, make_fixtures).
 set -eu
 . "$(dirname "$0")/check.bash"
 
@@ -16,14 +18,18 @@ printf 'hello' >notes.txt
 mkdir adir
 head -c $(($(wc -c <fixtures/sample_flat.psd) - 5)) fixtures/sample_flat.psd >cutimg.psd  # image data 5 bytes short
 head -c 20 fixtures/sample_flat.psd >cut20.psd
+head -c 10 fixtures/sample_flat.psd >cut10.psd
 cp hello.psd $'\e[31mred.psd'
+mkdir other
+cp alpha.psd other/alpha.psd
 
 # ARGS|STATUS|STREAM|FRAGMENT: zudhost ARGS exits with STATUS and STREAM
-# (out, err, page for p.html, or none: stdout and the page empty) holds
-# FRAGMENT; the empty fragment with none says stdout is empty.
+# (out, err, page for p.html, a file written, or none: stdout and the page
+# empty, the fragment on stderr) holds FRAGMENT; the empty fragment with none
+# says stdout is empty; a fragment !TEXT says the stream does not hold TEXT.
 while IFS='|' read -r args status stream fragment; do
   case $args in '#'* | '') continue ;; esac
-  rm -f p.html
+  rm -rf p.html imgs
   eval "run $args"
   expect_rc "$status" "zudhost $args"
   case $stream in
@@ -32,13 +38,24 @@ while IFS='|' read -r args status stream fragment; do
       stream=err ;;
     page) stream=p.html ;;
   esac
-  [ -z "$fragment" ] || grep -qF -- "$fragment" "$stream" ||
-    fail "zudhost $args: $stream does not hold '$fragment':"$'\n'"$(head -c 2000 "$stream")"
+  case $fragment in
+    '') ;;
+    '!'*) ! grep -qF -- "${fragment#!}" "$stream" ||
+      fail "zudhost $args: $stream holds '${fragment#!}':"$'\n'"$(head -c 2000 "$stream")" ;;
+    *) grep -qF -- "$fragment" "$stream" ||
+      fail "zudhost $args: $stream does not hold '$fragment':"$'\n'"$(head -c 2000 "$stream")" ;;
+  esac
 done <<'CASES'
 # The support test first: a refused file is not shown in any view, and says why.
 hello.psd|1|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS
 --report hello.psd|1|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
---json hello.psd|1|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
+--json hello.psd|1|err|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
+--json hello.psd|1|out|{"zudhost":2,"file":"hello.psd","fileSize":5,"ok":false,"reason":"refused","message":"not a file the plug-in reads: it begins with 68 65 6C 6C (\"hell\"), not with the document signature 8BPS"}
+--json hello.psd|1|out|!"tree"
+--images imgs hello.psd|1|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell"), not with the document signature 8BPS
+--diff hello.psd fixtures/sample_flat.psd|2|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
+# A side file holds no pixels.
+--images imgs fixtures/sample.aco|1|none|fixtures/sample.aco: a side file (swatches, .aco) holds no pixels: --images reads documents (.psd .psb)
 --html p.html hello.psd|1|none|hello.psd: not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
 --partial hello.psd|1|none|hello.psd: not a file the plug-in reads
 --summary hello.psd|1|out|hello.psd  -     failed  not a file the plug-in reads: it begins with 68 65 6C 6C ("hell")
@@ -50,7 +67,10 @@ empty.aco|1|none|empty.aco: not a file the plug-in reads: it is empty
 # What the system says of a path.
 missing.psd|1|none|missing.psd: cannot open it: No such file or directory
 adir|1|none|adir: cannot open it: Is a directory
---json adir|1|none|adir: cannot open it: Is a directory
+--json adir|1|out|{"zudhost":2,"file":"adir","fileSize":null,"ok":false,"reason":"unreadable","message":"cannot open it: Is a directory"}
+--images imgs missing.psd|1|none|missing.psd: cannot open it: No such file or directory
+--diff missing.psd fixtures/sample_flat.psd|2|none|missing.psd: cannot open it: No such file or directory
+--diff --json fixtures/sample_flat.psd adir|2|none|adir: cannot open it: Is a directory
 --html p.html missing.psd|1|none|missing.psd: cannot open it: No such file or directory
 --summary missing.psd|1|out|missing.psd  -     failed  No such file or directory
 --html adir fixtures/sample_flat.psd|1|err|zudhost: cannot write adir: Is a directory
@@ -80,10 +100,53 @@ names.psd|0|err|names.psd: 1 descriptor block(s) not dissected: the guard rolled
 --summary names.psd|0|out|names.psd  document  warning  1
 --summary names.psd|0|out| items; 1 descriptor block(s) not dissected
 --summary fixtures/sample_flat.psd|0|out|fixtures/sample_flat.psd  document  ok      1
-# A cut file says that it ends, and what was being read.
---partial cut20.psd|1|out|-- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, while reading File header section)
+# A cut file says that it ends, and what was being read, in every view.
+--partial cut20.psd|1|out|-- stopped at @20 (0x14): [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section)
+--partial cut20.psd|1|err|cut20.psd: [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section)
+cut20.psd|1|none|cut20.psd: [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)
+--json cut20.psd|1|out|"ok":false,"reason":"failed","message":"[ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)"}
+--html p.html cut20.psd|1|none|cut20.psd: [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)
+--summary cut20.psd|1|out|failed  [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)
+--images imgs cut20.psd|1|none|cut20.psd: [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)
+--diff cut20.psd fixtures/sample_flat.psd|2|none|cut20.psd: [ZUD_PLUGIN] Wrong file header section block! (the file ends at 20 bytes, inside File header section; --partial shows what was read)
+--lang ja cut20.psd|1|none|cut20.psd: [ZUD_PLUGIN] File header section ブロックが不正です。 (ファイルは 20 バイトで、File header section の途中で終わっています。--partial で読めたところまでを表示します)
+# --partial shows no field the file does not hold whole.
+--partial cut10.psd|1|out|    Version  @4 (0x4) size 2 (0x2)  1
+--partial cut10.psd|1|out|!Reserved
+--json --partial cut10.psd|1|out|!"label":"Reserved"
 --json --partial cut20.psd|1|out|"stop":{"offset":20,"message":"[ZUD_PLUGIN] Wrong file header section block!","fileEnds":20,"reading":"File header section"}
 --html p.html --partial cut20.psd|1|page|"fileEnds":20,"reading":"File header section"
+# Names where the plug-in leaves none, marked as zudhost's.
+gray.psd|0|out|Unkown key  @130 (0x82) size 16 (0x10) [named by zudhost: Txt2]
+--json gray.psd|0|out|"label":"Unkown key","offset":130,"size":16,"hostName":"Txt2","children":[
+gray.psd|0|out|ID  @38 (0x26) size 2 (0x2)  1061 [named by zudhost: Caption digest]
+--json gray.psd|0|out|"fileBytes":"0425","hostName":"Caption digest"}
+gray.psd|0|out|Channel ID  @96 (0x60) size 2 (0x2)  0 = red [named by zudhost: gray]
+gray.psd|0|out|!Channel ID  @90 (0x5A) size 2 (0x2)  -1 = transparency mask [
+names.psd|0|out|!Channel ID  @464 (0x1D0) size 2 (0x2)  0 = red [
+table.act|0|out|Unkown data  @768 (0x300) size 4 (0x4) [read by zudhost: 11 colors, transparent index 3]
+table.act|0|out|Coror[3]  @9 (0x9) size 3 (0x3)  "(R,G,B)=(  3,  3,  3)" [read by zudhost: the transparent color]
+table.act|0|out|Coror[10]  @30 (0x1E) size 3 (0x3)  "(R,G,B)=( 10, 10, 10)"
+table.act|0|out|!Coror[10]  @30 (0x1E) size 3 (0x3)  "(R,G,B)=( 10, 10, 10)" [
+table.act|0|out|Coror[11]  @33 (0x21) size 3 (0x3)  "(R,G,B)=( 11, 11, 11)" [read by zudhost: not used: the table holds 11 colors]
+--json table.act|0|out|"fileBytes":"000B0003","hostValue":"11 colors, transparent index 3"}
+--html p.html gray.psd|0|page|"hostName":"Txt2"
+--lang ja table.act|0|out|[zudhost が読んだ値: 色数 11、透明インデックス 3]
+# --images: the composite with the merged transparency, the index of the
+# layers beside the pictures, and a folder of its own for an input whose
+# name another has.
+--images imgs alpha.psd|0|out|alpha.psd: composite 2 x 1
+--images imgs alpha.psd|0|imgs/alpha.psd/layers.json|"mode":"rgb","composite":"composite.png","mergedTransparency":true,"transparentIndex":null,
+--images imgs alpha.psd|0|imgs/alpha.psd/layers.json|{"index":2,"name":"Back ä","rect":{"top":0,"left":0,"bottom":1,"right":2},"visible":false,"opacity":128,"blendMode":"norm","kind":"pixel","group":3,"files":["layer-2.png"]}
+--images imgs alpha.psd|0|imgs/alpha.psd/layers.json|{"index":3,"name":"Folder","rect":{"top":0,"left":0,"bottom":0,"right":0},"visible":true,"opacity":255,"blendMode":"norm","kind":"group","group":null,"files":[]}
+--images imgs indexed.psd|0|imgs/indexed.psd/layers.json|"mode":"indexed","composite":"composite.png","mergedTransparency":false,"transparentIndex":1,"layers":[]}
+--images imgs names.psd|0|imgs/names.psd/layers.json|"name":"UnicodeNameäää"
+--images imgs alpha.psd other/alpha.psd|0|out|other/alpha.psd: its images are in imgs/alpha.psd-2: another input is named alpha.psd too
+--images imgs alpha.psd other/alpha.psd|0|imgs/alpha.psd-2/layers.json|"file":"other/alpha.psd"
+# --json: exactly one line per input, in order (counted below).
+--json fixtures/sample_flat.psd hello.psd missing.psd|1|out|{"zudhost":2,"file":"missing.psd","fileSize":null,"ok":false,"reason":"unreadable","message":"cannot open it: No such file or directory"}
+# --summary into a file: whole messages.
+--summary notes.txt|1|out|and its extension .txt is not a side file's (.atn .aco .act .acv .crv .ado) 
 # zudhost's own texts in Japanese.
 --lang ja --help|0|out|使い方: zudhost
 --lang ja --bogus|2|err|zudhost: 不明なオプション --bogus (--help を参照)
@@ -112,6 +175,13 @@ for args in markup.psd "--summary $'\\e[31mred.psd' markup.psd" "$'\\e[31mred.ps
   ! grep -q $'[\x01-\x08\x0b-\x1f\x7f]' out err || fail "zudhost $args: a control character reaches the terminal"
 done
 
+# --json: one line per input, in order, whatever became of each.
+run --json fixtures/sample_flat.psd hello.psd missing.psd cut20.psd adir names.psd
+expect_rc 1 "one line per input"
+[ "$(sed -E 's/^\{"zudhost":2,"file":"([^"]*)".*"ok":(true|false).*/\1 \2/' out | tr '\n' ' ')" = \
+  "fixtures/sample_flat.psd true hello.psd false missing.psd false cut20.psd false adir false names.psd true " ] ||
+  fail "one line per input: $(cut -c 1-120 out)"
+
 # The plug-in's warning box names its file and comes after that file's tree.
 run fixtures/sample_flat.psd cutimg.psd
 expect_rc 0 "warning after its tree"
@@ -123,16 +193,19 @@ grep -n 'warning:' both.txt | grep -q "^$(grep -c '' both.txt):" || fail "the wa
 columns() { sed 's/…/./g' "$1" | awk '{ print length($0) }'; }
 
 # --summary: paths below a folder start at the folder's name; the table fits
-# COLUMNS, or 100 columns when standard output is not a terminal; long names
-# keep their start and end.
+# COLUMNS; into a file or a pipe without COLUMNS its rows are whole; long
+# names keep their start and end.
 mkdir -p "long/sub"
 cp fixtures/sample_flat.psd "long/sub/a-very-long-file-name-that-goes-on-and-on-and-on-and-on-and-on.psd"
 cp fixtures/sample.aco long/
 run --summary "$T/long/"
 expect_rc 0 "summary of a folder given absolute"
 grep -q '^long/sample\.aco ' out || fail "summary: the path is not relative to the folder: $(cat out)"
-grep -q '^long/sub/a-very.*….*-and-on\.psd ' out || fail "summary: a long name is not shortened to its start and end: $(cat out)"
+grep -q '^long/sub/a-very-long-file-name-that-goes-on-and-on-and-on-and-on-and-on\.psd ' out ||
+  fail "summary into a file: a long name is cut: $(cat out)"
 grep -qF "$T" out && fail "summary: an absolute path: $(cat out)"
+COLUMNS=100 run --summary "$T/long/"
+grep -q '^long/sub/a-very.*….*-and-on\.psd ' out || fail "summary: a long name is not shortened to its start and end: $(cat out)"
 [ "$(columns out | sort -n | tail -n 1)" -le 100 ] || fail "summary: wider than 100: $(cat out)"
 COLUMNS=60 run --summary long hello.psd
 expect_rc 1 "summary in 60 columns"
@@ -150,18 +223,28 @@ if [ -w /dev/full ]; then
 fi
 
 # Permission denied, where there is a user the file is closed to.
+# The other user runs a copy of zudhost and the plug-in in a folder of their
+# own: the checkout may sit where only its owner can enter.
+nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chmod 755 "$T"
-  cp fixtures/sample_flat.psd closed.psd
-  chmod 600 closed.psd
-  rc=0
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$HOST" closed.psd >out 2>err || rc=$?
-  expect_rc 1 "closed file"
-  grep -qxF 'closed.psd: cannot open it: Permission denied' err || fail "closed file: $(cat err)"
-  rc=0
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$HOST" --summary closed.psd >out 2>err || rc=$?
-  expect_rc 1 "closed file in a summary"
-  grep -q '^closed.psd .*failed  Permission denied' out || fail "closed file in a summary: $(cat out)"
+  mkdir "$T/bin"
+  cp "$HOST" "$B/ZUD_KX3.zud" "$T/bin/"
+  chmod 755 "$T/bin" "$T/bin/zudhost" "$T/bin/ZUD_KX3.zud"
+  if ! nobody "$T/bin/zudhost" --about >/dev/null 2>err; then
+    echo "permission denied not checked: user nobody cannot run a copy of zudhost in $T/bin ($(head -n 1 err))"
+  else
+    cp fixtures/sample_flat.psd closed.psd
+    chmod 600 closed.psd
+    rc=0
+    nobody "$T/bin/zudhost" closed.psd >out 2>err || rc=$?
+    expect_rc 1 "closed file"
+    grep -qxF 'closed.psd: cannot open it: Permission denied' err || fail "closed file: $(cat err)"
+    rc=0
+    nobody "$T/bin/zudhost" --summary closed.psd >out 2>err || rc=$?
+    expect_rc 1 "closed file in a summary"
+    grep -q '^closed.psd .*failed  Permission denied' out || fail "closed file in a summary: $(cat out)"
+  fi
 elif [ "$(id -u)" != 0 ]; then
   cp fixtures/sample_flat.psd closed.psd
   chmod 000 closed.psd

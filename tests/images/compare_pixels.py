@@ -5,9 +5,14 @@ package) decoding of the same channels.
 
     compare_pixels.py ZUDHOST [CORPUS_DIR]
 
-For every such document, the composite's color channels and every layer's
-color channels and transparency channel (at its rectangle) and user mask (at
-the mask's rectangle) must agree to the byte. An image the independent
+For every such document, the composite and every layer's color channels and
+transparency channel (at its rectangle) and user mask (at the mask's
+rectangle) must agree to the byte. A composite whose document has merged
+transparency (a negative layer count, a block that says so, or an extra
+channel that no resource names) carries it (the first channel after the
+color channels) as its alpha, its colors taken back from the white they were
+composed over; for RGB the whole picture must equal the independent
+decoder's composite image (topil), alpha included. An image the independent
 decoder reads but zudhost does not write is a difference; one it refuses too
 is listed.
 
@@ -25,6 +30,52 @@ import warnings
 SKIP = 77
 
 
+def unmatte(plane, alpha):
+    """A color plane composed over white taken back to the color over the
+    transparency, as the independent decoder's composite image does."""
+    out = bytearray(plane)
+    for i, a in enumerate(alpha):
+        if 0 < a < 255:
+            x = plane[i]
+            out[i] = 0 if x + a < 255 else (x + a - 255) * 255 // a
+    return bytes(out)
+
+
+def merged_transparency(psd, info):
+    """Whether the first channel after the colors is the merged transparency:
+    a negative layer count, a block of merged transparency, or an extra
+    channel that no resource names or identifies as an alpha channel."""
+    if info is not None and info.layer_count < 0:
+        return True
+    blocks = psd.layer_and_mask_information.tagged_blocks
+    if blocks is not None and any(k in blocks for k in (b"Mtrn", b"Mt16", b"Mt32")):
+        return True
+    return not any(r in psd.image_resources for r in (1006, 1045, 1053))
+
+
+def compare_picture(path, out, differences, notes, merged, PSDImage, Image):
+    """The RGB composite against the independent decoder's own picture of it."""
+    name = os.path.basename(path)
+    png = os.path.join(out, name, "composite.png")
+    if not os.path.exists(png):
+        return
+    try:
+        theirs = PSDImage.open(path).topil()
+    except Exception:
+        return
+    if theirs is None:
+        return
+    mine = Image.open(png)
+    if theirs.mode == "RGBA" and not merged:
+        notes.append("%s: the independent decoder takes the extra channel for transparency; a resource "
+                     "names it (the composite stays opaque)" % name)
+        return
+    if theirs.mode == "RGB":
+        theirs = theirs.convert("RGBA")
+    if theirs.tobytes() != mine.tobytes():
+        differences.append("%s: the composite differs from the independent decoder's picture (%s)" % (name, theirs.mode))
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -32,6 +83,7 @@ def main():
     zudhost = sys.argv[1]
     corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "../../../shared/corpus")
     try:
+        from psd_tools import PSDImage
         from psd_tools.psd import PSD
         from PIL import Image
     except ImportError:
@@ -60,7 +112,7 @@ def main():
     run = subprocess.run([zudhost, "--images", out] + [p for p, _ in chosen], capture_output=True, text=True)
     refused = run.stderr
 
-    differences, images, refusals = [], 0, []
+    differences, images, refusals, notes = [], 0, [], []
 
     def compare(path, name, want_size, planes, alpha):
         """planes: the expected color bytes (1 or 3), alpha: expected alpha bytes or None."""
@@ -94,14 +146,20 @@ def main():
     for path, psd in chosen:
         header = psd.header
         colors = 3 if int(header.color_mode) == 3 else 1
+        info = psd.layer_and_mask_information.layer_info
+        merged = header.channels > colors and merged_transparency(psd, info)
         if psd.image_data is not None:
             try:
                 channels = psd.image_data.get_data(header, split=True)
             except Exception as e:
                 refusals.append("%s composite (independent decoder: %s)" % (os.path.basename(path), e))
             else:
-                compare(path, "composite", (header.width, header.height), channels[:colors], None)
-        info = psd.layer_and_mask_information.layer_info
+                alpha = channels[colors] if merged else None
+                planes = [unmatte(c, alpha) for c in channels[:colors]] if merged else channels[:colors]
+                compare(path, "composite", (header.width, header.height), planes, alpha)
+                if colors == 3:
+                    compare_picture(path, out, differences, notes, merged, PSDImage, Image)
+        
         if info is None or info.layer_records is None:
             continue
         for index, (record, data) in enumerate(zip(info.layer_records, info.channel_image_data)):
@@ -132,6 +190,8 @@ def main():
                         [decoded[-2]], None)
 
     print("%d documents, %d images agree" % (len(chosen), images))
+    for n in notes:
+        print("note: " + n)
     for r in refusals:
         print("refused: " + r)
     for d in differences:

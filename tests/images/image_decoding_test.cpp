@@ -37,6 +37,7 @@ struct Doc {
   uint16_t channels = 3, depth = 8, mode = 3;
   uint32_t width = 2, height = 1;
   Bytes colorData;
+  Bytes resources;  // the image resources, without their length
   ByteBuilder layers = ByteBuilder().u32(0);  // the layer and mask section, length included
   uint16_t compression = 0;
   Bytes image;  // after the compression word
@@ -45,7 +46,7 @@ struct Doc {
     ByteBuilder b;
     b.str("8BPS").u16(version).zeros(6).u16(channels).u32(height).u32(width).u16(depth).u16(mode);
     b.u32(static_cast<uint32_t>(colorData.size())).raw(colorData);
-    b.u32(0);  // no image resources
+    b.u32(static_cast<uint32_t>(resources.size())).raw(resources);
     b.append(layers);
     b.u16(compression).raw(image);
     return b.bytes();
@@ -95,10 +96,15 @@ TEST(ImageDecoding, EveryColorModeAndDepthOfTheCompositeToRgba) {
     d.mode = mode, d.depth = depth, d.channels = channels, d.image = std::move(image), d.colorData = std::move(colorData);
     return d;
   };
+  // An extra channel with a name (resource 1006) is an alpha channel.
+  auto named = [](Doc d) {
+    d.resources = {'8', 'B', 'I', 'M', 0x03, 0xEE, 0, 0, 0, 0, 0, 6, 5, 'A', 'l', 'p', 'h', 'a'};
+    return d;
+  };
   const Case cases[] = {
       {"RGB, planes one after another", doc(3, 8, 3, {10, 200, 20, 100, 30, 0}),
        {10, 20, 30, 255, 200, 100, 0, 255}},
-      {"RGB with an alpha channel left out of the color", doc(3, 8, 4, {1, 2, 3, 4, 5, 6, 9, 9}),
+      {"RGB with a named alpha channel left out of the color", named(doc(3, 8, 4, {1, 2, 3, 4, 5, 6, 9, 9})),
        {1, 3, 5, 255, 2, 4, 6, 255}},
       {"grayscale, 16 bits by the high byte", doc(1, 16, 1, BigEndian16({0x1234, 0xFF00})), {0x12, 0x12, 0x12, 255, 255, 255, 255, 255}},
       {"grayscale, 32-bit floats clamped", doc(1, 32, 1, BigEndianFloats({0.5f, 2.0f})), {128, 128, 128, 255, 255, 255, 255, 255}},
@@ -187,7 +193,7 @@ TEST(ImageDecoding, ZipWithPredictionAt8And16And32Bits) {
 // left, bottom, right) and their stored bytes (compression word included),
 // and a user mask rectangle when `mask` is set.
 ByteBuilder LayerSection(std::array<int32_t, 4> rect, const std::vector<std::pair<int16_t, Bytes>>& channels,
-                         const std::array<int32_t, 4>* mask = nullptr) {
+                         const std::array<int32_t, 4>* mask = nullptr, int16_t count = 1) {
   LayerRecordBytes layer;
   layer.top = rect[0], layer.left = rect[1], layer.bottom = rect[2], layer.right = rect[3];
   layer.channels.clear();
@@ -199,7 +205,7 @@ ByteBuilder LayerSection(std::array<int32_t, 4> rect, const std::vector<std::pai
   ByteBuilder b;
   const size_t section = b.mark32();
   const size_t info = b.mark32();
-  b.i16(1).append(layer.build());
+  b.i16(count).append(layer.build());
   for (const auto& c : channels) b.raw(c.second);
   if (b.size() % 2) b.u8(0);
   b.patch32(info);
@@ -233,6 +239,78 @@ TEST(ImageDecoding, LayerChannelsInTheirCompressionsWithTransparencyAndUserMask)
   ASSERT_TRUE(images::DecodeMask(doc, doc.layers[0], file, userMask, error)) << error;
   EXPECT_EQ(userMask.width, 2u);
   EXPECT_EQ(userMask.pixels, (Bytes{0, 0, 0, 255, 200, 200, 200, 255}));
+}
+
+TEST(ImageDecoding, ChannelsPastTheColorModesAreNotPartOfALayersPicture) {
+  // Channel 3 and 64 of an RGB layer (a mask's or a stray ID) neither
+  // replace its transparency nor land outside the planes.
+  Doc d;
+  d.image = Bytes(6, 0);
+  d.layers = LayerSection({0, 0, 1, 2}, {{0, Stored(0, {10, 11})}, {1, Stored(0, {20, 21})}, {2, Stored(0, {30, 31})},
+                                         {3, Stored(0, {1, 2})}, {64, Stored(0, {3, 4})}, {-1, Stored(0, {128, 0})}});
+  std::string file;
+  const DocumentImages doc = Find(d.Build(), &file);
+  ASSERT_EQ(doc.layers.size(), 1u);
+  Rgba layer;
+  std::string error;
+  ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
+  EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 128, 11, 21, 31, 0}));
+  // In CMYK channel 4 is past the four inks, not the transparency.
+  Doc cmyk;
+  cmyk.mode = 4, cmyk.channels = 4;
+  cmyk.image = Bytes(8, 255);
+  cmyk.layers = LayerSection({0, 0, 1, 2}, {{0, Stored(0, {255, 255})}, {1, Stored(0, {255, 255})},
+                                            {2, Stored(0, {255, 255})}, {3, Stored(0, {255, 0})},
+                                            {4, Stored(0, {7, 7})}});
+  const DocumentImages inks = Find(cmyk.Build(), &file);
+  ASSERT_EQ(inks.layers.size(), 1u);
+  ASSERT_TRUE(images::DecodeLayer(inks, inks.layers[0], file, layer, error)) << error;
+  EXPECT_EQ(layer.pixels, (Bytes{255, 255, 255, 255, 0, 0, 0, 255}));
+}
+
+// An image resource block: 8BIM, the ID, an empty name and the data (padded).
+Bytes Resource(uint16_t id, const Bytes& data) {
+  ByteBuilder b;
+  b.str("8BIM").u16(id).u16(0).u32(static_cast<uint32_t>(data.size())).raw(data);
+  if (data.size() % 2) b.u8(0);
+  return b.bytes();
+}
+
+TEST(ImageDecoding, TheCompositeCarriesTheMergedTransparencyAndTheTransparentIndex) {
+  // Three pixels: clear, half and whole. Stored colors are composed over
+  // white: 255 where clear, x + a - 255 taken back to (x + a - 255) * 255 / a.
+  const Bytes rgbWithAlpha = {255, 200, 90, 255, 150, 60, 255, 227, 30, 0, 100, 255};  // R, G, B, then alpha
+  struct Case {
+    const char* what;
+    uint16_t mode, channels;
+    int16_t layerCount;  // 0: no layer section
+    Bytes resources, colorData, image;
+    Bytes want;
+  };
+  Bytes palette(768, 0);
+  palette[1] = 50, palette[256 + 1] = 60, palette[512 + 1] = 70;  // index 1; index 0 black
+  const Case cases[] = {
+      {"a negative layer count: the fourth channel is the transparency", 3, 4, -1, {}, {}, rgbWithAlpha,
+       {255, 255, 255, 0, 114, 0, 183, 100, 90, 60, 30, 255}},
+      {"an extra channel no resource names is the transparency", 3, 4, 0, {}, {}, rgbWithAlpha,
+       {255, 255, 255, 0, 114, 0, 183, 100, 90, 60, 30, 255}},
+      {"an extra channel with a name is an alpha channel: opaque", 3, 4, 0, Resource(1006, {5, 'M', 'a', 's', 'k', 0}),
+       {}, rgbWithAlpha, {255, 255, 255, 255, 200, 150, 227, 255, 90, 60, 30, 255}},
+      {"the transparent index of an indexed document is clear", 2, 1, 0, Resource(1047, {0, 1}), palette, {1, 0, 1},
+       {50, 60, 70, 0, 0, 0, 0, 255, 50, 60, 70, 0}},
+      {"without the resource every index is opaque", 2, 1, 0, {}, palette, {1, 0, 1},
+       {50, 60, 70, 255, 0, 0, 0, 255, 50, 60, 70, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc d;
+    d.mode = c.mode, d.channels = c.channels, d.width = 3, d.height = 1;
+    d.resources = c.resources;
+    d.colorData = c.colorData;
+    if (c.layerCount) d.layers = LayerSection({0, 0, 1, 1}, {{0, Stored(0, {1})}}, nullptr, c.layerCount);
+    d.image = c.image;
+    EXPECT_EQ(Composite(d), c.want);
+  }
 }
 
 TEST(ImageDecoding, ChannelsBeyondTheColorsAndTransparencyAreLeftOut) {

@@ -91,6 +91,54 @@ async function main() {
       check(tab.errors.length === 0, 'no console errors over the corpus: ' + JSON.stringify(tab.errors.slice(0, 3)));
     }
 
+    // ---- A file over 8 MiB: its bytes read from the File as they are shown ----
+    // A raw RGB image of 2,000 x 1,600 (9.6 MB of pixels), every byte of it
+    // from a running pattern: zudhost's page carries only the head of such a
+    // file and of each item, so these bytes come from the File or not at all.
+    const large = path.join(work, 'large.psd');
+    {
+      const be16 = (n) => { const b = Buffer.alloc(2); b.writeUInt16BE(n); return b; };
+      const be32 = (n) => { const b = Buffer.alloc(4); b.writeUInt32BE(n); return b; };
+      const pixels = Buffer.alloc(3 * 2000 * 1600);
+      for (let i = 0; i < pixels.length; i++) pixels[i] = (i * 7 + (i >> 11)) & 255;
+      fs.writeFileSync(large, Buffer.concat([Buffer.from('8BPS'), be16(1), Buffer.alloc(6), be16(3), be32(1600), be32(2000),
+        be16(8), be16(3), be32(0), be32(0), be32(0), be16(0), pixels]));
+    }
+    const largeBytes = fs.readFileSync(large), pixelsAt = largeBytes.length - 3 * 2000 * 1600;
+    await tab.setFiles('#fileInput', [large]);
+    await tab.eval(`new Promise((r) => { const w = () => zudApp.view() === 'page' && ${inFrame("document.getElementById('title')?.textContent === 'large.psd' && w.zudPage")} ? r() : setTimeout(w, 20); w(); })`, 60000);
+    // Offsets deep in the pixels, each shown in the hex view in turn: the bytes drawn must be the file's.
+    const hexCases = [pixelsAt + 5000000, pixelsAt + 9599990, 8388608 + 3];
+    const hexShown = [];
+    for (const o of hexCases) {
+      hexShown.push(await tab.eval(inFrame(`(async () => {
+        w.zudPage.scrollHexTo(${o}, ${o}, ${o} + 1);
+        for (let k = 0; k < 250; k++) {
+          const b = document.querySelector('#hexRows .b[data-o="${o}"]');
+          if (b && b.textContent !== '··') return [b.textContent, document.querySelectorAll('#hexRows .b.none').length];
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        return ['··', -1];
+      })()`), 30000));
+    }
+    const hexWanted = hexCases.map((o) => [largeBytes[o].toString(16).toUpperCase().padStart(2, '0'), 0]);
+    check(JSON.stringify(hexShown) === JSON.stringify(hexWanted),
+          'a file over 8 MiB shows its bytes in the hex view, read from the File (no ··): ' + JSON.stringify(hexShown) + ' for ' + JSON.stringify(hexWanted));
+    // Its pixels, decoded when the image data is selected: read from the File too.
+    const largePixel = await tab.eval(inFrame(`(async () => {
+      const it = w.zudPage.items.find((i) => i.j.label === 'Image Data Section');
+      await w.zudImages.ready;
+      w.zudPage.select(it.id);
+      const canvas = document.getElementById('zudCanvas');
+      for (let k = 0; k < 500 && canvas.dataset.state !== 'shown' && canvas.dataset.state !== 'error'; k++) await new Promise((r) => setTimeout(r, 20));
+      if (canvas.dataset.state !== 'shown') return [canvas.dataset.state, document.getElementById('zudPixCap').textContent];
+      return [canvas.width, canvas.height, Array.from(canvas.getContext('2d').getImageData(1234, 1500, 1, 1).data)];
+    })()`), 60000);
+    const plane = 2000 * 1600, at = 1500 * 2000 + 1234;
+    const rgbWanted = [0, 1, 2].map((c) => largeBytes[pixelsAt + c * plane + at]).concat(255);
+    check(JSON.stringify(largePixel) === JSON.stringify([2000, 1600, rgbWanted]),
+          'and its pixels, read from the File when asked for: ' + JSON.stringify(largePixel) + ' for ' + JSON.stringify([2000, 1600, rgbWanted]));
+
     // ---- A damaged file: its partial tree and the banner ----
     const cut = path.join(work, 'cut.psd');
     fs.writeFileSync(cut, fs.readFileSync(path.join(samples, 'sample.psd')).subarray(0, 500));

@@ -32,7 +32,7 @@
   // One zudhost command line in the worker, in the page's language. File names
   // come after '--': a file may be called like an option.
   let lastRunMs = 0;
-  const run = (args, page) => ask({ op: 'run', args: ['--lang', lang, ...args], page: !!page }).then((r) => { lastRunMs = r.ms; return r; });
+  const run = (args, page) => ask({ op: 'run', args: ['--lang', lang, ...args], page: page || false }).then((r) => { lastRunMs = r.ms; return r; });
 
   // ---- What is open ----
   // entries: [{name, file}], name the path below the folder opened (or the file's name).
@@ -77,13 +77,18 @@
   }
 
   // ---- One file: its page ----
+  // The worker hands over the page zudhost writes split in two: the page
+  // without its data, written into a frame, and the data without the file's
+  // bytes (the tree and the texts), which the page's own modules are started
+  // on (window.zudStart in the frame) with the File, whose bytes they read as
+  // they show them.
   let shownName = null;  // the file whose page is shown
   async function showPage(entry) {
     shownName = entry.name;
-    let r = await run(['--html', '/out/page.html', '--', entry.name], true);
+    let r = await run(['--html', '/out/page.html', '--', entry.name], 'split');
     // A damaged file's page is the tree as far as the analysis got.
     if (r.page === null && r.status !== 0) {
-      const partial = await run(['--html', '/out/page.html', '--partial', '--', entry.name], true);
+      const partial = await run(['--html', '/out/page.html', '--partial', '--', entry.name], 'split');
       if (partial.page !== null) r = partial;
     }
     setMessages([r.err]);
@@ -102,10 +107,15 @@
     const loaded = new Promise((resolve) => { frame.onload = resolve; });
     const d = frame.contentDocument;
     d.open();
-    d.write(new TextDecoder().decode(r.page));
+    const p = r.page, piece = (from, to) => new TextDecoder().decode(p.bytes.subarray(from, to));
+    d.write(piece(0, p.start) + piece(p.end));
     d.close();
     await loaded;
+    frame.contentWindow.zudStart(JSON.parse(piece(p.start, p.cut) + piece(p.thumbnail, p.end)), entry.file);
     listenForDrops(frame.contentWindow);
+    // Drawn: the tree, and the layers once the bytes they are read from are there.
+    const panels = frame.contentWindow.zudImages;
+    if (panels) await panels.ready;
     await nextFrame(frame.contentWindow);
     status(text('analysed', entry.name, r.ms));
     return r;

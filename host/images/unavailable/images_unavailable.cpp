@@ -1,7 +1,5 @@
 // The build without zlib and libpng (the Windows cross build): --images says
 // it is not available.
-#include <cstdio>
-
 #include "host/images/images_command.h"
 
 namespace zud {
@@ -9,10 +7,12 @@ namespace images {
 
 bool ImagesAvailable() { return false; }
 
-int WriteImages(const std::string&, const std::vector<std::string>&,
-                const std::function<host::Analysis(const std::string&)>&) {
-  std::fprintf(stderr, "zudhost: --images is not available in this build (it needs zlib and libpng)\n");
-  return 1;
+std::vector<std::string> FolderNames(const std::vector<std::string>& files) { return files; }
+
+bool WriteDocumentImages(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::function<void(const std::string&)>& failure) {
+  failure("--images is not available in this build (it needs zlib and libpng)");
+  return false;
 }
 
 }  // namespace images

@@ -11,6 +11,10 @@
 //   byteAt(o)     the byte at offset o, or -1 when the source does not hold it
 //   bytes(o, n)   the bytes [o, o + n) as a Uint8Array, or null unless it holds them all
 //   thumbnail     {resource, offset, size, base64} of the document's thumbnail, or null
+// A source that reads its bytes on demand (fileSource) also has
+//   load(o, n)    a promise that resolves once bytes(o, n) holds them, or null when it already does
+//   read(o, n)    a promise of the bytes [o, o + n), or of null past the file
+//   prepare(items) a promise that resolves once the small items' bytes are at hand
 
 // The bytes a base64 text stands for.
 export function fromBase64(text) {
@@ -52,4 +56,90 @@ export function embeddedSource(data, labels) {
 export function readEmbedded(document) {
   const json = (id) => JSON.parse(document.getElementById(id).textContent);
   return embeddedSource(json('zud-data'), json('zud-labels'));
+}
+
+// The source of a tree without the file's bytes (the data object above with
+// no ranges) and the File itself, whose bytes are read as they are asked for:
+// in blocks of BLOCK bytes, the last BLOCKS_KEPT of them kept (and those
+// `prepare` reads, up to PREPARED_MAX bytes of them, for good). byteAt and
+// bytes answer from the blocks at hand; load and read fetch.
+export const BLOCK = 64 << 10;
+export const BLOCKS_KEPT = 256;
+export const PREPARED_MAX = 8 << 20;
+export function fileSource(data, labels, file) {
+  const size = file.size;
+  const kept = new Map(), pinned = new Map(), coming = new Map();
+  const blockAt = (i) => pinned.get(i) || kept.get(i);
+  async function fetchBlock(i, pin) {
+    const have = blockAt(i);
+    if (have) { if (pin) pinned.set(i, have); return have; }
+    let p = coming.get(i);
+    if (!p) {
+      p = file.slice(i * BLOCK, Math.min(size, (i + 1) * BLOCK)).arrayBuffer().then((b) => new Uint8Array(b));
+      coming.set(i, p);
+    }
+    let bytes;
+    try { bytes = await p; } finally { coming.delete(i); }
+    if (pin) pinned.set(i, bytes);
+    else if (!pinned.has(i)) {
+      kept.delete(i);
+      kept.set(i, bytes);
+      if (kept.size > BLOCKS_KEPT) kept.delete(kept.keys().next().value);
+    }
+    return bytes;
+  }
+  function byteAt(o) {
+    if (!(o >= 0 && o < size)) return -1;
+    const b = blockAt(Math.floor(o / BLOCK));
+    return b ? b[o % BLOCK] : -1;
+  }
+  function bytes(offset, n) {
+    if (!(offset >= 0 && n >= 0) || offset + n > size) return null;
+    const out = new Uint8Array(n);
+    for (let at = offset; at < offset + n;) {
+      const b = blockAt(Math.floor(at / BLOCK));
+      if (!b) return null;
+      const from = at % BLOCK, k = Math.min(offset + n - at, BLOCK - from);
+      out.set(b.subarray(from, from + k), at - offset);
+      at += k;
+    }
+    return out;
+  }
+  const blocksOf = (offset, n) => {
+    const out = [];
+    const end = Math.min(size, offset + n);
+    for (let i = Math.floor(Math.max(0, offset) / BLOCK); i * BLOCK < end; i++) out.push(i);
+    return out;
+  };
+  function load(offset, n) {
+    const missing = blocksOf(offset, n).filter((i) => !blockAt(i));
+    return missing.length ? Promise.all(missing.map((i) => fetchBlock(i, false))).then(() => undefined) : null;
+  }
+  async function read(offset, n) {
+    if (!(offset >= 0 && n >= 0) || offset + n > size) return null;
+    return new Uint8Array(await file.slice(offset, offset + n).arrayBuffer());
+  }
+  // The bytes of every item of at most 4 KiB (fields, small nodes): what the
+  // panels read of the tree's numbers and names. The blocks are read in runs.
+  async function prepare(items) {
+    const want = new Set();
+    for (const it of items) {
+      const j = it.j;
+      if (typeof j.offset !== 'number' || typeof j.size !== 'number' || j.size > 4096) continue;
+      for (const i of blocksOf(j.offset, Math.max(1, j.size))) want.add(i);
+      if (want.size * BLOCK >= PREPARED_MAX) break;
+    }
+    const list = [...want].sort((a, b) => a - b);
+    const runs = [];
+    for (const i of list) {
+      if (runs.length && runs[runs.length - 1][1] === i) runs[runs.length - 1][1] = i + 1;
+      else runs.push([i, i + 1]);
+    }
+    await Promise.all(runs.map(async ([first, last]) => {
+      const all = new Uint8Array(await file.slice(first * BLOCK, Math.min(size, last * BLOCK)).arrayBuffer());
+      for (let i = first; i < last; i++) pinned.set(i, all.subarray((i - first) * BLOCK, (i - first + 1) * BLOCK));
+    }));
+  }
+  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, size, whole: true, byteAt, bytes, load, read, prepare,
+           thumbnail: data.thumbnail || null };
 }

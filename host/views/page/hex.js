@@ -48,6 +48,10 @@ export function createHexView(hex, spacer, rowsEl, source, stop, onByte) {
     for (let r = first; r < Math.min(totalRows, first + count); r++) html += hexRowHtml(source, r, view.start, view.end, stop);
     rowsEl.style.transform = 'translateY(' + hex.scrollTop + 'px)';
     rowsEl.innerHTML = html;
+    // A source that reads its bytes on demand reads those of the rows in
+    // sight, and they are drawn again when they are there.
+    const coming = source.load ? source.load(first * PER_ROW, count * PER_ROW) : null;
+    if (coming) coming.then(requestDraw, () => {});  // a File that cannot be read shows ··
   }
   function requestDraw() {
     if (!pending) { pending = true; requestAnimationFrame(draw); }

@@ -41,6 +41,9 @@ export function startInspector(at, table, source, tr) {
   return function inspect(offset) {
     const n = Math.max(0, Math.min(16, source.size - offset));
     const b = source.bytes(offset, n);
+    // A source that reads on demand shows them once they are read (unless another offset is shown by then).
+    const coming = !b && source.load ? source.load(offset, n) : null;
+    if (coming) coming.then(() => { if (table.dataset.offset === String(offset)) inspect(offset); }, () => {});
     at.textContent = tr('inspectAt', offset, hexNum(offset)) + (b ? '' : tr('inspectNotCarried'));
     table.dataset.offset = offset;
     if (!b) { table.innerHTML = ''; return; }

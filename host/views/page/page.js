@@ -167,7 +167,10 @@ export function start(document, source) {
   const t0 = performance.now();
   const whenOpen = (fn) => (document.readyState === 'complete' ? setTimeout(fn, 0)
                                                                 : window.addEventListener('load', () => setTimeout(fn, 0), { once: true }));
-  api.ready = new Promise((resolve) => whenOpen(() => {
+  api.ready = new Promise((resolve) => whenOpen(async () => {
+    // A source that reads on demand reads the small items' bytes first: the layers are read from them.
+    // (A File that cannot be read leaves them to what is at hand.)
+    if (source.prepare) await source.prepare(items).catch(() => {});
     const t = performance.now();
     Object.assign(model, findDocument(items, source));
     markLayer = startLayers($('zudLayers'), model, tr, select);

@@ -149,25 +149,27 @@ export function toRgba(mode, color, alpha, n, palette) {
 // height, rgba}; null when it stands for none. `doc` is findDocument's.
 export function imageOf(doc, items, source, id, tr) {
   if (!doc.ok) return null;
+  // The bytes [o, o + n): read from the file when the source reads on demand.
+  const bytesAt = async (o, n) => (source.read ? source.read(o, n) : source.bytes(o, n));
   const shapeOf = (w, h) => ({ width: w, height: h, depth: doc.depth, rowCount: doc.version === 2 ? 4 : 2 });
   async function decodeChannel(c, s) {
     if (c.offset < 0 || c.length < 2) throw new Error(tr('channelNoData', c.id));
-    const head = source.bytes(c.offset, 2);
+    const head = await bytesAt(c.offset, 2);
     if (!head) throw new Error(tr('channelNotCarried', c.id));
     const compression = head[0] << 8 | head[1];
     justify(s, compression, c.length - 2, 1, 1, tr);
-    const src = source.bytes(c.offset + 2, c.length - 2);
+    const src = await bytesAt(c.offset + 2, c.length - 2);
     if (!src) throw new Error(tr('bytesNotCarried'));
     return (await decodePlanes(src, compression, s, 1, 1, tr))[0];
   }
   async function composite() {
     const s = shapeOf(doc.width, doc.height), n = colorCount(doc.mode);
     if (doc.composite < 0) throw new Error(tr('noImageData'));
-    const head = source.bytes(doc.composite, 2);
+    const head = await bytesAt(doc.composite, 2);
     if (!head) throw new Error(tr('imageNotCarried'));
     const compression = head[0] << 8 | head[1];
     justify(s, compression, source.size - doc.composite - 2, doc.channels, n, tr);
-    const src = source.bytes(doc.composite + 2, source.size - doc.composite - 2);
+    const src = await bytesAt(doc.composite + 2, source.size - doc.composite - 2);
     if (!src) throw new Error(tr('bytesNotCarried'));
     const planes = await decodePlanes(src, compression, s, doc.channels, n, tr);
     return { width: s.width, height: s.height, rgba: toRgba(doc.mode, planes, null, s.width * s.height, doc.palette) };

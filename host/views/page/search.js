@@ -10,6 +10,9 @@ export function searchText(it) {
     let s = it.j.label;
     for (const p of it.j.parts || []) s += '\n' + partText(p);
     if (typeof it.j.hostText === 'string') s += '\n' + it.j.hostText;
+    // What zudhost names or reads where the plug-in does not.
+    if (typeof it.j.hostName === 'string') s += '\n' + it.j.hostName;
+    if (typeof it.j.hostValue === 'string') s += '\n' + it.j.hostValue;
     if (typeof it.j.offset === 'number') s += '\n@' + it.j.offset + '\n' + hexNum(it.j.offset);
     it.search = s.toLowerCase();
   }

@@ -24,6 +24,8 @@ export function createTreeView(el, items, tr, onSelect) {
       html += '<span class="' + cls + '">' + esc(partText(p)) + '</span>';
     }
     if (typeof j.hostText === 'string') html += '<span class="val host" title="' + esc(tr('hostRead')) + '">"' + esc(j.hostText) + '"</span>';
+    if (typeof j.hostName === 'string') html += '<span class="txt host" title="' + esc(tr('hostNamed')) + '">[' + esc(j.hostName) + ']</span>';
+    if (typeof j.hostValue === 'string') html += '<span class="txt host" title="' + esc(tr('hostValue')) + '">[' + esc(j.hostValue) + ']</span>';
     html += '<span class="pos">' + esc(posText(j)) + '</span>';
     line.innerHTML = html;
     div.appendChild(line);
@@ -129,6 +131,8 @@ export function detailRows(j, tr) {
     }
   }
   if (typeof j.hostText === 'string') rows += row('value', '<td>"' + esc(j.hostText) + '" <span class="host">(' + esc(tr('hostRead')) + ')</span></td>', 'hostText');
+  if (typeof j.hostName === 'string') rows += row('text', '<td>' + esc(j.hostName) + ' <span class="host">(' + esc(tr('hostNamed')) + ')</span></td>', 'hostName');
+  if (typeof j.hostValue === 'string') rows += row('value', '<td>' + esc(j.hostValue) + ' <span class="host">(' + esc(tr('hostValue')) + ')</span></td>', 'hostValue');
   if (typeof j.fileBytes === 'string') rows += row('fileBytes', '<td class="mono">' + esc(spaced(j.fileBytes)) + (j.size > j.fileBytes.length / 2 ? ' …' : '') + '</td>', 'fileBytes');
   return rows;
 }
