@@ -1,5 +1,6 @@
 #include "python/native/analysis_bridge.h"
 
+#include <filesystem>
 #include <string>
 
 #ifndef _WIN32
@@ -9,6 +10,7 @@
 #include "host/cli/core_run.h"
 #include "host/cli/file_check.h"
 #include "host/views/host_texts.h"
+#include "host/views/tree_printer.h"
 #include "platform/codepage.h"
 #include "platform/user_interface.h"
 #include "plugin/zud_api.h"
@@ -35,11 +37,22 @@ struct WarningHook {
   WarningHook() { platform::SetUiHooks(platform::UiHooks{KeepWarning, nullptr}); }
 };
 
+int64_t SizeOfFile(const std::string& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
 // Whether the run has items to show, and the messages as zudhost gives them.
 // Without --partial zudhost has nothing of a failed run but its message; with
-// it, the message says where the kept data does not decode.
+// it, the message says where the kept data does not decode. Either says so
+// where the run stopped at or past the end of the file, and a partial tree
+// holds no field the file does not hold whole.
 void Judge(Outcome& o) {
-  const host::Analysis& a = o.analysis;
+  host::Analysis& a = o.analysis;
+  const int64_t size = SizeOfFile(o.file);
+  if (!a.ok && size >= 0) a.data = host::WithoutFieldsPastEnd(a.data, static_cast<uint64_t>(size));
   std::string decodeError;
   size_t items = 0;
   const bool wellFormed = decode::Check(a.data, decodeError, &items);
@@ -54,6 +67,11 @@ void Judge(Outcome& o) {
   if (!wellFormed && !a.data.empty()) o.stopMessage += " (" + decodeError + ")";
   o.keptMessage = o.stopMessage;
   o.shown = a.kept && items > 0;
+  if (size >= 0 && a.stopOffset >= size) {
+    const std::string bytes = std::to_string(size), reading = host::OpenNodeLabel(a.data);
+    o.message += " (" + host::Format(host::HostText::FileEndsInside, bytes.c_str(), reading.c_str()) + ")";
+    o.keptMessage += " (" + host::Format(host::HostText::FileEndsWhileReading, bytes.c_str(), reading.c_str()) + ")";
+  }
 }
 
 host::FileVerdict VerdictLocked(const std::string& file) {

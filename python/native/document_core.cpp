@@ -24,7 +24,7 @@ DocumentCore::DocumentCore(Outcome outcome, int language)
 }
 
 const DocumentTree& DocumentCore::Tree() const {
-  std::call_once(built_, [this] { tree_.reset(new DocumentTree(outcome_.analysis.data, &file_, outcome_.records)); });
+  std::call_once(built_, [this] { tree_.reset(new DocumentTree(outcome_.analysis.data, &file_, outcome_.file, outcome_.records)); });
   return *tree_;
 }
 

@@ -29,7 +29,8 @@ std::string ValueType(int format, size_t n) {
 
 }  // namespace
 
-DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file, size_t expected) : file_(file) {
+DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file, std::string path, size_t expected)
+    : file_(file), path_(std::move(path)) {
   views_.reserve(expected);
   parent_.reserve(expected);
   end_.reserve(expected);
@@ -108,6 +109,19 @@ bool DocumentTree::HostText(uint32_t i, std::string& utf8) const {
   host::UnicodeFields unicode(file_);
   unicode.Follow(slots);
   return unicode.HostText(slots[1], utf8);
+}
+
+bool DocumentTree::HostNote(uint32_t i, host::HostNote& note) const {
+  // The host's names follow the walk from its start: found for all items at once.
+  std::call_once(named_, [this] {
+    host::HostNames names(file_, path_);
+    for (uint32_t k = 0; k < size(); ++k)
+      if (const host::HostNote* n = names.For(views_[k])) notes_.emplace(k, *n);
+  });
+  auto it = notes_.find(i);
+  if (it == notes_.end()) return false;
+  note = it->second;
+  return true;
 }
 
 std::vector<PartText> DocumentTree::Parts(uint32_t i) const {

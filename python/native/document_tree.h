@@ -8,11 +8,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/views/file_text.h"
+#include "host/views/host_names.h"
 #include "host/views/json_output.h"
 #include "record_reader/record_walker.h"
 
@@ -33,9 +36,10 @@ struct PartText {
 class DocumentTree {
  public:
   // `data` must stay as it is while the tree is used; `file` gives the
-  // file's bytes (for the Unicode fields); `expected` the number of items
-  // the walk will give, when known (room is made for them at once).
-  DocumentTree(std::string_view data, const host::FileBytes* file, size_t expected = 0);
+  // file's bytes (for the Unicode fields and the host's names), `path` its
+  // name (the kind of file); `expected` the number of items the walk will
+  // give, when known (room is made for them at once).
+  DocumentTree(std::string_view data, const host::FileBytes* file, std::string path, size_t expected = 0);
 
   uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
   const decode::ItemView& operator[](uint32_t i) const { return views_[i]; }
@@ -61,12 +65,18 @@ class DocumentTree {
   // The text the host reads from the file's UTF-16 where the plug-in left the
   // field without a value ("read by zudhost"), else false.
   bool HostText(uint32_t i, std::string& utf8) const;
+  // What the host names or reads where the plug-in does not ("named by
+  // zudhost"), else false.
+  bool HostNote(uint32_t i, host::HostNote& note) const;
 
  private:
   std::vector<decode::ItemView> views_;
   std::vector<uint32_t> parent_;
   std::vector<uint32_t> end_;
   const host::FileBytes* file_;
+  std::string path_;
+  mutable std::once_flag named_;
+  mutable std::unordered_map<uint32_t, host::HostNote> notes_;
 };
 
 }  // namespace py

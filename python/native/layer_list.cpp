@@ -141,8 +141,8 @@ std::vector<LayerRecord> FindLayers(const DocumentTree& tree, const host::FileBy
                       read.Signed32(tree.Child(rec, labels::kLayerRight), layer.right);
       uint64_t n = 0;
       layer.visible = !(read.Number(tree.Child(rec, labels::kLayerFlags), n) && (n & 2) != 0);
-      if (read.Number(tree.Child(rec, "Opacity"), n)) layer.opacity = static_cast<int>(n);
-      layer.blendMode = read.FourCc(tree.Child(rec, "Blend mode key"));
+      if (read.Number(tree.Child(rec, labels::kOpacity), n)) layer.opacity = static_cast<int>(n);
+      layer.blendMode = read.FourCc(tree.Child(rec, labels::kBlendModeKey));
       // Tagged blocks: nodes with a signature and a key.
       std::map<std::string, uint32_t> blocks;
       for (uint32_t k : tree.Children(rec)) {

@@ -210,6 +210,14 @@ PYBIND11_MODULE(_native, m) {
              if (!c.tree().HostText(i, text)) return py::none();
              return Str(text);
            })
+      .def("host_note",
+           [](const Core& c, uint32_t i) -> py::object {
+             // (kind, text): "name" or "value"
+             c.Check(i);
+             zud::host::HostNote note;
+             if (!c.tree().HostNote(i, note)) return py::none();
+             return py::make_tuple(note.kind == zud::host::HostNote::Name ? "name" : "value", Str(note.text));
+           })
       .def("file_bytes",
            [](const Core& c, uint64_t offset, uint64_t size) {
              return py::bytes(std::string(c.d_->file().At(offset, size)));

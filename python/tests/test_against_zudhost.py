@@ -22,8 +22,9 @@ def test_raw_json_and_failures_equal_zudhost(path):
     try:
         doc = zudkx3.analyze(path)
     except zudkx3.AnalysisError as e:
-        # zudhost shows no document and names the file with the same message.
-        assert json_status == 1 and json_out == b""
+        # zudhost shows no document: its one line says why, and it names the file with the same message.
+        line = json.loads(json_out)
+        assert json_status == 1 and (line["ok"], line["reason"], line["message"]) == (False, e.reason, e.message)
         assert failure_line(json_err, path) == e.message
         assert e.path == path and e.document is None and e.offset is None
         if status == 0:  # the machine interface gives the plug-in's answer without the checks: only a refusal
@@ -51,6 +52,8 @@ def terminal(text):
 
 
 READ_BY_HOST = "[read by zudhost from the file's UTF-16]"
+NAMED_BY_HOST = " [named by zudhost: %s]"
+VALUE_BY_HOST = " [read by zudhost: %s]"
 
 
 @pytest.mark.parametrize("path", corpus_params(("*.psd", "*.psb", "*.aco", "*.atn")))
@@ -63,7 +66,7 @@ def test_every_item_reads_as_the_tree_shows_it(path):
     lines = out.decode("utf-8").splitlines()
     items = list(zudkx3.analyze(path).walk())
     assert len(items) == len(lines)
-    host_read = 0
+    host_read = host_named = 0
     for item, line in zip(items, lines):
         head = line.lstrip(" ")
         assert head.startswith(terminal(item.label)), (line, item)
@@ -71,7 +74,14 @@ def test_every_item_reads_as_the_tree_shows_it(path):
             assert "  @%d (0x%X)" % (item.offset, item.offset) in head
         if item.string is not None and item.kind == "field":
             assert '"%s"' % terminal(item.string) in head, (line, item.string)
+        note = (NAMED_BY_HOST % terminal(item.host_name) if item.host_name is not None else
+                VALUE_BY_HOST % terminal(item.host_value) if item.host_value is not None else "")
+        assert head.endswith(note), (line, note)
+        head = head[:len(head) - len(note)]
         assert head.endswith(READ_BY_HOST) == item.read_by_host, line
         host_read += item.read_by_host
+        host_named += item.host_name is not None
     if os.path.basename(path) == "psd-photoshopapi-unicodelayernames.psd":
         assert host_read >= 3  # the names with characters Shift-JIS lacks
+    if os.path.basename(path) == "psd-agpsd-nested-src.psd":
+        assert host_named >= 5  # the nested dividers' key (lsdk) the plug-in does not know

@@ -42,7 +42,9 @@ class Item:
     the item's text as zudhost shows it: its character value decoded by the
     host's rule, or, where the plug-in left a Unicode field without a value,
     the text zudhost reads from the file's UTF-16 (.host_text, and
-    .read_by_host True). bytes(item) reads the item's bytes from the file.
+    .read_by_host True). .host_name and .host_value are what zudhost names
+    or reads where the plug-in does not. bytes(item) reads the item's bytes
+    from the file.
     """
     __slots__ = ("document", "_i", "_head", "_parts")
 
@@ -125,6 +127,22 @@ class Item:
         """The text zudhost reads from the file's UTF-16 where the plug-in left
         a Unicode field without a value; else None."""
         return self.document._core.host_text(self._i)
+
+    @property
+    def host_name(self):
+        """What zudhost names where the plug-in leaves the item nameless (the
+        key of an unknown block, an image resource's name, a channel's name
+        by the color mode): the "[named by zudhost: ...]" of the tree; else None."""
+        note = self.document._core.host_note(self._i)
+        return note[1] if note and note[0] == "name" else None
+
+    @property
+    def host_value(self):
+        """What zudhost reads from the file where the plug-in shows plain data
+        (a color table's count and transparent index): the "[read by
+        zudhost: ...]" of the tree; else None."""
+        note = self.document._core.host_note(self._i)
+        return note[1] if note and note[0] == "value" else None
 
     @property
     def read_by_host(self):
