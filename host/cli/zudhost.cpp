@@ -77,7 +77,7 @@ std::string AbsolutePath(const std::string& path) {
 
 void* OpenLibrary(const std::string& path, std::string& error) {
   HMODULE module = LoadLibraryA(path.c_str());
-  if (!module) error = "error " + std::to_string(GetLastError());
+  if (!module) error = Format(HostText::LibraryError, std::to_string(GetLastError()).c_str());
   return reinterpret_cast<void*>(module);
 }
 
@@ -161,7 +161,7 @@ struct Plugin {
 template <typename Fn>
 bool Bind(void* library, const char* name, Fn& fn, std::string& error) {
   fn = reinterpret_cast<Fn>(FindSymbol(library, name));
-  if (!fn) error = std::string("it does not export ") + name;
+  if (!fn) error = Format(HostText::LacksExport, name);
   return fn != nullptr;
 }
 
@@ -214,103 +214,35 @@ Analysis Analyze(const Plugin& p, const std::string& file, bool wantReport) {
 
 // ---- Options ----
 
-enum class Mode { Tree, Json, Html, Summary, Raw, RawReport, Supported, Info, About, Diff, Images, Textconv, GitDiff };
+// The options that go with some modes and not others.
+enum Flag : unsigned { kReport = 1, kPartial = 2, kDiff = 4 };
 
-struct Options {
-  Mode mode = Mode::Tree;
-  const char* modeName = nullptr;  // the option that chose the mode
-  bool report = false;
-  bool partial = false;
-  bool diff = false;      // --diff A B: becomes the mode once the options are read
-  bool diffJson = false;  // --diff with --json: the changes as JSON
-  int language = kEnglish;
-  std::string plugin;
-  std::string htmlOut;
-  std::vector<std::string> files;
+// How many files a mode takes.
+enum class Files { None, One, Two, Many, GitDriver };
+
+struct Options;
+
+// A mode of zudhost: a row of kModes (below, after the runs).
+struct ModeRow {
+  const char* option;   // the option that chooses it; none for the tree
+  HostText needsValue;  // the message when its argument is missing; Count when it takes none
+  Files files;
+  unsigned flags;       // the Flags that go with it
+  unsigned over;        // a Flag that makes this mode of the one it is given with (--diff)
+  int (*run)(const Plugin&, const Options&);
+  int trouble;          // the exit status when the plug-in cannot be loaded or the output written
 };
 
-enum class Parse { Run, Help, Bad };
-
-Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-  static const struct {
-    const char* name;
-    Mode mode;
-  } kModes[] = {{"--raw", Mode::Raw},   {"--raw-report", Mode::RawReport}, {"--supported", Mode::Supported},
-                {"--info", Mode::Info}, {"--about", Mode::About},          {"--json", Mode::Json},
-                {"--html", Mode::Html}, {"--summary", Mode::Summary}, {"--images", Mode::Images},
-                {"--textconv", Mode::Textconv}, {"--git-diff", Mode::GitDiff}};
-  bool filesOnly = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (filesOnly || arg.size() < 2 || arg[0] != '-') {
-      o.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      filesOnly = true;
-    } else if (arg == "--help") {
-      return Parse::Help;
-    } else if (arg == "--report") {
-      o.report = true;
-    } else if (arg == "--partial") {
-      o.partial = true;
-    } else if (arg == "--diff") {
-      o.diff = true;
-    } else if (arg == "--lang" || arg == "--plugin") {
-      if (i + 1 >= argc) {
-        error = Format(HostText::NeedsValue, arg.c_str());
-        return Parse::Bad;
-      }
-      const std::string value = argv[++i];
-      if (arg == "--plugin") {
-        o.plugin = value;
-      } else if (value == "en" || value == "ja") {
-        o.language = value == "en" ? kEnglish : kJapanese;
-      } else {
-        error = Format(HostText::LangValue, value.c_str());
-        return Parse::Bad;
-      }
-    } else {
-      bool known = false;
-      for (const auto& m : kModes) {
-        if (arg != m.name) continue;
-        known = true;
-        if (o.modeName && o.mode != m.mode) {
-          error = Format(HostText::NotTogether, o.modeName, m.name);
-          return Parse::Bad;
-        }
-        o.mode = m.mode;
-        o.modeName = m.name;
-        if (m.mode != Mode::Html && m.mode != Mode::Images) continue;
-        if (i + 1 >= argc) {
-          error = m.mode == Mode::Html ? std::string(Text(HostText::HtmlNeedsName)) : "--images needs a folder";
-          return Parse::Bad;
-        }
-        o.htmlOut = argv[++i];  // the page, or the folder of the images
-      }
-      if (!known) {
-        error = Format(HostText::UnknownOption, arg.c_str());
-        return Parse::Bad;
-      }
-    }
-  }
-
-  const bool noFiles = o.mode == Mode::Info || o.mode == Mode::About;
-  const bool oneFile = o.mode == Mode::Raw || o.mode == Mode::RawReport || o.mode == Mode::Html || o.mode == Mode::Textconv;
-  const bool keepsPartial = o.mode == Mode::Tree || o.mode == Mode::Json || o.mode == Mode::Html;
-  if (o.diff && (o.report || o.partial || (o.mode != Mode::Tree && o.mode != Mode::Json)))
-    error = std::string("--diff does not go with ") + (o.report ? "--report" : o.partial ? "--partial" : o.modeName);
-  else if (o.diff && o.files.size() != 2) error = "--diff takes two files";
-  else if (o.report && o.mode != Mode::Tree) error = Format(HostText::NotWith, "--report", o.modeName);
-  else if (o.partial && !keepsPartial) error = Format(HostText::NotWith, "--partial", o.modeName);
-  else if (noFiles && !o.files.empty()) error = Format(HostText::TakesNoFile, o.modeName);
-  else if (!noFiles && o.files.empty()) error = Text(HostText::MissingFile);
-  else if (oneFile && o.files.size() > 1) error = Format(HostText::TakesOneFile, o.modeName);
-  else if (o.mode == Mode::GitDiff && o.files.size() != 7 && o.files.size() != 9)
-    error = "--git-diff takes the 7 arguments git gives an external diff driver";
-  if (o.diff) o.diffJson = o.mode == Mode::Json, o.mode = Mode::Diff;
-  return error.empty() ? Parse::Run : Parse::Bad;
-}
+struct Options {
+  const ModeRow* mode = nullptr;    // what runs: the mode chosen, or the one a flag makes of it
+  const ModeRow* chosen = nullptr;  // the mode the options name; none for the tree
+  unsigned flags = 0;
+  bool Has(Flag flag) const { return (flags & flag) != 0; }
+  int language = kEnglish;
+  std::string plugin;
+  std::string value;  // a mode's argument: the page, or the folder of the images
+  std::vector<std::string> files;
+};
 
 // ---- The modes ----
 
@@ -358,12 +290,12 @@ std::string KeptFailure(const std::string& file, const Analysis& a, const std::s
 // message says so; with --partial the fields past its end are left out.
 Analysis AnalyzeFile(const Plugin& p, const Options& o, const std::string& file, bool wantReport) {
   zud::host::StderrCapture capture;
-  Analysis a = o.partial ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
+  Analysis a = o.Has(kPartial) ? zud::host::AnalyzeKeepingData(AbsolutePath(file), o.language, wantReport)
                          : Analyze(p, file, wantReport);
   a.warnings = capture.Stop();
   // Another plug-in than ours need not stop where the built-in core does.
-  if (!a.ok && !o.partial && o.plugin.empty()) SayWhereFileEnds(o, file, a);
-  if (!a.ok && o.partial) {
+  if (!a.ok && !o.Has(kPartial) && o.plugin.empty()) SayWhereFileEnds(o, file, a);
+  if (!a.ok && o.Has(kPartial)) {
     const int64_t size = SizeOfFile(file);
     if (size >= 0) a.data = zud::host::WithoutFieldsPastEnd(a.data, static_cast<uint64_t>(size));
   }
@@ -435,7 +367,7 @@ int RunTree(const Plugin& p, const Options& o) {
       status = kExitFailure;
       continue;
     }
-    const Analysis a = AnalyzeFile(p, o, file, o.report);
+    const Analysis a = AnalyzeFile(p, o, file, o.Has(kReport));
     zud::host::TextBuffer out(stdout);
     zud::host::FileBytes bytes(file);
     zud::host::UnicodeFields unicode(&bytes);
@@ -580,7 +512,7 @@ int RunHtml(const Plugin& p, const Options& o) {
   const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
   if (!shown) return status;
   std::string error;
-  if (!zud::host::WritePage(o.htmlOut, a.data, info, AbsolutePath(file), error)) {
+  if (!zud::host::WritePage(o.value, a.data, info, AbsolutePath(file), error)) {
     std::fprintf(stderr, "zudhost: %s\n", error.c_str());
     return kExitFailure;
   }
@@ -620,9 +552,9 @@ int RunImages(const Plugin& p, const Options& o) {
     const std::string own = std::filesystem::path(file).filename().string();
     if (folders[i] != own)
       std::printf("%s\n", zud::host::TerminalUtf8(file + ": " + Format(HostText::ImagesFolder,
-                                                                      (std::filesystem::path(o.htmlOut) / folders[i]).string().c_str(),
+                                                                      (std::filesystem::path(o.value) / folders[i]).string().c_str(),
                                                                       own.c_str())).c_str());
-    if (!zud::images::WriteDocumentImages(o.htmlOut, folders[i], file, a.data,
+    if (!zud::images::WriteDocumentImages(o.value, folders[i], file, a.data,
                                           [&file](const std::string& message) { ReportFailure(file, message); }))
       status = kExitFailure;
   }
@@ -643,10 +575,11 @@ Analysis AdmitAndAnalyze(const Plugin& p, const Options& o, const std::string& f
   return AnalyzeFile(p, o, file, false);
 }
 
-// Exit status as diff's: 0 the same, 1 different, 2 trouble.
+// Exit status as diff's: 0 the same, 1 different, 2 trouble; the changes as
+// JSON when --diff is given with --json.
 int RunDiffMode(const Plugin& p, const Options& o) {
   return zud::host::RunDiff(
-      o.files[0], o.files[1], o.diffJson, o.language == kJapanese,
+      o.files[0], o.files[1], o.chosen && o.chosen->run == RunJson, o.language == kJapanese,
       [&p](const std::string& file) { return p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion); },
       [&p, &o](const std::string& file) { return AdmitAndAnalyze(p, o, file); });
 }
@@ -700,8 +633,7 @@ int RunGitDiff(const Plugin& p, const Options& o) {
   return outcome.status == 2 ? kExitUsage : kExitOk;
 }
 
-int RunRaw(const Plugin& p, const Options& o) {
-  const bool report = o.mode == Mode::RawReport;
+int RunRawBytes(const Plugin& p, const Options& o, bool report) {
   const Analysis a = Analyze(p, o.files[0], report);
   if (!a.ok) {
     std::fprintf(stderr, "%s\n", a.error.c_str());
@@ -713,6 +645,9 @@ int RunRaw(const Plugin& p, const Options& o) {
   return kExitOk;
 }
 
+int RunRaw(const Plugin& p, const Options& o) { return RunRawBytes(p, o, false); }
+int RunRawReport(const Plugin& p, const Options& o) { return RunRawBytes(p, o, true); }
+
 int RunSupported(const Plugin& p, const Options& o) {
   for (const std::string& file : o.files)
     std::printf("%d\n", p.isSupported(AbsolutePath(file).c_str(), 1, kHostVersion));
@@ -722,7 +657,7 @@ int RunSupported(const Plugin& p, const Options& o) {
 // A text field of the information record, which need not end in a zero.
 std::string RecordText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
 
-int RunInfo(const Plugin& p) {
+int RunInfo(const Plugin& p, const Options&) {
   using zud::host::TerminalText;
   ZudPluginInfo info;
   std::memset(&info, 0, sizeof info);
@@ -744,6 +679,130 @@ int RunInfo(const Plugin& p) {
   return kExitOk;
 }
 
+int RunAbout(const Plugin& p, const Options&) {
+  std::printf("%d\n", p.showVer(nullptr));
+  return kExitOk;
+}
+
+// ---- The modes as a table ----
+
+const HostText kNoValue = HostText::Count;
+
+// One row a mode: the option, the argument it takes, the files, the flags
+// that go with it, its run. The first row, without an option, is the default.
+const ModeRow kModes[] = {
+    {nullptr, kNoValue, Files::Many, kReport | kPartial | kDiff, 0, RunTree, kExitFailure},
+    {"--json", kNoValue, Files::Many, kPartial | kDiff, 0, RunJson, kExitFailure},
+    {"--html", HostText::HtmlNeedsName, Files::One, kPartial, 0, RunHtml, kExitFailure},
+    {"--summary", kNoValue, Files::Many, 0, 0, RunSummaryMode, kExitFailure},
+    // trouble is 2 for --diff, which keeps 1 for "different"
+    {"--diff", kNoValue, Files::Two, 0, kDiff, RunDiffMode, kExitUsage},
+    {"--images", HostText::ImagesNeedsFolder, Files::Many, 0, 0, RunImages, kExitFailure},
+    {"--textconv", kNoValue, Files::One, 0, 0, RunTextconv, kExitFailure},
+    {"--git-diff", kNoValue, Files::GitDriver, 0, 0, RunGitDiff, kExitFailure},
+    {"--raw", kNoValue, Files::One, 0, 0, RunRaw, kExitFailure},
+    {"--raw-report", kNoValue, Files::One, 0, 0, RunRawReport, kExitFailure},
+    {"--supported", kNoValue, Files::Many, 0, 0, RunSupported, kExitFailure},
+    {"--info", kNoValue, Files::None, 0, 0, RunInfo, kExitFailure},
+    {"--about", kNoValue, Files::None, 0, 0, RunAbout, kExitFailure},
+};
+
+// The flags given alone; --diff is its mode's option.
+const struct {
+  const char* option;
+  Flag flag;
+} kFlags[] = {{"--report", kReport}, {"--partial", kPartial}};
+
+// What is wrong with the number of files for the mode, or nothing.
+std::string FileCountError(const ModeRow& m, size_t count) {
+  switch (m.files) {
+    case Files::None: return count == 0 ? "" : Format(HostText::TakesNoFile, m.option);
+    case Files::Two: return count == 2 ? "" : Format(HostText::TakesTwoFiles, m.option);
+    default: break;
+  }
+  if (count == 0) return Text(HostText::MissingFile);
+  if (m.files == Files::One && count > 1) return Format(HostText::TakesOneFile, m.option);
+  if (m.files == Files::GitDriver && count != 7 && count != 9) return Text(HostText::GitDiffArguments);
+  return "";
+}
+
+// What is wrong with the mode and flags the options name, or nothing;
+// `o.mode` is what runs.
+std::string ModeError(Options& o) {
+  o.mode = o.chosen ? o.chosen : &kModes[0];
+  for (const ModeRow& over : kModes) {
+    if (!over.over || !o.Has(static_cast<Flag>(over.over))) continue;
+    for (const auto& f : kFlags)
+      if (o.Has(f.flag) && !(over.flags & f.flag)) return Format(HostText::NotWith, over.option, f.option);
+    if (!(o.mode->flags & over.over)) return Format(HostText::NotWith, over.option, o.mode->option);
+    o.mode = &over;
+  }
+  for (const auto& f : kFlags)
+    if (o.Has(f.flag) && !(o.mode->flags & f.flag)) return Format(HostText::NotWith, f.option, o.mode->option);
+  return FileCountError(*o.mode, o.files.size());
+}
+
+enum class Parse { Run, Help, Bad };
+
+Parse ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  bool filesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (filesOnly || arg.size() < 2 || arg[0] != '-') {
+      o.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      filesOnly = true;
+      continue;
+    }
+    if (arg == "--help") return Parse::Help;
+    if (arg == "--lang" || arg == "--plugin") {
+      if (i + 1 >= argc) {
+        error = Format(HostText::NeedsValue, arg.c_str());
+        return Parse::Bad;
+      }
+      const std::string value = argv[++i];
+      if (arg == "--plugin") {
+        o.plugin = value;
+      } else if (value == "en" || value == "ja") {
+        o.language = value == "en" ? kEnglish : kJapanese;
+      } else {
+        error = Format(HostText::LangValue, value.c_str());
+        return Parse::Bad;
+      }
+      continue;
+    }
+    bool known = false;
+    for (const auto& f : kFlags)
+      if (arg == f.option) known = true, o.flags |= f.flag;
+    for (const ModeRow& m : kModes) {
+      if (!m.option || arg != m.option) continue;
+      known = true;
+      if (m.over) {
+        o.flags |= m.over;
+        continue;
+      }
+      if (o.chosen && o.chosen != &m) {
+        error = Format(HostText::NotTogether, o.chosen->option, m.option);
+        return Parse::Bad;
+      }
+      o.chosen = &m;
+      if (m.needsValue == kNoValue) continue;
+      if (i + 1 >= argc) {
+        error = Text(m.needsValue);
+        return Parse::Bad;
+      }
+      o.value = argv[++i];
+    }
+    if (!known) {
+      error = Format(HostText::UnknownOption, arg.c_str());
+      return Parse::Bad;
+    }
+  }
+  error = ModeError(o);
+  return error.empty() ? Parse::Run : Parse::Bad;
+}
 }  // namespace
 
 static int RunCommandLine(int argc, char** argv) {
@@ -770,29 +829,14 @@ static int RunCommandLine(int argc, char** argv) {
   Plugin p;
   if (!LoadPlugin(pluginPath, p, error)) {
     std::fprintf(stderr, "zudhost: %s\n", Format(HostText::CannotLoadPlugin, pluginPath.c_str(), error.c_str()).c_str());
-    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;  // --diff keeps 1 for "different"
+    return o.mode->trouble;
   }
   p.setLanguage(o.language);
 
-  int status = kExitOk;
-  switch (o.mode) {
-    case Mode::Tree: status = RunTree(p, o); break;
-    case Mode::Json: status = RunJson(p, o); break;
-    case Mode::Html: status = RunHtml(p, o); break;
-    case Mode::Summary: status = RunSummaryMode(p, o); break;
-    case Mode::Diff: status = RunDiffMode(p, o); break;
-    case Mode::Images: status = RunImages(p, o); break;
-    case Mode::Textconv: status = RunTextconv(p, o); break;
-    case Mode::GitDiff: status = RunGitDiff(p, o); break;
-    case Mode::Raw:
-    case Mode::RawReport: status = RunRaw(p, o); break;
-    case Mode::Supported: status = RunSupported(p, o); break;
-    case Mode::Info: status = RunInfo(p); break;
-    case Mode::About: std::printf("%d\n", p.showVer(nullptr)); break;
-  }
+  const int status = o.mode->run(p, o);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "zudhost: %s: %s\n", Text(HostText::CannotWriteOutput), std::strerror(errno));
-    return o.mode == Mode::Diff ? kExitUsage : kExitFailure;
+    return o.mode->trouble;
   }
   return status;
 }
