@@ -13,7 +13,6 @@
 namespace zud {
 namespace {
 
-constexpr uint32_t kCode = kErrGradientSettingsBlock;
 constexpr uint32_t kColorStopSize = 20;
 constexpr uint32_t kTransparencyStopSize = 50;
 
