@@ -14,7 +14,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, sleep } from '../tests/web/devtools.mjs';
+import { launch, sleep } from '../tests/support/devtools.mjs';
 
 const [buildWeb, build, layers2000, corpus] = process.argv.slice(2).map((p) => p && path.resolve(p));
 const zudhost = path.join(build, 'zudhost');

@@ -6,7 +6,8 @@
 // must find a field; the thumbnail must show; a failed run's page must say
 // where it stopped; a large file's page must carry only part of the file and
 // draw only the rows in sight. A screenshot goes to ARTIFACT_DIR.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
+import { launch, sleep } from '../support/devtools.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -21,69 +22,15 @@ function check(ok, what) {
 }
 
 // ---- The browser ----
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zudpage-profile-'));
-const browser = spawn('/usr/bin/chromium', [
-  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=1400,900', 'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-let browserLog = '';
-browser.stderr.on('data', (d) => { browserLog += d; });
-const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
-let nextId = 1, buffered = '';
-const waiting = new Map(), listeners = [];
-fromBrowser.on('data', (chunk) => {
-  buffered += chunk.toString('utf8');
-  let end;
-  while ((end = buffered.indexOf('\0')) >= 0) {
-    const message = JSON.parse(buffered.slice(0, end));
-    buffered = buffered.slice(end + 1);
-    if (message.id && waiting.has(message.id)) {
-      const { resolve, reject } = waiting.get(message.id);
-      waiting.delete(message.id);
-      message.error ? reject(new Error(JSON.stringify(message.error))) : resolve(message.result);
-    } else {
-      for (const l of listeners) l(message);
-    }
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-  return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    setTimeout(() => { if (waiting.delete(id)) reject(new Error('timeout: ' + method)); }, 30000);
-  });
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const browser = launch();
+const { send } = browser;
 
-// A tab with its console and exceptions collected.
+// A tab with its console and exceptions collected; `open` takes a page's path.
 async function openTab() {
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const tab = { sessionId, errors: [], loaded: null };
-  listeners.push((m) => {
-    if (m.sessionId !== sessionId) return;
-    if (m.method === 'Runtime.exceptionThrown') tab.errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
-    if (m.method === 'Runtime.consoleAPICalled' && (m.params.type === 'error' || m.params.type === 'assert'))
-      tab.errors.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
-    if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') tab.errors.push(m.params.entry.text);
-    if (m.method === 'Page.loadEventFired' && tab.loaded) tab.loaded();
-  });
-  tab.send = (method, params) => send(method, params, sessionId);
-  await tab.send('Page.enable');
-  await tab.send('Runtime.enable');
-  await tab.send('Log.enable');
-  await tab.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 900, deviceScaleFactor: 1, mobile: false });
-  tab.eval = async (expression) => {
-    const r = await tab.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-    if (r.exceptionDetails) throw new Error('in page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
-    return r.result.value;
-  };
+  const tab = await browser.openTab();
+  const openUrl = tab.open;
   tab.open = async (file) => {
-    const loaded = new Promise((r) => { tab.loaded = r; });
-    await tab.send('Page.navigate', { url: 'file://' + file });
-    await loaded;
+    await openUrl('file://' + file);
     await sleep(100);
   };
   // A real mouse click in the middle of the element an expression yields.
@@ -526,14 +473,10 @@ try {
 } catch (e) {
   failed++;
   console.log('FAIL ' + e.message);
-  if (browserLog) console.log(browserLog.split('\n').filter((l) => !/dbus|Fontconfig/.test(l)).slice(-20).join('\n'));
+  const log = browser.log();
+  if (log) console.log(log.split('\n').filter((l) => !/dbus|Fontconfig/.test(l)).slice(-20).join('\n'));
 }
-// Close the browser and wait for it before its profile goes.
-const exited = new Promise((r) => browser.once('exit', r));
-await send('Browser.close').catch(() => browser.kill());
-await Promise.race([exited, sleep(5000)]);
-if (browser.exitCode === null) browser.kill('SIGKILL');
+await browser.close();
 fs.rmSync(work, { recursive: true, force: true });
-try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch (e) { /* a leftover in /tmp */ }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

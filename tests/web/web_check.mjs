@@ -14,7 +14,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, sleep } from './devtools.mjs';
+import { launch, sleep } from '../support/devtools.mjs';
 
 const [buildWeb, build, corpus, artifactDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + path.join(buildWeb, 'zudhost.html');

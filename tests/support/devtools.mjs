@@ -1,7 +1,7 @@
-// Headless Chromium driven through its DevTools protocol over a pipe, as
-// tests/host/page_check.mjs drives it (no packages needed): a browser, tabs
-// with their console errors, and every request any of their frames or
-// workers makes.
+// Headless Chromium driven through its DevTools protocol over a pipe (no
+// packages needed), for the page checks and the browser page's check and
+// bench: a browser, tabs with their console errors, and every request any of
+// their frames or workers makes.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
