@@ -175,37 +175,41 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-bool WritePage(const std::string& outPath, std::string_view data, const DocumentInfo& info, const std::string& path,
-               std::string& error) {
-  // The title stands before the data, so neither can be taken for the other's place.
-  const std::string_view page = kPageTemplate;
-  const size_t dataAt = page.find("@ZUD_DATA@");
-  const size_t titleAt = page.find("@ZUD_TITLE@");
-  if (dataAt == std::string::npos || titleAt == std::string::npos || titleAt > dataAt) {
-    error = "the page template has no place for the title or the data";
-    return false;
-  }
-  std::string head(page.substr(0, dataAt));
-  ReplaceAll(head, "@ZUD_TITLE@", HtmlEscape(BaseNameOf(info.file)));
+namespace {
 
-  std::FILE* file = std::fopen(outPath.c_str(), "wb");
-  if (!file) {
-    error = Format(HostText::CannotWriteFile, outPath.c_str(), std::strerror(errno));
+std::FILE* OpenForWriting(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) error = Format(HostText::CannotWriteFile, path.c_str(), std::strerror(errno));
+  return file;
+}
+
+bool FinishFile(std::FILE* file, TextBuffer& out, const std::string& path, std::string& error) {
+  const bool written = out.Finish();
+  const int writeError = errno;
+  if (std::fclose(file) != 0 || !written) {
+    error = Format(HostText::CannotWriteFile, path.c_str(), std::strerror(written ? errno : writeError));
     return false;
   }
-  TextBuffer out(file);
-  out.Put(head);
-  // The data object {"lang", "texts", "doc", "bytes", "thumbnail"}; inside a script element
-  // nothing may close it.
-  out.ScriptSafe(true);
+  return true;
+}
+
+// The data object {"lang", "texts", "doc", "bytes", "thumbnail"}.
+void PutPageData(TextBuffer& out, std::string_view data, const DocumentInfo& info, const std::string& path, PageForm form) {
   out.Put("{\"lang\":");
   out.Put(HostLanguage() == 0 ? "\"ja\"" : "\"en\"");
   out.Put(",\"texts\":");
   out.Put(PageTextsJson());
   out.Put(",\"doc\":");
-  PutDocumentJson(out, data, info);
+  // Apart, the tree is written on its own: the document has none.
+  PutDocumentJson(out, form == PageForm::Whole ? data : std::string_view(), info);
   out.Put(",\"bytes\":");
-  PutBytesJson(out, data, path);
+  if (form == PageForm::Whole) {
+    PutBytesJson(out, data, path);
+  } else {
+    out.Put("{\"size\":");
+    out.Decimal(info.fileSize >= 0 ? static_cast<uint64_t>(info.fileSize) : 0);
+    out.Put(",\"ranges\":[]}");
+  }
   out.Put(",\"thumbnail\":");
   Thumbnail thumbnail;
   if (FindThumbnail(path, thumbnail)) {
@@ -222,15 +226,41 @@ bool WritePage(const std::string& outPath, std::string_view data, const Document
     out.Put("null");
   }
   out.Put('}');
-  out.ScriptSafe(false);
-  out.Put(page.substr(dataAt + 10));
-  const bool written = out.Finish();
-  const int writeError = errno;
-  if (std::fclose(file) != 0 || !written) {
-    error = Format(HostText::CannotWriteFile, outPath.c_str(), std::strerror(written ? errno : writeError));
+}
+
+}  // namespace
+
+bool WritePage(const std::string& outPath, std::string_view data, const DocumentInfo& info, const std::string& path,
+               std::string& error, PageForm form, const std::string& dataPath) {
+  // The title stands before the data, so neither can be taken for the other's place.
+  const std::string_view page = kPageTemplate;
+  const size_t dataAt = page.find("@ZUD_DATA@");
+  const size_t titleAt = page.find("@ZUD_TITLE@");
+  if (dataAt == std::string::npos || titleAt == std::string::npos || titleAt > dataAt) {
+    error = "the page template has no place for the title or the data";
     return false;
   }
-  return true;
+  std::string head(page.substr(0, dataAt));
+  ReplaceAll(head, "@ZUD_TITLE@", HtmlEscape(BaseNameOf(info.file)));
+
+  std::FILE* file = OpenForWriting(outPath, error);
+  if (!file) return false;
+  TextBuffer out(file);
+  out.Put(head);
+  if (form == PageForm::Whole) {
+    // Inside a script element nothing may close it.
+    out.ScriptSafe(true);
+    PutPageData(out, data, info, path, form);
+    out.ScriptSafe(false);
+  }
+  out.Put(page.substr(dataAt + 10));
+  if (!FinishFile(file, out, outPath, error)) return false;
+  if (form == PageForm::Whole) return true;
+  std::FILE* dataFile = OpenForWriting(dataPath, error);
+  if (!dataFile) return false;
+  TextBuffer dataOut(dataFile);
+  PutPageData(dataOut, data, info, path, form);
+  return FinishFile(dataFile, dataOut, dataPath, error);
 }
 
 }  // namespace host

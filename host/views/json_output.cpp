@@ -740,6 +740,35 @@ bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const Docume
   return walker.Finish(error);
 }
 
+struct ItemHeadWriter::Walking {
+  Walking(const FileBytes* bytes, const std::string& file)
+      : names(bytes, file), walk{bytes, UnicodeFields(bytes), 0, bytes ? &names : nullptr} {
+    walk.unicode.Follow(slots);
+  }
+  HostNames names;
+  Walk walk;
+  decode::ItemView slots[2];  // the item and the one before, in turn
+  int at = 0;
+};
+
+ItemHeadWriter::ItemHeadWriter(const FileBytes* bytes, const std::string& file) : walking_(new Walking(bytes, file)) {}
+ItemHeadWriter::~ItemHeadWriter() { delete walking_; }
+
+void ItemHeadWriter::Put(TextBuffer& out, const decode::ItemView& item) {
+  Walking& w = *walking_;
+  w.at ^= 1;
+  w.slots[w.at] = item;
+  PutItemHead(out, w.slots[w.at], w.walk);
+}
+
+void ItemHeadWriter::Pass(const decode::ItemView& item) {
+  Walking& w = *walking_;
+  w.at ^= 1;
+  w.slots[w.at] = item;
+}
+
+size_t ItemHeadWriter::Rollbacks() const { return walking_->walk.rollbacks; }
+
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info) {
   TextBuffer out;
   PutDocumentJson(out, data, info);

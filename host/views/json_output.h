@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "record_reader/record_decoder.h"
+#include "record_reader/record_walker.h"
 #include "host/views/text_out.h"
 
 namespace zud {
@@ -69,6 +70,24 @@ void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo&
 bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error,
                             size_t* rollbacks = nullptr);
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
+
+// Items written one at a time as the document writes each, in stream order
+// (what follows a field or the one before it is read as the document's walk
+// reads it): a field whole, a root or node up to its children's list
+// ("children":[, which the caller closes).
+class ItemHeadWriter {
+ public:
+  ItemHeadWriter(const FileBytes* bytes, const std::string& file);
+  ~ItemHeadWriter();
+  void Put(TextBuffer& out, const decode::ItemView& item);
+  // An item that is not written (a level end) passes as the one before the next.
+  void Pass(const decode::ItemView& item);
+  size_t Rollbacks() const;  // the guard's rollback notes met so far
+
+ private:
+  struct Walking;
+  Walking* walking_;
+};
 
 // Serialises without throwing; text that is not UTF-8 is replaced. `indent`
 // -1 for one line.

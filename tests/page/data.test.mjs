@@ -63,10 +63,11 @@ test('a file source holds no byte before it is read, and the bytes of the file o
 test("a file source's prepare reads the blocks of the small items, in runs, and keeps them", async () => {
   const { bytes, file } = countedFile((BLOCKS_KEPT + 40) * BLOCK);
   const source = fileSource({ doc: {} }, {}, file);
-  const items = [{ j: { offset: 10, size: 4 } }, { j: { offset: BLOCK + 3, size: 2 } },  // blocks 0 and 1: one run
-                 { j: { offset: 20 * BLOCK, size: 8 } },                                // block 20
-                 { j: { offset: 30 * BLOCK, size: 5 * BLOCK } },                       // too large to prepare
-                 { j: { label: 'no range' } }];
+  // Items as the tree has them: an offset and a size, -1 where there is none.
+  const items = [{ offset: 10, size: 4 }, { offset: BLOCK + 3, size: 2 },  // blocks 0 and 1: one run
+                 { offset: 20 * BLOCK, size: 8 },                          // block 20
+                 { offset: 30 * BLOCK, size: 5 * BLOCK },                  // too large to prepare
+                 { offset: -1, size: -1 }];
   await source.prepare(items);
   assert.equal(file.reads, 2, 'two runs of blocks');
   assert.deepEqual(Array.from(source.bytes(BLOCK + 3, 2)), Array.from(bytes.subarray(BLOCK + 3, BLOCK + 5)));

@@ -6,6 +6,7 @@
 //   labels        the labels the host knows the plug-in's structures by
 //                 ({FileHeader: "File header section", ...}: host/views/structure_labels.h)
 //   doc           the analysed document, as zudhost --json writes it
+//   items         its tree, flattened (tree.js)
 //   size          the file's size in bytes
 //   whole         whether the source holds every byte of the file
 //   byteAt(o)     the byte at offset o, or -1 when the source does not hold it
@@ -15,6 +16,8 @@
 //   load(o, n)    a promise that resolves once bytes(o, n) holds them, or null when it already does
 //   read(o, n)    a promise of the bytes [o, o + n), or of null past the file
 //   prepare(items) a promise that resolves once the small items' bytes are at hand
+
+import { flattenTree, readTables, tableTree } from './tree.js';
 
 // The bytes a base64 text stands for.
 export function fromBase64(text) {
@@ -49,7 +52,8 @@ export function embeddedSource(data, labels) {
     return out;
   }
   const whole = ranges.length === 1 && ranges[0].start === 0 && rangeBytes(ranges[0]).length === size;
-  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, size, whole, byteAt, bytes, thumbnail: data.thumbnail || null };
+  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, items: flattenTree(data.doc), size, whole, byteAt, bytes,
+           thumbnail: data.thumbnail || null };
 }
 
 // The source of the page this script stands in.
@@ -59,15 +63,26 @@ export function readEmbedded(document) {
 }
 
 // The source of a tree without the file's bytes (the data object above with
-// no ranges) and the File itself, whose bytes are read as they are asked for:
+// no ranges) and the File itself, whose bytes are read as they are asked for.
+// The tree is the document's, or one written apart (`apart`: {tables, json},
+// the ArrayBuffer of its tables and the bytes of its items' JSON; tree.js's
+// readTables), whose items are read as they are shown. The bytes are read
 // in blocks of BLOCK bytes, the last BLOCKS_KEPT of them kept (and those
 // `prepare` reads, up to PREPARED_MAX bytes of them, for good). byteAt and
 // bytes answer from the blocks at hand; load and read fetch.
 export const BLOCK = 64 << 10;
 export const BLOCKS_KEPT = 256;
 export const PREPARED_MAX = 8 << 20;
-export function fileSource(data, labels, file) {
+export function fileSource(data, labels, file, apart) {
   const size = file.size;
+  let items;
+  if (apart) {
+    const tables = readTables(apart.tables);
+    items = tableTree(tables, apart.json);
+    data.doc.rollbacks = tables.rollbacks;
+  } else {
+    items = flattenTree(data.doc);
+  }
   const kept = new Map(), pinned = new Map(), coming = new Map();
   const blockAt = (i) => pinned.get(i) || kept.get(i);
   async function fetchBlock(i, pin) {
@@ -124,9 +139,9 @@ export function fileSource(data, labels, file) {
   async function prepare(items) {
     const want = new Set();
     for (const it of items) {
-      const j = it.j;
-      if (typeof j.offset !== 'number' || typeof j.size !== 'number' || j.size > 4096) continue;
-      for (const i of blocksOf(j.offset, Math.max(1, j.size))) want.add(i);
+      const offset = it.offset, n = it.size;
+      if (offset < 0 || n < 0 || n > 4096) continue;
+      for (const i of blocksOf(offset, Math.max(1, n))) want.add(i);
       if (want.size * BLOCK >= PREPARED_MAX) break;
     }
     const list = [...want].sort((a, b) => a - b);
@@ -140,6 +155,6 @@ export function fileSource(data, labels, file) {
       for (let i = first; i < last; i++) pinned.set(i, all.subarray((i - first) * BLOCK, (i - first + 1) * BLOCK));
     }));
   }
-  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, size, whole: true, byteAt, bytes, load, read, prepare,
+  return { lang: data.lang || 'en', texts: data.texts || {}, labels, doc: data.doc, items, size, whole: true, byteAt, bytes, load, read, prepare,
            thumbnail: data.thumbnail || null };
 }

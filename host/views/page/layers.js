@@ -10,19 +10,23 @@ export const ADJUSTMENTS = ['levl', 'curv', 'brit', 'blnc', 'hue ', 'hue2', 'sel
 // Reading the tree: children by the start of their label, numbers from the
 // file's bytes under a field.
 export function treeReader(items, source) {
-  const label = (id) => items[id].j.label;
+  const label = (id) => items[id].label;
   const kids = (id) => items[id].kids;
   const child = (id, head) => kids(id).find((k) => label(k).startsWith(head));
-  function findAll(id, head, out) {
-    for (const k of kids(id)) { if (label(k).startsWith(head)) out.push(k); findAll(k, head, out); }
-    return out;
+  // The first item below `id`, in stream order, whose label starts with `head`.
+  function find(id, head) {
+    for (const k of kids(id)) {
+      if (label(k).startsWith(head)) return k;
+      const below = find(k, head);
+      if (below !== undefined) return below;
+    }
+    return undefined;
   }
-  const find = (id, head) => findAll(id, head, [])[0];
-  const ranged = (id) => id !== undefined && typeof items[id].j.offset === 'number' && typeof items[id].j.size === 'number';
-  const bytesOf = (id) => (ranged(id) ? source.bytes(items[id].j.offset, items[id].j.size) : null);
+  const ranged = (id) => id !== undefined && items[id].offset >= 0 && items[id].size >= 0;
+  const bytesOf = (id) => (ranged(id) ? source.bytes(items[id].offset, items[id].size) : null);
   // The big-endian number the file holds at a field (up to 8 bytes), or null.
   function num(id) {
-    if (!ranged(id) || items[id].j.size < 1 || items[id].j.size > 8) return null;
+    if (!ranged(id) || items[id].size < 1 || items[id].size > 8) return null;
     const b = bytesOf(id);
     if (!b) return null;
     let v = 0;
@@ -30,7 +34,7 @@ export function treeReader(items, source) {
     return v;
   }
   const signed = (id, bits) => { const v = num(id); return v === null ? null : v >= 2 ** (bits - 1) ? v - 2 ** bits : v; };
-  const fourcc = (id) => { const b = ranged(id) ? source.bytes(items[id].j.offset, 4) : null; return b ? String.fromCharCode(...b) : ''; };
+  const fourcc = (id) => { const b = ranged(id) ? source.bytes(items[id].offset, 4) : null; return b ? String.fromCharCode(...b) : ''; };
   return { label, kids, child, find, ranged, bytesOf, num, signed, fourcc };
 }
 
@@ -79,7 +83,7 @@ export function findDocument(items, source) {
     const structure = child(section, L.LayerStructure);
     if (structure === undefined) continue;
     const data = child(section, L.ChannelImageData);
-    let at = ranged(data) ? items[data].j.offset : -1;
+    let at = ranged(data) ? items[data].offset : -1;
     for (const rec of kids(structure)) {
       if (!label(rec).startsWith(L.LayerRecord)) continue;
       const layer = { id: rec, index: Number(label(rec).slice(L.LayerRecord.length, -1)), channels: [], blocks: {} };
@@ -112,7 +116,7 @@ export function findDocument(items, source) {
   }
   const image = child(0, L.ImageData);
   const compression = image !== undefined ? child(image, L.Compression) : undefined;
-  if (ranged(compression)) doc.composite = items[compression].j.offset;
+  if (ranged(compression)) doc.composite = items[compression].offset;
   return doc;
 }
 

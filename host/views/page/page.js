@@ -6,7 +6,7 @@ import { findDocument, startLayers } from './layers.js';
 import { imageOf } from './pixels.js';
 import { startSearch } from './search.js';
 import { fillTexts, translator } from './texts.js';
-import { flattenTree, hasRange, hexNum, parseOffset, pathOf, smallestAt } from './tree.js';
+import { hasRange, hexNum, parseOffset, pathOf, smallestAt } from './tree.js';
 import { createTreeView, detailRows, showDetails } from './tree_view.js';
 
 export function start(document, source) {
@@ -14,7 +14,7 @@ export function start(document, source) {
   const doc = source.doc, tr = translator(source.texts);
   document.documentElement.lang = source.lang;
   fillTexts(document, tr);
-  const items = flattenTree(doc);
+  const items = source.items;
 
   // ---- Header, banner, report, thumbnail ----
   $('meta').textContent = tr('meta', source.size, Math.max(0, items.length - 1)) + (source.whole || source.size === 0 ? '' : tr('bytesNear'));
@@ -150,7 +150,7 @@ export function start(document, source) {
     return true;
   }
   $('zudGoto').addEventListener('keydown', (e) => { if (e.key === 'Enter') goTo(e.target.value); });
-  const undissected = (id) => items[id].j.label.startsWith(source.labels.UnknownData) || items[id].j.label === source.labels.PlainData;
+  const undissected = (id) => items[id].label.startsWith(source.labels.UnknownData) || items[id].label === source.labels.PlainData;
   function nextUndissected() {
     for (let k = 1; k <= items.length; k++) {
       const id = (selected + k + items.length) % items.length;

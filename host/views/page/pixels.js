@@ -191,7 +191,7 @@ export function imageOf(doc, items, source, id, tr) {
     return { width: s.width, height: s.height, rgba: toRgba(1, [plane], null, s.width * s.height) };
   }
   for (let p = id; p >= 0; p = items[p].parent) {
-    if (items[p].j.label === source.labels.ImageData) return { what: tr('imageComposite'), run: composite };
+    if (items[p].label === source.labels.ImageData) return { what: tr('imageComposite'), run: composite };
     const layer = doc.layers.find((x) => x.id === p);
     if (!layer) continue;
     const ch = layer.channels.find((c) => c.item === id || items[id].parent === c.item);

@@ -1,24 +1,103 @@
-// The analysed tree as the page reads it: the document's nested items
-// (zudhost --json's "tree") flattened in stream order, each with its parent,
-// depth and children. Nothing here touches the page.
+// The analysed tree as the page reads it: the document's items flattened in
+// stream order, each with its parent, depth and children, from zudhost
+// --json's nested "tree" (flattenTree) or from the tables of a tree written
+// apart (tableTree). Nothing here touches the page.
+//
+// Every item has one shape, whichever it comes from:
+//   id, parent, depth   its place (parent -1 for the root)
+//   kids                the ids of its children
+//   j                   the item as the JSON gives it (a node's "children" aside)
+//   label, offset, size its label, and its offset and size (-1 where it has none)
+//   el, kidsEl, open, shown, search   what the views keep on it
+// End records close their node and are no items of their own.
 
-// [{id, j, parent, depth, kids}], the root first; `j` is the item as the JSON
-// gives it. End records close their node and are no items of their own.
-// Every item is made with room for what the views keep on it (el, kidsEl,
-// open, shown: the tree view's; search: the search's), so that all have one
-// shape: a tree of 300,000 items is flattened in one pass, with no second
-// one to add fields.
+// An item of the nested tree: its JSON is at hand.
+class JsonItem {
+  constructor(id, j, parent, depth) {
+    this.id = id; this.j = j; this.parent = parent; this.depth = depth; this.kids = [];
+    this.el = null; this.kidsEl = null; this.open = false; this.shown = 0; this.search = null;
+  }
+  get label() { return this.j.label; }
+  get offset() { return typeof this.j.offset === 'number' ? this.j.offset : -1; }
+  get size() { return typeof this.j.size === 'number' ? this.j.size : -1; }
+}
+
+// [JsonItem], the root first. A tree of 300,000 items is flattened in one
+// pass, each item made whole at once.
 export function flattenTree(doc) {
   const items = [];
   if (!doc || !doc.tree) return items;
   const nodes = [doc.tree], parents = [-1];
   while (nodes.length) {
     const j = nodes.pop(), parent = parents.pop(), id = items.length;
-    items.push({ id, j, parent, depth: parent >= 0 ? items[parent].depth + 1 : 0, kids: [],
-                 el: null, kidsEl: null, open: false, shown: 0, search: null });
+    items.push(new JsonItem(id, j, parent, parent >= 0 ? items[parent].depth + 1 : 0));
     if (parent >= 0) items[parent].kids.push(id);
     const children = j.children;
     if (children) for (let i = children.length - 1; i >= 0; i--) if (children[i].kind !== 'end') { nodes.push(children[i]); parents.push(id); }
+  }
+  return items;
+}
+
+// The tables of a tree written apart (zudhost --page-apart's items.bin,
+// little-endian), for N items in stream order:
+//   u32 N, u32 rollbacks (the guard's rollback notes in the tree),
+//   i32 parent[N], u32 end[N] (one past its last descendant),
+//   f64 offset[N], f64 size[N] (-1: none), u32 sameLabel[N] (the first item
+//   with the same label), u32 json[N + 1] (where each item's JSON starts in
+//   items.json, and where the last ends)
+// and items.json, each item's JSON one after the other.
+export function readTables(buffer) {
+  const head = new Uint32Array(buffer, 0, 2), n = head[0];
+  let at = 8;
+  const take = (Type, count) => { const a = new Type(buffer, at, count); at += count * Type.BYTES_PER_ELEMENT; return a; };
+  return { count: n, rollbacks: head[1], parent: take(Int32Array, n), end: take(Uint32Array, n), offset: take(Float64Array, n),
+           size: take(Float64Array, n), sameLabel: take(Uint32Array, n), json: take(Uint32Array, n + 1) };
+}
+
+// An item of a tree written apart: its place and range from the tables, its
+// JSON read when it is first asked for.
+class TableItem {
+  constructor(tree, id, parent, depth) {
+    this.tree = tree; this.id = id; this.parent = parent; this.depth = depth;
+    this.el = null; this.kidsEl = null; this.open = false; this.shown = 0; this.search = null;
+    this.json = null; this.children = null;
+  }
+  get j() { return this.json || (this.json = this.tree.read(this.id)); }
+  get kids() {
+    if (!this.children) {
+      const end = this.tree.tables.end, out = [];
+      for (let k = this.id + 1; k < end[this.id]; k = end[k]) out.push(k);
+      this.children = out;
+    }
+    return this.children;
+  }
+  get label() {
+    const same = this.tree.tables.sameLabel[this.id];
+    return same === this.id ? this.j.label : this.tree.items[same].label;
+  }
+  get offset() { return this.tree.tables.offset[this.id]; }
+  get size() { return this.tree.tables.size[this.id]; }
+}
+
+// [TableItem] of the tables (readTables) and the items' JSON (bytes). An
+// item's JSON is parsed when it is first read: opening the tree reads only
+// the items drawn. The bytes are read as Latin-1 (one character a byte, so
+// that the tables' places hold), and an item that is not all ASCII again as
+// UTF-8.
+export function tableTree(tables, json) {
+  let text = null;
+  const utf8 = new TextDecoder();
+  const tree = { tables, items: [] };
+  tree.read = (id) => {
+    if (text === null) text = new TextDecoder('latin1').decode(json);
+    const a = tables.json[id], b = tables.json[id + 1];
+    const s = text.slice(a, b);
+    return JSON.parse(/[^\x00-\x7f]/.test(s) ? utf8.decode(json.subarray(a, b)) : s);
+  };
+  const items = tree.items, parent = tables.parent;
+  for (let id = 0; id < tables.count; id++) {
+    const p = parent[id];
+    items.push(new TableItem(tree, id, p, p >= 0 ? items[p].depth + 1 : 0));
   }
   return items;
 }
@@ -27,6 +106,8 @@ export const hexNum = (n) => '0x' + n.toString(16).toUpperCase();
 export const hexByte = (b) => (b < 16 ? '0' : '') + b.toString(16).toUpperCase();
 export const spaced = (hex) => (hex.match(/../g) || []).join(' ');
 export const hasRange = (j) => typeof j.offset === 'number' && typeof j.size === 'number';
+// Whether an item has both an offset and a size.
+export const ranged = (it) => it.offset >= 0 && it.size >= 0;
 
 // A value, text or note as the tree shows it.
 export function partText(p) {
@@ -44,16 +125,16 @@ export const posText = (j) => (typeof j.offset === 'number' ? '@' + j.offset + '
 // The labels of an item's ancestors, outermost first.
 export function pathOf(items, id) {
   const names = [];
-  for (let p = items[id].parent; p >= 0; p = items[p].parent) names.unshift(items[p].j.label);
+  for (let p = items[id].parent; p >= 0; p = items[p].parent) names.unshift(items[p].label);
   return names.join(' › ');
 }
 
 // The smallest item that covers offset o (of equal sizes the last), or -1.
 export function smallestAt(items, o) {
-  let best = -1;
+  let best = -1, bestSize = 0;
   for (const it of items) {
-    const j = it.j;
-    if (hasRange(j) && o >= j.offset && o < j.offset + j.size && (best < 0 || j.size <= items[best].j.size)) best = it.id;
+    const at = it.offset, size = it.size;
+    if (at >= 0 && size >= 0 && o >= at && o < at + size && (best < 0 || size <= bestSize)) { best = it.id; bestSize = size; }
   }
   return best;
 }
