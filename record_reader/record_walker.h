@@ -58,6 +58,14 @@ class Walker {
   // "malformed analyzed data at byte N: why", or empty.
   std::string Error() const;
 
+  // Goes on from an item that a walk of the same data found at byte `at`
+  // (the root, or one after it), as that walk would.
+  void ResumeAt(size_t at) {
+    pos_ = at;
+    items_ = at ? 1 : 0;
+    why_ = nullptr;
+  }
+
   // Whether the data from here to its end is well-formed, without walking
   // it: `error` gets what Error would say where a walk fails, `items` (when
   // given) the number of items a walk from the start gives in all.
@@ -101,6 +109,15 @@ struct PartsOfKinds {
 };
 constexpr PartsOfKinds kPartOfKind;
 }  // namespace detail
+
+// Whether a record after a label is a value, text or note (not the offset or size).
+inline bool IsPartRecord(const uint8_t* r) { return detail::kPartOfKind.of[r[1] >> 4] >= 0; }
+
+// The first value, text or note record from `r` on, or `end`.
+inline const uint8_t* NextPartRecord(const uint8_t* r, const uint8_t* end) {
+  while (r < end && !IsPartRecord(r)) r += 2u + r[0];
+  return r;
+}
 
 template <typename Fn>
 void ItemView::ForEachPart(Fn fn) const {

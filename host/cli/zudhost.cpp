@@ -27,6 +27,7 @@
 #include "host/cli/core_run.h"
 #include "host/cli/file_check.h"
 #include "host/cli/stderr_capture.h"
+#include "host/views/columns.h"
 #include "host/views/diff.h"
 #include "host/views/diff_textconv.h"
 #include "host/views/file_kinds.h"
@@ -662,20 +663,28 @@ int RunInfo(const Plugin& p, const Options&) {
   ZudPluginInfo info;
   std::memset(&info, 0, sizeof info);
   p.getPluginInfo(&info);
-  std::printf("Interface id: %s\n", TerminalText(RecordText(info.interfaceId, sizeof info.interfaceId)).c_str());
-  std::printf("Key:          %s\n", TerminalText(RecordText(info.key, sizeof info.key)).c_str());
+  // The field names in the language set, the values lined up a blank after the widest.
+  const HostText names[] = {HostText::InfoInterfaceId, HostText::InfoKey, HostText::InfoDescription,
+                            HostText::InfoFileType, HostText::InfoPatterns};
+  size_t column = 0;
+  for (HostText name : names) column = std::max(column, zud::host::Width(Text(name)) + 1);
+  auto line = [column](HostText name, const std::string& value) {
+    std::printf("%s%s\n", zud::host::Pad(Text(name), column).c_str(), TerminalText(value).c_str());
+  };
+  line(HostText::InfoInterfaceId, RecordText(info.interfaceId, sizeof info.interfaceId));
+  line(HostText::InfoKey, RecordText(info.key, sizeof info.key));
   // The description has two lines; the second stands under the first.
   const std::string description = RecordText(info.description, sizeof info.description);
-  const char* indent = "Description:  ";
+  std::string indent = zud::host::Pad(Text(HostText::InfoDescription), column);
   for (size_t start = 0; start <= description.size();) {
     size_t end = description.find('\n', start);
     if (end == std::string::npos) end = description.size();
-    std::printf("%s%s\n", indent, TerminalText(description.substr(start, end - start)).c_str());
-    indent = "              ";
+    std::printf("%s%s\n", indent.c_str(), TerminalText(description.substr(start, end - start)).c_str());
+    indent.assign(column, ' ');
     start = end + 1;
   }
-  std::printf("File type:    %s\n", TerminalText(RecordText(info.fileType, sizeof info.fileType)).c_str());
-  std::printf("Patterns:     %s\n", TerminalText(RecordText(info.patterns, sizeof info.patterns)).c_str());
+  line(HostText::InfoFileType, RecordText(info.fileType, sizeof info.fileType));
+  line(HostText::InfoPatterns, RecordText(info.patterns, sizeof info.patterns));
   return kExitOk;
 }
 

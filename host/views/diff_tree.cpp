@@ -41,21 +41,14 @@ bool SameLabel(std::string_view a, std::string_view b) {
   return Unnumbered(a, ba) == Unnumbered(b, bb);
 }
 
-// Whether a record after a label is a value, text or note (not the offset or size).
-bool IsPart(const uint8_t* r) { return decode::detail::kPartOfKind.of[r[1] >> 4] >= 0; }
-
-const uint8_t* NextPart(const uint8_t* r, const uint8_t* end) {
-  while (r < end && !IsPart(r)) r += 2u + r[0];
-  return r;
-}
-
 // Kind, label and the value, text and note records, each with its kind and length.
 uint64_t OwnHash(const DiffTree& t, uint32_t i) {
   const DiffTree::Entry& e = t[i];
   uint64_t h = Mix(0x5A5A, static_cast<uint64_t>(e.kind));
   if (i != 0) h = Mix(h, LabelHash(t.Label(i)));
   const uint8_t* end = t.RecordsEnd(i);
-  for (const uint8_t* r = NextPart(t.Records(i), end); r < end; r = NextPart(r + 2u + r[0], end))
+  for (const uint8_t* r = decode::NextPartRecord(t.Records(i), end); r < end;
+       r = decode::NextPartRecord(r + 2u + r[0], end))
     h = Mix(h, HashBytes(std::string_view(reinterpret_cast<const char*>(r), 2u + r[0])));
   if (e.kind == Item::Field && e.hasSize) h = Mix(h, e.size + (uint64_t{1} << 40));
   if (e.compared) h = Mix(h, e.bytes);
@@ -198,12 +191,12 @@ bool DiffTree::SameItem(const DiffTree& ta, uint32_t ia, const DiffTree& tb, uin
   if (a.compared != b.compared || a.deferred != b.deferred || a.bytes != b.bytes) return false;
   const uint8_t* const endA = ta.RecordsEnd(ia);
   const uint8_t* const endB = tb.RecordsEnd(ib);
-  const uint8_t* ra = NextPart(ta.Records(ia), endA);
-  const uint8_t* rb = NextPart(tb.Records(ib), endB);
+  const uint8_t* ra = decode::NextPartRecord(ta.Records(ia), endA);
+  const uint8_t* rb = decode::NextPartRecord(tb.Records(ib), endB);
   while (ra < endA && rb < endB) {
     if (ra[0] != rb[0] || std::memcmp(ra, rb, 2u + ra[0]) != 0) return false;
-    ra = NextPart(ra + 2u + ra[0], endA);
-    rb = NextPart(rb + 2u + rb[0], endB);
+    ra = decode::NextPartRecord(ra + 2u + ra[0], endA);
+    rb = decode::NextPartRecord(rb + 2u + rb[0], endB);
   }
   return ra >= endA && rb >= endB;
 }

@@ -31,6 +31,12 @@ enum class HostText : int {
   CannotWriteOutput,
   CannotWriteFile,
   NoUsableBlock,
+  // --info's field names
+  InfoInterfaceId,
+  InfoKey,
+  InfoDescription,
+  InfoFileType,
+  InfoPatterns,
   // A file that is not analysed
   CannotOpen,
   NotRead,

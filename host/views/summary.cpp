@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "host/views/columns.h"
 #include "host/views/file_kinds.h"
 #include "host/views/file_text.h"
 #include "host/views/host_texts.h"
@@ -53,30 +54,6 @@ bool StdoutIsTerminal() {
 std::string SideFileKind(const std::string& file) {
   const SideFileRow* row = SideFileRowOf(file);
   return Text(row ? row->text : HostText::KindSideFile);
-}
-
-// Characters rather than bytes, for lining up UTF-8 columns; the wide
-// characters of East Asian scripts take two columns.
-size_t Width(const std::string& s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    // U+1100 and up in the ranges of wide characters, roughly: CJK, kana, Hangul, full-width forms.
-    if (c >= 0xE1 && c <= 0xED && i + 1 < s.size()) {
-      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
-      const bool wide = c == 0xE1 ? d < 0x88 : (c >= 0xE3 && c <= 0xE9) || (c == 0xEA && d >= 0xB0) || c == 0xEB || c == 0xEC || (c == 0xED && d < 0x9E);
-      n += wide ? 2 : 1;
-    } else if (c == 0xEF && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xBC &&
-               static_cast<unsigned char>(s[i + 1]) <= 0xBD) {
-      n += 2;  // full-width forms
-    } else if (c == 0xE2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xBA) {
-      n += 2;  // CJK radicals and symbols
-    } else {
-      n += 1;
-    }
-  }
-  return n;
 }
 
 // The first characters of `s` that fit in `width` columns.
@@ -119,8 +96,6 @@ std::string ShortMessage(const std::string& s, size_t width) {
   if (Width(s) <= width) return s;
   return Head(s, width - 1) + "…";
 }
-
-std::string Pad(const std::string& s, size_t width) { return s + std::string(width - std::min(width, Width(s)), ' '); }
 
 void DrawProgress(size_t done, size_t total, const std::string& file) {
   const int kBar = 30;
