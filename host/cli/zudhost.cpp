@@ -35,6 +35,7 @@
 #include "host/views/host_names.h"
 #include "host/views/host_texts.h"
 #include "host/views/html_page.h"
+#include "host/views/item_tables.h"
 #include "host/images/images_command.h"
 #include "host/views/json_output.h"
 #include "record_reader/record_walker.h"
@@ -520,6 +521,32 @@ int RunHtml(const Plugin& p, const Options& o) {
   return status;
 }
 
+// The page of --html in four files of the folder given, for the browser
+// page: page.html without its data, data.json its data without the tree and
+// the file's bytes, items.bin and items.json the tree (item_tables.h).
+int RunPageApart(const Plugin& p, const Options& o) {
+  const std::string& file = o.files[0];
+  Analysis a;
+  zud::host::DocumentInfo info;
+  zud::host::FileBytes bytes(file);
+  info.bytes = &bytes;
+  bool shown = false;
+  const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
+  if (!shown) return status;
+  const std::filesystem::path folder(o.value);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  std::string error;
+  if (!zud::host::WritePage((folder / "page.html").string(), a.data, info, AbsolutePath(file), error,
+                            zud::host::PageForm::Apart, (folder / "data.json").string()) ||
+      !zud::host::WriteItemTables((folder / "items.bin").string(), (folder / "items.json").string(), a.data, info,
+                                  error)) {
+    std::fprintf(stderr, "zudhost: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return status;
+}
+
 // The images are found by the tree's English labels; the messages are in
 // the language asked for, as in every view.
 int RunImages(const Plugin& p, const Options& o) {
@@ -703,6 +730,7 @@ const ModeRow kModes[] = {
     {nullptr, kNoValue, Files::Many, kReport | kPartial | kDiff, 0, RunTree, kExitFailure},
     {"--json", kNoValue, Files::Many, kPartial | kDiff, 0, RunJson, kExitFailure},
     {"--html", HostText::HtmlNeedsName, Files::One, kPartial, 0, RunHtml, kExitFailure},
+    {"--page-apart", HostText::PageApartNeedsFolder, Files::One, kPartial, 0, RunPageApart, kExitFailure},
     {"--summary", kNoValue, Files::Many, 0, 0, RunSummaryMode, kExitFailure},
     // trouble is 2 for --diff, which keeps 1 for "different"
     {"--diff", kNoValue, Files::Two, 0, kDiff, RunDiffMode, kExitUsage},

@@ -21,6 +21,8 @@ const HostTextRow kRows[] = {
      "       zudhost [options] --textconv FILE                 the tree as text for git's line diffs\n"
      "       zudhost [options] --git-diff PATH OLD HEX MODE NEW HEX MODE  git's external diff driver\n"
      "       zudhost [options] --images OUTDIR FILE...  each document's composite, layers and masks as PNG\n"
+     "       zudhost [options] --page-apart DIR [--partial] FILE  the page of --html with its data and tree\n"
+     "                              apart, for the browser page (page.html, data.json, items.bin, items.json)\n"
      "       zudhost [options] --raw FILE           the analyzed data bytes\n"
      "       zudhost [options] --raw-report FILE    the report bytes\n"
      "       zudhost [options] --supported FILE...  0, 1 or 2 per file\n"
@@ -41,6 +43,8 @@ const HostTextRow kRows[] = {
      "        zudhost [オプション] --textconv ファイル                  git の行単位の差分のためのテキスト形式のツリー\n"
      "        zudhost [オプション] --git-diff パス 旧 ハッシュ モード 新 ハッシュ モード  git の外部差分ドライバー\n"
      "        zudhost [オプション] --images 出力フォルダ ファイル...  各文書の合成画像・レイヤー・マスクを PNG で書く\n"
+     "        zudhost [オプション] --page-apart フォルダ [--partial] ファイル  --html のページを、データとツリーを\n"
+     "                                 別にしてブラウザー版のページのために書く (page.html、data.json、items.bin、items.json)\n"
      "        zudhost [オプション] --raw ファイル           解析データのバイト列\n"
      "        zudhost [オプション] --raw-report ファイル    レポートのバイト列\n"
      "        zudhost [オプション] --supported ファイル...  ファイルごとに 0、1 または 2\n"
@@ -65,6 +69,7 @@ const HostTextRow kRows[] = {
     {T::HtmlNeedsName, "htmlNeedsName", "--html needs the name of the page to write",
      "--html には書き出すページの名前が必要です"},
     {T::ImagesNeedsFolder, "imagesNeedsFolder", "--images needs a folder", "--images にはフォルダが必要です"},
+    {T::PageApartNeedsFolder, "pageApartNeedsFolder", "--page-apart needs a folder", "--page-apart にはフォルダが必要です"},
     {T::TakesTwoFiles, "takesTwoFiles", "%s takes two files", "%s が取るファイルは 2 つです"},
     {T::GitDiffArguments, "gitDiffArguments", "--git-diff takes the 7 arguments git gives an external diff driver",
      "--git-diff が取るのは git が外部差分ドライバーに渡す 7 つの引数です"},

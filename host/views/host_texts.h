@@ -23,6 +23,7 @@ enum class HostText : int {
   TakesOneFile,
   HtmlNeedsName,
   ImagesNeedsFolder,
+  PageApartNeedsFolder,
   TakesTwoFiles,
   GitDiffArguments,
   CannotLoadPlugin,

@@ -150,6 +150,8 @@ class TextBuffer {
     if (size_ >= kBlock && !held_) Flush(false);
   }
   bool Full() const { return size_ >= kBlock; }
+  // The bytes made and not handed on yet.
+  size_t Size() const { return size_; }
 
   // From Hold on, what is made is kept until Release hands it on (at the
   // next Block or Finish) or Discard drops it. Holding again while held

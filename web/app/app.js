@@ -77,18 +77,19 @@
   }
 
   // ---- One file: its page ----
-  // The worker hands over the page zudhost writes split in two: the page
-  // without its data, written into a frame, and the data without the file's
-  // bytes (the tree and the texts), which the page's own modules are started
-  // on (window.zudStart in the frame) with the File, whose bytes they read as
-  // they show them.
+  // The worker hands over the page zudhost writes with its data apart
+  // (--page-apart): the page without its data, written into a frame; its
+  // data without the tree and the file's bytes; and the tree as tables and
+  // its items' JSON. The page's own modules are started on those (window.zudStart
+  // in the frame) with the File: they read an item's JSON when they show it,
+  // and the file's bytes as they show them.
   let shownName = null;  // the file whose page is shown
   async function showPage(entry) {
     shownName = entry.name;
-    let r = await run(['--html', '/out/page.html', '--', entry.name], 'split');
+    let r = await run(['--page-apart', '/out/page', '--', entry.name], 'apart');
     // A damaged file's page is the tree as far as the analysis got.
     if (r.page === null && r.status !== 0) {
-      const partial = await run(['--html', '/out/page.html', '--partial', '--', entry.name], 'split');
+      const partial = await run(['--page-apart', '/out/page', '--partial', '--', entry.name], 'apart');
       if (partial.page !== null) r = partial;
     }
     setMessages([r.err]);
@@ -106,12 +107,12 @@
     show('page');
     const loaded = new Promise((resolve) => { frame.onload = resolve; });
     const d = frame.contentDocument;
+    const p = r.page, utf8 = (bytes) => new TextDecoder().decode(bytes);
     d.open();
-    const p = r.page, piece = (from, to) => new TextDecoder().decode(p.bytes.subarray(from, to));
-    d.write(piece(0, p.start) + piece(p.end));
+    d.write(utf8(p.shell));
     d.close();
     await loaded;
-    frame.contentWindow.zudStart(JSON.parse(piece(p.start, p.cut) + piece(p.thumbnail, p.end)), entry.file);
+    frame.contentWindow.zudStart(JSON.parse(utf8(p.data)), entry.file, { tables: p.tables.byteOffset === 0 ? p.tables.buffer : p.tables.slice().buffer, json: p.json });
     listenForDrops(frame.contentWindow);
     // Drawn: the tree, and the layers once the bytes they are read from are there.
     const panels = frame.contentWindow.zudImages;

@@ -7,9 +7,11 @@
 //   {id, op: 'run', args: [...], page: bool}   one zudhost command line
 // and each answer is {id, ok, ...} (a run: status, out (bytes), err (text),
 // page (the bytes of /out/page.html when asked for), ms). With page:
-// 'split' the page comes as its shell (the page with no data) and its data
-// object without the file's bytes (their ranges left empty): the app's page
-// reads those from the File.
+// 'apart' (a run of zudhost --page-apart /out/page) the page comes as what
+// that wrote: {shell, data, tables, json}, the page without its data, its
+// data object without the tree and the file's bytes, and the tree's tables
+// and its items' JSON (host/views/item_tables.h): the app's page reads the
+// items as it shows them and the bytes from the File.
 /* global createZudhost */
 'use strict';
 // Each synchronous read of a File costs far more than its bytes do, and an
@@ -73,48 +75,6 @@ function readAndRemove(m, path, encoding) {
   return data;
 }
 
-// The page zudhost wrote, as {shell, data}: its data object (the text of
-// <script id="zud-data">) cut out, and in that the ranges of the file's bytes
-// emptied. A JSON text quotes every '"' in its strings, so the keys searched
-// for are found only where they are keys of the object itself.
-const ascii = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
-function indexOf(bytes, what, from) {
-  const first = what[0];
-  for (let i = bytes.indexOf(first, from); i >= 0 && i + what.length <= bytes.length; i = bytes.indexOf(first, i + 1)) {
-    let k = 1;
-    while (k < what.length && bytes[i + k] === what[k]) k++;
-    if (k === what.length) return i;
-  }
-  return -1;
-}
-// The last `what` that starts in [from, before).
-function lastIndexOf(bytes, what, before, from) {
-  const first = what[0];
-  for (let i = bytes.lastIndexOf(first, before - 1); i >= from; i = bytes.lastIndexOf(first, i - 1)) {
-    let k = 1;
-    while (k < what.length && bytes[i + k] === what[k]) k++;
-    if (k === what.length) return i;
-    if (i === 0) break;
-  }
-  return -1;
-}
-// (The end tag in two pieces: this script is itself inside a script element.)
-const kDataOpen = ascii('<script id="zud-data" type="application/json">'), kDataClose = ascii('<' + '/script>');
-const kRanges = ascii(',"ranges":['), kThumbnail = ascii(']},"thumbnail":');
-function splitPage(page) {
-  const open = indexOf(page, kDataOpen, 0);
-  if (open < 0) throw new Error('the page has no data');
-  const start = open + kDataOpen.length, end = indexOf(page, kDataClose, start);
-  // The object ends {..., "bytes": {"size": N, "ranges": [...]}, "thumbnail": ...}: only base64 and
-  // numbers follow the ranges' key, so it is the last one, found from the end.
-  const ranges = end < 0 ? -1 : lastIndexOf(page, kRanges, end, start);
-  const thumbnail = ranges >= 0 ? indexOf(page, kThumbnail, ranges) : -1;
-  if (thumbnail < 0 || thumbnail > end) throw new Error('the page\'s data is not as zudhost writes it');
-  // The pieces are handed over as places in the page, not copied: the shell
-  // is [0, start) and [end, ...), the data [start, cut) and [thumbnail, end).
-  return { bytes: page, start, cut: ranges + kRanges.length, thumbnail, end };
-}
-
 // The bytes of a file in memory, taken as they are (not copied), and the file removed.
 function takeFile(m, path) {
   let node;
@@ -136,8 +96,13 @@ function run(m, args, wantPage) {
   for (const p of [...strings, table, outPath, errPath]) m._free(p);
   const out = readAndRemove(m, '/out/stdout') || new Uint8Array(0);
   const err = readAndRemove(m, '/out/stderr', 'utf8') || '';
-  let page = wantPage ? takeFile(m, '/out/page.html') : null;
-  if (page && wantPage === 'split') page = splitPage(page);
+  let page = null;
+  if (wantPage === 'apart') {
+    const [shell, data, tables, json] = ['page.html', 'data.json', 'items.bin', 'items.json'].map((n) => takeFile(m, '/out/page/' + n));
+    if (shell && data && tables && json) page = { shell, data, tables, json };
+  } else if (wantPage) {
+    page = takeFile(m, '/out/page.html');
+  }
   return { status, out, err, page, ms };
 }
 
@@ -151,7 +116,7 @@ self.onmessage = async (event) => {
     } else if (op === 'run') {
       const r = run(m, event.data.args, event.data.page);
       // The bytes move to the page, not copied.
-      const moved = !r.page ? [] : [(r.page.bytes || r.page).buffer];
+      const moved = !r.page ? [] : r.page instanceof Uint8Array ? [r.page.buffer] : Object.values(r.page).map((b) => b.buffer);
       self.postMessage({ id, ok: true, ...r }, [r.out.buffer, ...moved]);
     } else {
       throw new Error('unknown request ' + op);

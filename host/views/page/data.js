@@ -140,8 +140,9 @@ export function fileSource(data, labels, file, apart) {
     const want = new Set();
     for (const it of items) {
       const offset = it.offset, n = it.size;
-      if (offset < 0 || n < 0 || n > 4096) continue;
-      for (const i of blocksOf(offset, Math.max(1, n))) want.add(i);
+      if (offset < 0 || n < 0 || n > 4096 || offset >= size) continue;
+      const last = Math.floor((Math.min(size, offset + Math.max(1, n)) - 1) / BLOCK);
+      for (let i = Math.floor(offset / BLOCK); i <= last; i++) want.add(i);
       if (want.size * BLOCK >= PREPARED_MAX) break;
     }
     const list = [...want].sort((a, b) => a - b);

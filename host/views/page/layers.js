@@ -127,34 +127,61 @@ function layerName(t, L, rec, luni) {
   return unicode !== null ? unicode : pascalString(t.bytesOf(t.find(rec, L.LayerName)));
 }
 
-// The layers top down, indented by the groups the section dividers make: one
-// piece of HTML, so that thousands of layers cost one parse.
-export function layersHtml(doc, tr) {
-  let depth = 0, html = '';
+// The layers top down, indented by the groups the section dividers make:
+// the HTML of each row, in the order shown.
+export function layerRows(doc, tr) {
+  let depth = 0;
+  const rows = [];
   for (let i = doc.layers.length - 1; i >= 0; i--) {
     const layer = doc.layers[i];
     if (layer.kind === 'end of group') { depth = Math.max(0, depth - 1); continue; }
-    html += '<div class="lyr" data-layer="' + i + '" style="padding-left:' + (8 + depth * 14) + 'px"><span class="eye' +
-            (layer.hidden ? ' off" title="' + esc(tr('layerHidden')) + '">○' : '" title="' + esc(tr('layerVisible')) + '">●') + '</span><span class="lname">' +
-            (layer.kind === 'group' ? '▾ ' : '') + esc(layer.name) + '</span><span class="kind">' + esc(tr(layerKindText[layer.kind])) + '</span></div>';
+    rows.push('<div class="lyr" data-layer="' + i + '" style="padding-left:' + (8 + depth * 14) + 'px"><span class="eye' +
+              (layer.hidden ? ' off" title="' + esc(tr('layerHidden')) + '">○' : '" title="' + esc(tr('layerVisible')) + '">●') + '</span><span class="lname">' +
+              (layer.kind === 'group' ? '▾ ' : '') + esc(layer.name) + '</span><span class="kind">' + esc(tr(layerKindText[layer.kind])) + '</span></div>');
     if (layer.kind === 'group') depth++;
   }
-  return html;
+  return rows;
 }
 
 // The name of the text of each kind.
 export const layerKindText = { group: 'layerGroup', text: 'layerText', 'smart object': 'layerSmartObject', shape: 'layerShape', adjustment: 'layerAdjustment',
                                pixel: 'layerPixel' };
 
-// Lists the layers in `pane`; a click on one calls `select(id)` with its record.
+// Lists the layers in `pane`; a click on one calls `select(id)` with its
+// record. Only the rows in sight are drawn (over a spacer as tall as all of
+// them), so that thousands of layers cost what a screenful does.
 export function startLayers(pane, doc, tr, select) {
+  let on = -1;  // the layer shown
   if (!doc.layers.length) {
     const none = document.createElement('div');
     none.className = 'none';
     none.textContent = tr(doc.ok ? 'noLayers' : 'notDocument');
     pane.appendChild(none);
   } else {
-    pane.insertAdjacentHTML('beforeend', layersHtml(doc, tr));
+    const rows = layerRows(doc, tr);
+    const list = document.createElement('div'), drawn = document.createElement('div');
+    list.className = 'lyrList';
+    drawn.className = 'lyrRows';
+    list.appendChild(drawn);
+    pane.appendChild(list);
+    // The rows' height, from the first one drawn.
+    drawn.innerHTML = rows[0];
+    const rowH = Math.max(1, drawn.firstElementChild.offsetHeight || 19);
+    list.style.height = rows.length * rowH + 'px';
+    let pending = false;
+    const draw = () => {
+      pending = false;
+      const top = Math.max(0, pane.scrollTop - list.offsetTop);
+      const first = Math.min(rows.length - 1, Math.floor(top / rowH));
+      const count = Math.ceil((pane.clientHeight || 800) / rowH) + 2;
+      drawn.style.transform = 'translateY(' + first * rowH + 'px)';
+      drawn.innerHTML = rows.slice(first, first + count).join('');
+      const shown = on >= 0 ? drawn.querySelector('.lyr[data-layer="' + on + '"]') : null;
+      if (shown) shown.classList.add('on');
+    };
+    pane.addEventListener('scroll', () => { if (!pending) { pending = true; requestAnimationFrame(draw); } });
+    window.addEventListener('resize', () => { if (!pending) { pending = true; requestAnimationFrame(draw); } });
+    draw();
   }
   pane.addEventListener('click', (e) => {
     const d = e.target.closest('.lyr');
@@ -162,9 +189,9 @@ export function startLayers(pane, doc, tr, select) {
   });
   // Marks the layer of record `id` (when it is one) as the one shown.
   return (id) => {
-    const on = pane.querySelector('.lyr.on');
-    if (on) on.classList.remove('on');
-    const at = doc.layers.findIndex((l) => l.id === id);
-    if (at >= 0) { const d = pane.querySelector('.lyr[data-layer="' + at + '"]'); if (d) d.classList.add('on'); }
+    const was = pane.querySelector('.lyr.on');
+    if (was) was.classList.remove('on');
+    on = doc.layers.findIndex((l) => l.id === id);
+    if (on >= 0) { const d = pane.querySelector('.lyr[data-layer="' + on + '"]'); if (d) d.classList.add('on'); }
   };
 }

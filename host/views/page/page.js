@@ -163,14 +163,16 @@ export function start(document, source) {
   // event, which they would hold back); `setupMs` is what that and the
   // panels' start took, `ready` resolves after it (the bench and the test read
   // them).
+  // A source that reads on demand reads the small items' bytes first (the
+  // layers are read from them), from now on, while the page is drawn. (A
+  // File that cannot be read leaves them to what is at hand.)
+  const prepared = source.prepare ? source.prepare(items).catch(() => {}) : null;
   const api = { doc: model, goTo, nextUndissected, inspect, imageOf: (id) => imageOf(model, items, source, id, tr), shown: () => shown, setupMs: 0 };
   const t0 = performance.now();
   const whenOpen = (fn) => (document.readyState === 'complete' ? setTimeout(fn, 0)
                                                                 : window.addEventListener('load', () => setTimeout(fn, 0), { once: true }));
   api.ready = new Promise((resolve) => whenOpen(async () => {
-    // A source that reads on demand reads the small items' bytes first: the layers are read from them.
-    // (A File that cannot be read leaves them to what is at hand.)
-    if (source.prepare) await source.prepare(items).catch(() => {});
+    await prepared;
     const t = performance.now();
     Object.assign(model, findDocument(items, source));
     markLayer = startLayers($('zudLayers'), model, tr, select);

@@ -81,16 +81,19 @@ class TableItem {
 
 // [TableItem] of the tables (readTables) and the items' JSON (bytes). An
 // item's JSON is parsed when it is first read: opening the tree reads only
-// the items drawn. The bytes are read as Latin-1 (one character a byte, so
-// that the tables' places hold), and an item that is not all ASCII again as
-// UTF-8.
+// the items drawn. The first items read are decoded one by one; once many
+// are (a search reads them all), the bytes are read whole as Latin-1 (one
+// character a byte, so that the tables' places hold) and each item sliced
+// from that, one that is not all ASCII decoded again as UTF-8.
+export const READ_ONE_BY_ONE = 20000;
 export function tableTree(tables, json) {
-  let text = null;
+  let text = null, read = 0;
   const utf8 = new TextDecoder();
   const tree = { tables, items: [] };
   tree.read = (id) => {
-    if (text === null) text = new TextDecoder('latin1').decode(json);
     const a = tables.json[id], b = tables.json[id + 1];
+    if (text === null && ++read <= READ_ONE_BY_ONE) return JSON.parse(utf8.decode(json.subarray(a, b)));
+    if (text === null) text = new TextDecoder('latin1').decode(json);
     const s = text.slice(a, b);
     return JSON.parse(/[^\x00-\x7f]/.test(s) ? utf8.decode(json.subarray(a, b)) : s);
   };
