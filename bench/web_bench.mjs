@@ -9,7 +9,13 @@
 // - a 3 GB document (its image data a hole in a sparse file) opened in the
 //   page, with the browser's memory beside the file's size and the analyzed
 //   data's.
-// Medians of three runs (the corpus) or five. Prints one JSON line per measure.
+// Medians of three runs (the corpus) or five. Prints one JSON line per
+// measure, with its target and whether it holds ("holds"), and exits with
+// status 1 when one does not:
+//   - the corpus analysed in the worker within 2 times native --batch;
+//   - layers-2000 opened in at most half the time the static page takes;
+//   - the 3 GB document's tree drawn, the browser's memory growing by less
+//     than MEMORY_BOUND_MIB while it opens (its file is 2,861 MiB).
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,6 +28,9 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zudwebbench-'));
 const pageUrl = 'file://' + path.join(buildWeb, 'zudhost.html');
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const out = (o) => console.log(JSON.stringify(o));
+const MEMORY_BOUND_MIB = 256;
+let missed = 0;
+const target = (o, text, holds) => { out({ ...o, target: text, holds }); if (!holds) missed++; };
 
 // The resident memory of the browser's processes, in MiB.
 function browserMiB(profileMark) {
@@ -85,8 +94,9 @@ try {
     // The worker's time is the command's (zudhost --raw in WebAssembly, its reads of the File included);
     // the page's adds the messages to and from the worker and the copy of the data.
     const page = median(pageRuns), worker = median(workerRuns), native = median(nativeRuns);
-    out({ measure: 'corpus analysis', files: names.length, worker_ms: +worker.toFixed(1), page_ms: +page.toFixed(1),
-          native_batch_ms: +native.toFixed(1), worker_ratio: +(worker / native).toFixed(2), page_ratio: +(page / native).toFixed(2) });
+    target({ measure: 'corpus analysis', files: names.length, worker_ms: +worker.toFixed(1), page_ms: +page.toFixed(1),
+             native_batch_ms: +native.toFixed(1), worker_ratio: +(worker / native).toFixed(2), page_ratio: +(page / native).toFixed(2) },
+           'worker_ratio <= 2', worker / native <= 2);
   }
 
   // ---- layers-2000: the page against the static page ----
@@ -112,7 +122,8 @@ try {
   await staticTab.close();
   await browser.send('Target.activateTarget', { targetId: tab.targetId });
   const opened = median(openRuns), staticMs = median(staticRuns);
-  out({ measure: 'layers-2000 open', page_ms: +opened.toFixed(1), static_html_ms: +staticMs.toFixed(1), ratio: +(opened / staticMs).toFixed(2) });
+  target({ measure: 'layers-2000 open', page_ms: +opened.toFixed(1), static_html_ms: +staticMs.toFixed(1), ratio: +(opened / staticMs).toFixed(2) },
+         'ratio <= 0.5', opened / staticMs <= 0.5);
 
   // ---- A 3 GB document ----
   const big = path.join(work, 'sparse-3gb.psd');
@@ -128,10 +139,11 @@ try {
     return [tree, (await zudApp.analyzedData()).length]; })()`, 300000);
   const bigMs = performance.now() - t0;
   clearInterval(watch);
-  out({ measure: '3 GB document', file_bytes: fs.statSync(big).size, disk_bytes: fs.statSync(big).blocks * 512, tree_drawn: bigData[0],
-        analyzed_bytes: bigData[1], open_ms: +bigMs.toFixed(0), browser_mib_before: +before.toFixed(0), browser_mib_peak: +peak.toFixed(0) });
+  target({ measure: '3 GB document', file_bytes: fs.statSync(big).size, disk_bytes: fs.statSync(big).blocks * 512, tree_drawn: bigData[0],
+           analyzed_bytes: bigData[1], open_ms: +bigMs.toFixed(0), browser_mib_before: +before.toFixed(0), browser_mib_peak: +peak.toFixed(0) },
+         `tree_drawn and browser_mib_peak - browser_mib_before < ${MEMORY_BOUND_MIB}`, bigData[0] && peak - before < MEMORY_BOUND_MIB);
 } finally {
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-process.exit(0);
+process.exit(missed ? 1 : 0);
