@@ -47,7 +47,9 @@ bool WriteItemTables(const std::string& tablesPath, const std::string& jsonPath,
     decode::ItemView levelEnd;
     levelEnd.kind = Item::LevelEnd;
     uint64_t handed = 0;  // the bytes the buffer has written to the file
+    out.Put('[');
     for (uint32_t i = 0; i < n; ++i) {
+      if (i) out.Put(',');
       json[i] = static_cast<uint32_t>(handed + out.Size());
       const Tree::Entry& e = tree[i];
       // What came before it in the data: a level end, when one stood between.
@@ -66,6 +68,7 @@ bool WriteItemTables(const std::string& tablesPath, const std::string& jsonPath,
         out.Block();
       }
     }
+    out.Put(']');
     json[n] = static_cast<uint32_t>(handed + out.Size());
     rollbacks = heads.Rollbacks();
     const bool written = out.Finish();

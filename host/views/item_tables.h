@@ -12,9 +12,11 @@
 //                      are i + 1, then end[i + 1], ... before end[i])
 //   f64 offset[N], f64 size[N]   (-1 where it has none)
 //   u32 sameLabel[N]  (the first item with the same label)
-//   u32 json[N + 1]   (where each item's JSON starts, and the last ends)
-// An item's JSON is the document's (--json) for it, a root's or node's with
-// its children left out ("children":[]), and its "end" kept.
+//   u32 json[N + 1]   (where each item's JSON starts in the items' JSON, and
+//                      one past its end: item i ends before json[i + 1] - 1)
+// The items' JSON is one JSON array of the items in that order, each the
+// document's (--json) for it, a root's or node's with its children left
+// out ("children":[]) and its "end" kept.
 #pragma once
 #include <string>
 #include <string_view>

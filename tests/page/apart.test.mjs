@@ -54,7 +54,12 @@ test('every corpus file\'s tree apart is its document\'s, item by item, and so i
     const doc = jsonDoc(file, ['--partial']), written = apart(file, ['--partial']);
     if (!doc.tree) { assert.equal(written, null, name + ' shows no tree, and none is written'); continue; }
     const tables = readTables(written.tables);
-    assertSameTree(tableTree(tables, written.json), flattenTree(doc), name);
+    const nested = flattenTree(doc);
+    assertSameTree(tableTree(tables, written.json), nested, name);
+    // Read all at once (as a search does), the items are the same.
+    const all = tableTree(tables, written.json);
+    all.readAll();
+    assert.deepEqual(all.map((it) => it.json), nested.map((it) => withoutChildren(it.j)), name + ': the items read at once');
     assert.equal(tables.rollbacks, doc.rollbacks, name + ': rollbacks');
     // The page's data: the document without its tree, none of the file's bytes.
     const { tree, rollbacks, ...rest } = doc;

@@ -26,6 +26,8 @@ export function findHits(items, query, max = MAX_HITS) {
   const hits = [];
   let total = 0;
   if (!q) return { hits, total };
+  // A tree read on demand reads all its items at once (tree.js).
+  if (items.readAll) items.readAll();
   for (const it of items) if (searchText(it).includes(q)) { if (hits.length < max) hits.push(it.id); total++; }
   return { hits, total };
 }

@@ -39,13 +39,13 @@ export function flattenTree(doc) {
 }
 
 // The tables of a tree written apart (zudhost --page-apart's items.bin,
-// little-endian), for N items in stream order:
+// host/views/item_tables.h), for N items in stream order:
 //   u32 N, u32 rollbacks (the guard's rollback notes in the tree),
 //   i32 parent[N], u32 end[N] (one past its last descendant),
 //   f64 offset[N], f64 size[N] (-1: none), u32 sameLabel[N] (the first item
 //   with the same label), u32 json[N + 1] (where each item's JSON starts in
-//   items.json, and where the last ends)
-// and items.json, each item's JSON one after the other.
+//   items.json; item i's ends before json[i + 1] - 1)
+// and items.json, the items' JSON as one JSON array.
 export function readTables(buffer) {
   const head = new Uint32Array(buffer, 0, 2), n = head[0];
   let at = 8;
@@ -80,28 +80,33 @@ class TableItem {
 }
 
 // [TableItem] of the tables (readTables) and the items' JSON (bytes). An
-// item's JSON is parsed when it is first read: opening the tree reads only
-// the items drawn. The first items read are decoded one by one; once many
-// are (a search reads them all), the bytes are read whole as Latin-1 (one
-// character a byte, so that the tables' places hold) and each item sliced
-// from that, one that is not all ASCII decoded again as UTF-8.
-export const READ_ONE_BY_ONE = 20000;
+// item's JSON is parsed when it is first read, on its own: opening the tree
+// reads only the items drawn (and one of each label). items.readAll() reads
+// every item not read yet at once, as pieces of the one array (a search).
+export const PIECE = 4096;
 export function tableTree(tables, json) {
-  let text = null, read = 0;
   const utf8 = new TextDecoder();
+  const at = tables.json;
   const tree = { tables, items: [] };
-  tree.read = (id) => {
-    const a = tables.json[id], b = tables.json[id + 1];
-    if (text === null && ++read <= READ_ONE_BY_ONE) return JSON.parse(utf8.decode(json.subarray(a, b)));
-    if (text === null) text = new TextDecoder('latin1').decode(json);
-    const s = text.slice(a, b);
-    return JSON.parse(/[^\x00-\x7f]/.test(s) ? utf8.decode(json.subarray(a, b)) : s);
-  };
-  const items = tree.items, parent = tables.parent;
-  for (let id = 0; id < tables.count; id++) {
+  tree.read = (id) => JSON.parse(utf8.decode(json.subarray(at[id], at[id + 1] - 1)));
+  const items = tree.items, parent = tables.parent, n = tables.count;
+  for (let id = 0; id < n; id++) {
     const p = parent[id];
     items.push(new TableItem(tree, id, p, p >= 0 ? items[p].depth + 1 : 0));
   }
+  let all = false;
+  items.readAll = () => {
+    if (all) return;
+    for (let first = 0; first < n; first += PIECE) {
+      const last = Math.min(n, first + PIECE);
+      let k = first;
+      while (k < last && items[k].json !== null) k++;
+      if (k === last) continue;
+      const piece = JSON.parse('[' + utf8.decode(json.subarray(at[first], at[last] - 1)) + ']');
+      for (let i = first; i < last; i++) if (items[i].json === null) items[i].json = piece[i - first];
+    }
+    all = true;
+  };
   return items;
 }
 
