@@ -86,6 +86,12 @@
   let shownName = null;  // the file whose page is shown
   async function showPage(entry) {
     shownName = entry.name;
+    // A fresh frame for each page: the last one's memory goes with it (while
+    // the worker runs), and a page the same as the last one still loads.
+    const old = $('pageFrame');
+    const frame = old.cloneNode(false);
+    frame.removeAttribute('srcdoc');
+    old.replaceWith(frame);
     let r = await run(['--page-apart', '/out/page', '--', entry.name], 'apart');
     // A damaged file's page is the tree as far as the analysis got.
     if (r.page === null && r.status !== 0) {
@@ -93,12 +99,6 @@
       if (partial.page !== null) r = partial;
     }
     setMessages([r.err]);
-    // A fresh frame for each page: the last one's memory goes with it, and
-    // a page the same as the last one still loads.
-    const old = $('pageFrame');
-    const frame = old.cloneNode(false);
-    frame.removeAttribute('srcdoc');
-    old.replaceWith(frame);
     if (r.page === null) {
       frame.hidden = true;
       view = 'page';

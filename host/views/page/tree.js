@@ -60,7 +60,7 @@ class TableItem {
   constructor(tree, id, parent, depth) {
     this.tree = tree; this.id = id; this.parent = parent; this.depth = depth;
     this.el = null; this.kidsEl = null; this.open = false; this.shown = 0; this.search = null;
-    this.json = null; this.children = null;
+    this.json = null; this.children = null; this.labelText = null;
   }
   get j() { return this.json || (this.json = this.tree.read(this.id)); }
   get kids() {
@@ -72,8 +72,11 @@ class TableItem {
     return this.children;
   }
   get label() {
-    const same = this.tree.tables.sameLabel[this.id];
-    return same === this.id ? this.j.label : this.tree.items[same].label;
+    if (this.labelText === null) {
+      const same = this.tree.tables.sameLabel[this.id];
+      this.labelText = same === this.id ? this.j.label : this.tree.items[same].label;
+    }
+    return this.labelText;
   }
   get offset() { return this.tree.tables.offset[this.id]; }
   get size() { return this.tree.tables.size[this.id]; }
