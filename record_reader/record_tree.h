@@ -57,10 +57,10 @@ class OpenNodes {
   template <typename Closed>
   int End(int level, Closed closed) {
     int n = 0;
-    while (count_ > 1 && open_[count_ - 1].level >= level) {
+    while (count_ && open_[count_ - 1].level >= level) {
       --count_;
       ++n;
-      closed(open_[count_].slot, count_ == 1 || open_[count_ - 1].level < level);
+      closed(open_[count_].slot, count_ == 0 || open_[count_ - 1].level < level);
     }
     return n;
   }
@@ -94,8 +94,8 @@ class OpenNodes {
     int level;
     Slot slot;
   };
-  // The root is the one item at level 0 and comes first: a level end never
-  // closes it, which End's `count_ > 1` says for a walk that opened it.
+  // The root is the one item at level 0 and comes first; level ends are at
+  // node levels (1 to 13), so they never close it.
   Entry open_[kMost];
   int count_ = 0;
 };

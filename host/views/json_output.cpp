@@ -9,8 +9,10 @@
 #include "host/views/checked_walk.h"
 #include "host/views/file_text.h"
 #include "host/views/host_names.h"
+#include "host/views/json_number.h"
 #include "record_reader/record_walker.h"
 #include "platform/codepage.h"
+#include "record_reader/record_tree.h"
 
 namespace zud {
 namespace host {
@@ -456,7 +458,7 @@ void PutValue(TextBuffer& out, int format, std::string_view b, ConvertedFn conve
     to = WriteNamedValue(to, "f64", format);
     double d;
     std::memcpy(&d, &u, sizeof d);
-    if (std::isfinite(d)) to = nlohmann::detail::to_chars(to, to + 64, d);
+    if (std::isfinite(d)) to = WriteJsonDouble(to, d);
     else to = TextBuffer::WriteText(to, "null");
   } else if (format == 1) {
     out.EndAt(WriteNamedValue(to, "chars", format));
@@ -585,48 +587,41 @@ void PutTreeJson(TextBuffer& out, Walker& walker, Walk& walk) {
   walk.unicode.Follow(slots);
   if (!walker.Next(slots[0])) return out.Put("null");
   if (slots[0].kind == Item::LevelEnd) return PutLevelEnd(out, slots[0].level);  // only a root starts a tree
-  struct Open {
-    int level;
-    bool hasChild;
-  };
-  Open open[16];  // the root and the open nodes, innermost last; node levels rise inwards
-  size_t count = 0;
+  // Whether each open node has had a child yet, for the commas between them.
+  decode::OpenNodes<bool> open;
   PutItemHead(out, slots[0], walk);
-  open[count++] = Open{0, false};
+  open.Open(0);
   auto child = [&]() {
-    if (open[count - 1].hasChild) out.Put(',');
-    open[count - 1].hasChild = true;
+    if (open.Top()) out.Put(',');
+    open.Top() = true;
   };
+  auto closeNode = [&out](bool&) { out.Put("]}"); };
   for (int at = 1; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
     if (item.kind == Item::LevelEnd) {
-      // Closes every open node at its level or deeper; the outermost of
-      // them keeps it. One that closes nothing is a child entry of its own.
-      if (count > 1 && open[count - 1].level >= item.level) {
-        while (count > 1 && open[count - 1].level >= item.level) {
-          --count;
-          out.Put(']');
-          if (count == 1 || open[count - 1].level < item.level) {
-            out.Put(",\"end\":");
-            out.Decimal(static_cast<uint64_t>(item.level));
-          }
-          out.Put('}');
+      // The outermost node it closes keeps it; one that closes nothing is a
+      // child entry of its own.
+      const int closed = open.End(item.level, [&](bool&, bool outermost) {
+        out.Put(']');
+        if (outermost) {
+          out.Put(",\"end\":");
+          out.Decimal(static_cast<uint64_t>(item.level));
         }
-      } else {
+        out.Put('}');
+      });
+      if (!closed) {
         child();
         PutLevelEnd(out, item.level);
       }
     } else {
-      if (item.kind == Item::Node) {
-        for (; count > 1 && open[count - 1].level >= item.level; --count) out.Put("]}");
-      }
+      if (item.kind == Item::Node) open.CloseFrom(item.level, closeNode);
       child();
       PutItemHead(out, item, walk);
-      if (item.kind == Item::Node) open[count++] = Open{item.level, false};
+      if (item.kind == Item::Node) open.Push(item.level);
     }
     out.Block();
   }
-  for (; count > 0; --count) out.Put("]}");
+  open.CloseAll(closeNode);
 }
 
 // A number, or null when negative (unknown).

@@ -12,8 +12,9 @@
 #include "host/views/file_text.h"
 #include "host/views/host_names.h"
 #include "host/views/host_texts.h"
-#include "record_reader/record_walker.h"
 #include "platform/codepage.h"
+#include "record_reader/record_tree.h"
+#include "record_reader/record_walker.h"
 
 namespace zud {
 namespace host {
@@ -281,49 +282,20 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     if (const HostNote* note = facts->names->For(item)) PutHostNote(line, *note);
 }
 
-// The levels of the nodes open, innermost last: node levels rise from the
-// outside in, so there are at most 13 of them.
-class OpenNodes {
- public:
-  void CloseFrom(int level) {
-    while (count_ && levels_[count_ - 1] >= level) --count_;
-  }
-  void Open(int level) {
-    CloseFrom(level);
-    levels_[count_++] = level;
-  }
-  int Innermost() const { return count_ ? levels_[count_ - 1] : 0; }
-
- private:
-  int levels_[16];
-  int count_ = 0;
-};
-
 // Calls `line(item, indent level)` for each item of the walk (a Walker or a
 // CheckedWalk) that makes a line. The items alternate between two places,
 // which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
 void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
-  OpenNodes open;
+  decode::OpenNodes<> open;
   ItemView slots[2];
   if (unicode) unicode->Follow(slots);
   for (int at = 0; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
-    switch (item.kind) {
-      case Item::Root:
-        line(item, 0);
-        break;
-      case Item::Node:
-        open.Open(item.level);
-        line(item, item.level);
-        break;
-      case Item::Field:
-        line(item, open.Innermost() + 1);
-        break;
-      case Item::LevelEnd:
-        open.CloseFrom(item.level);
-        break;
-    }
+    open.Follow(item);
+    // A node is indented by its level, a field one step in from its node.
+    if (item.kind == Item::Field) line(item, open.Innermost() + 1);
+    else if (item.kind != Item::LevelEnd) line(item, item.level);
   }
 }
 
@@ -400,30 +372,19 @@ bool WriteTree(std::FILE* file, std::string_view data) {
 std::string OpenNodeLabel(std::string_view data) {
   Walker walker(data);
   ItemView item;
-  std::string_view labels[16];
-  int levels[16];
-  int count = 0;
+  decode::OpenNodes<std::string_view> open;  // with their labels
   while (walker.Next(item)) {
-    if (item.kind == Item::Root) {
-      labels[0] = item.label, levels[0] = 0, count = 1;
-    } else if (item.kind == Item::Node && count > 0) {
-      while (count > 1 && levels[count - 1] >= item.level) --count;
-      if (count < 16) labels[count] = item.label, levels[count] = item.level, ++count;
-    } else if (item.kind == Item::LevelEnd) {
-      while (count > 1 && levels[count - 1] >= item.level) --count;
-    }
+    open.Follow(item);
+    if (item.kind == Item::Root || item.kind == Item::Node) open.Top() = item.label;
   }
-  return count ? platform::SjisToUtf8(std::string(labels[count - 1])) : std::string();
+  return open.Empty() ? std::string() : platform::SjisToUtf8(std::string(open.Top()));
 }
 
 std::string StopLine(std::string_view data, int64_t offset, const std::string& message, int64_t fileSize) {
-  OpenNodes open;
+  decode::OpenNodes<> open;
   Walker walker(data);
   ItemView item;
-  while (walker.Next(item)) {
-    if (item.kind == Item::Node) open.Open(item.level);
-    else if (item.kind == Item::LevelEnd) open.CloseFrom(item.level);
-  }
+  while (walker.Next(item)) open.Follow(item);
   std::string line(static_cast<size_t>(open.Innermost() + 1) * 2, ' ');
   line += "-- stopped";
   if (offset >= 0) {
