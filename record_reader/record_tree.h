@@ -135,7 +135,17 @@ class Tree {
   // Reads `data`, which must start with the root. False with `error` set
   // when it breaks the format: the items before the fault are kept, with
   // what is open closed at the end.
-  bool Read(std::string_view data, std::string& error, LoneEnds lone = LoneEnds::Kept);
+  bool Read(std::string_view data, std::string& error, LoneEnds lone = LoneEnds::Kept) {
+    ItemView slots[2];
+    return Read(data, error, lone, slots, [](uint32_t, const ItemView&) {});
+  }
+  // Read for a view that takes more from each item as the walk gives it:
+  // `each(index, item)` for every item of the tree, in order, once its
+  // parent is known (its end is not yet). The walk keeps its items in
+  // `twoSlots` by turns, so that the one before (in the walk, level ends
+  // included) is the other (see host::UnicodeFields).
+  template <typename Each>
+  bool Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* twoSlots, Each each);
 
   uint32_t size() const { return static_cast<uint32_t>(items_.size()); }
   bool empty() const { return items_.empty(); }
@@ -150,6 +160,9 @@ class Tree {
   // The records after its label: values, texts, notes, offset and size.
   const uint8_t* Records(uint32_t i) const { return Byte(items_[i].at) + 2 + Byte(items_[i].at)[0]; }
   const uint8_t* RecordsEnd(uint32_t i) const { return Byte(items_[i].recordsEnd); }
+  // The items right below i, in order: for (uint32_t c : t.ChildrenOf(i)).
+  class Children;
+  Children ChildrenOf(uint32_t i) const;
   // The number of items below i.
   uint32_t Below(uint32_t i) const { return items_[i].end - i - 1; }
   // Whether the walk gave item i straight after i - 1 (no level end between them).
@@ -160,6 +173,101 @@ class Tree {
   std::string_view data_;
   std::vector<Entry> items_;
 };
+
+class Tree::Children {
+ public:
+  class Iterator {
+   public:
+    Iterator(const Tree& t, uint32_t at) : t_(&t), at_(at) {}
+    uint32_t operator*() const { return at_; }
+    Iterator& operator++() {
+      at_ = (*t_)[at_].end;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const Tree* t_;
+    uint32_t at_;
+  };
+  Children(const Tree& t, uint32_t i) : t_(t), i_(i) {}
+  Iterator begin() const { return Iterator(t_, i_ + 1); }
+  Iterator end() const { return Iterator(t_, t_[i_].end); }
+
+ private:
+  const Tree& t_;
+  uint32_t i_;
+};
+
+inline Tree::Children Tree::ChildrenOf(uint32_t i) const { return Children(*this, i); }
+
+// ---- inline ----
+
+template <typename Each>
+bool Tree::Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* slots, Each each) {
+  data_ = data;
+  items_.clear();
+  error.clear();
+  // A quick pass first counts the items, so that the array is taken once.
+  size_t count = 0;
+  std::string checkError;
+  Check(data, checkError, &count);
+  items_.reserve(count);
+
+  const uint8_t* const base = reinterpret_cast<const uint8_t*>(data.data());
+  OpenNodes<uint32_t> open;  // each with its index
+  auto closeAt = [this](uint32_t end) { return [this, end](uint32_t& i) { items_[i].end = end; }; };
+  Walker walker(data);
+  uint32_t at = 0;  // where the item starts: where the one before ended
+  for (int slot = 0; walker.Next(slots[slot]); slot ^= 1) {
+    const ItemView& item = slots[slot];
+    const uint32_t index = size();
+    const uint32_t next = static_cast<uint32_t>(item.recordsEnd - base);
+    if (index == 0 && item.kind != Item::Root) {
+      error = "the data does not start with the file's name";
+      return false;
+    }
+    if (item.kind == Item::LevelEnd) {
+      const int closed = open.End(item.level, [&](uint32_t& i, bool outermost) {
+        items_[i].end = index;
+        if (outermost) items_[i].closedBy = static_cast<int8_t>(item.level);
+      });
+      if (closed || lone == LoneEnds::Dropped) {
+        at = next;
+        continue;
+      }
+    }
+    Entry e;
+    e.offset = item.offset;
+    e.size = item.size;
+    e.at = at;
+    e.recordsEnd = next;
+    e.kind = item.kind;
+    e.level = static_cast<uint8_t>(item.level);
+    e.hasOffset = item.hasOffset;
+    e.offset64 = item.offset64;
+    e.hasSize = item.hasSize;
+    e.end = index + 1;
+    if (item.kind == Item::Root) {
+      open.Open(0) = index;
+    } else if (item.kind == Item::Node) {
+      open.CloseFrom(item.level, closeAt(index));
+      e.parent = open.Top();
+      open.Push(item.level) = index;
+    } else {
+      e.parent = open.Top();
+    }
+    items_.push_back(e);
+    each(index, item);
+    at = next;
+  }
+  open.CloseAll(closeAt(size()));
+  if (walker.Failed()) {
+    error = walker.Error();
+    return false;
+  }
+  return true;
+}
 
 }  // namespace decode
 }  // namespace zud
