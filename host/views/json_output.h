@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "record_reader/record_decoder.h"
 #include "host/views/text_out.h"
 
@@ -52,16 +50,9 @@ void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, 
 // A field carries this many of its first bytes in the file at most.
 constexpr size_t kFileBytesPerField = 64;
 
-// The tree of decoded items: the root with its children. Items must start
-// with the root, as Decode makes them (a cut-off list is fine).
-// `rollbacks` (when given) gets the number of the guard's rollback notes.
-nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items, size_t* rollbacks = nullptr);
-
-// The whole document: format version, file, size, completeness, stop, report and tree.
-nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
-
-// JsonText(DocumentJson(items, info)) for the items of the analyzed data
-// `data`, written straight from the data (a malformed record ends it).
+// The whole document (format version, file, size, completeness, stop,
+// report, warnings, tree, rollbacks) of the analyzed data `data`, written
+// straight from the data (a malformed record ends it).
 // `rollbacks` (when given) gets the number of the guard's rollbacks met.
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks = nullptr);
 // PutDocumentJson of data that must be well-formed whole; when it is not,
@@ -69,10 +60,6 @@ void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo&
 bool PutCheckedDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, std::string& error,
                             size_t* rollbacks = nullptr);
 std::string DocumentJsonText(std::string_view data, const DocumentInfo& info);
-
-// Serialises without throwing; text that is not UTF-8 is replaced. `indent`
-// -1 for one line.
-std::string JsonText(const nlohmann::ordered_json& document, int indent = -1);
 
 // Shift-JIS text as UTF-8, and whether the UTF-8 converts back to the same
 // bytes (the document then needs no copy of the bytes).
