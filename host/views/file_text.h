@@ -76,16 +76,6 @@ std::string TerminalUtf8(std::string_view utf8);
 // stands for a descriptor block it rolled back (not dissected).
 bool IsRollbackNote(std::string_view note);
 
-// What a view finds out about a file beside its items: the Unicode fields
-// (when the file's bytes are at hand) and the rollbacks it passed.
-class UnicodeFields;
-class HostNames;
-struct FileFacts {
-  UnicodeFields* unicode = nullptr;
-  HostNames* names = nullptr;  // what the host names where the plug-in does not
-  size_t rollbacks = 0;
-};
-
 // Follows a walk item by item and tells which fields are Unicode fields.
 class UnicodeFields {
  public:

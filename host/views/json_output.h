@@ -8,33 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "record_reader/record_decoder.h"
+#include "host/views/document_info.h"
 #include "host/views/text_out.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace host {
 
-class FileBytes;
-
 // The version of the document's format ("zudhost" member).
 constexpr int kJsonVersion = 2;
-
-// What the document says beside the tree.
-struct DocumentInfo {
-  std::string file;           // the path as given, UTF-8
-  int64_t fileSize = -1;      // -1 when unknown
-  bool complete = true;       // false: the analysis stopped (--partial) or the data did not decode
-  int64_t stopOffset = -1;    // where the file stood when it stopped; -1 when unknown
-  std::string stopMessage;    // why it stopped, UTF-8
-  bool stopAtEnd = false;     // it stopped at or past the end of the file...
-  std::string stopReading;    // ...while reading this node (UTF-8)
-  std::vector<std::string> warnings;  // what the plug-in warned of during the analysis, UTF-8
-  bool hasReport = false;
-  std::string report;         // Shift-JIS with CR LF line ends, as the plug-in wrote it
-  // The file's bytes, when at hand: fields then carry theirs ("fileBytes"),
-  // and Unicode fields without a value their text ("hostText").
-  const FileBytes* bytes = nullptr;
-};
 
 // Why a file gives no tree, as the JSON line of a file that fails says
 // ("reason"): it cannot be read, the plug-in does not read it, the analysis

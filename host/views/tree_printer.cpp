@@ -252,8 +252,21 @@ __attribute__((noinline)) void PutHostNote(TextBuffer& line, const HostNote& not
                   TerminalUtf8(note.text).c_str()));
 }
 
+// What the lines read beside the items: with the file's bytes, the Unicode
+// fields' texts and the host's names; and the rollbacks met.
+struct Reading {
+  explicit Reading(const DocumentInfo& info)
+      : unicodeFields(info.bytes), hostNames(info.bytes, info.file), unicode(info.bytes ? &unicodeFields : nullptr),
+        names(info.bytes ? &hostNames : nullptr) {}
+  UnicodeFields unicodeFields;
+  HostNames hostNames;
+  UnicodeFields* unicode;
+  HostNames* names;
+  size_t rollbacks = 0;
+};
+
 // One line of the tree, without its line end.
-void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
+void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, Reading* reading = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
@@ -261,7 +274,7 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     if (item.hasOffset) PutPosition(line, " size ", item.size);
     else PutPosition(line, "  size ", item.size);
   }
-  const UnicodeFields* unicode = facts ? facts->unicode : nullptr;
+  const UnicodeFields* unicode = reading ? reading->unicode : nullptr;
   item.ForEachPart([&](const PartView& p) {
     switch (p.kind) {
       case Part::Value:
@@ -273,13 +286,13 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
       case Part::Note:
         line.Put(" ! ", 3);
         PutTerminalText(line, p.bytes);
-        if (facts && IsRollbackNote(p.bytes)) ++facts->rollbacks;
+        if (reading && IsRollbackNote(p.bytes)) ++reading->rollbacks;
         break;
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
-  if (facts && facts->names)
-    if (const HostNote* note = facts->names->For(item)) PutHostNote(line, *note);
+  if (reading && reading->names)
+    if (const HostNote* note = reading->names->For(item)) PutHostNote(line, *note);
 }
 
 // Calls `line(item, indent level)` for each item of the walk (a Walker or a
@@ -339,27 +352,32 @@ std::vector<std::string> TreeLines(std::string_view data) {
 namespace {
 
 template <typename Walk>
-void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
+void PutLines(TextBuffer& out, Walk& walker, const DocumentInfo* info, size_t* rollbacks) {
+  const DocumentInfo none;
+  Reading reading(info ? *info : none);
+  Reading* read = info || rollbacks ? &reading : nullptr;
   ForEachLine(
       walker,
       [&](const ItemView& item, int indent) {
-        PutLine(out, item, indent, facts);
+        PutLine(out, item, indent, read);
         out.Put('\n');
         out.Block();
       },
-      facts ? facts->unicode : nullptr);
+      reading.unicode);
+  if (rollbacks) *rollbacks = reading.rollbacks;
 }
 
 }  // namespace
 
-void PutTree(TextBuffer& out, std::string_view data, FileFacts* facts) {
+void PutTree(TextBuffer& out, std::string_view data, const DocumentInfo* info, size_t* rollbacks) {
   Walker walker(data);
-  PutLines(out, walker, facts);
+  PutLines(out, walker, info, rollbacks);
 }
 
-bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, FileFacts* facts) {
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, const DocumentInfo* info,
+                    size_t* rollbacks) {
   CheckedWalk walker(out, data);
-  PutLines(out, walker, facts);
+  PutLines(out, walker, info, rollbacks);
   return walker.Finish(error);
 }
 

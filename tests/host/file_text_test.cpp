@@ -32,11 +32,11 @@ std::string Bytes(SFStream& s) {
 // The tree's lines, with the file's bytes at hand.
 std::vector<std::string> TreeWithFile(const std::string& data, const std::string& path) {
   host::FileBytes bytes(path);
-  host::UnicodeFields unicode(&bytes);
-  host::FileFacts facts;
-  facts.unicode = &unicode;
+  host::DocumentInfo info;
+  info.file = path;
+  info.bytes = &bytes;
   host::TextBuffer out;
-  host::PutTree(out, data, &facts);
+  host::PutTree(out, data, &info);
   std::vector<std::string> lines;
   const std::string text = out.Take();
   for (size_t start = 0, end; start < text.size(); start = end + 1) {
