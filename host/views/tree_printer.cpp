@@ -305,10 +305,23 @@ void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
   if (unicode) unicode->Follow(slots);
   for (int at = 0; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
-    open.Follow(item);
     // A node is indented by its level, a field one step in from its node.
-    if (item.kind == Item::Field) line(item, open.Innermost() + 1);
-    else if (item.kind != Item::LevelEnd) line(item, item.level);
+    switch (item.kind) {
+      case Item::Root:
+        open.Open(0);
+        line(item, 0);
+        break;
+      case Item::Node:
+        open.Open(item.level);
+        line(item, item.level);
+        break;
+      case Item::Field:
+        line(item, open.Innermost() + 1);
+        break;
+      case Item::LevelEnd:
+        open.End(item.level);
+        break;
+    }
   }
 }
 
