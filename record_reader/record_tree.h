@@ -174,6 +174,18 @@ class Tree {
   std::vector<Entry> items_;
 };
 
+// The one reading of how the items nest, which Tree is built with, for a
+// view that keeps its items in an array of its own: `counted(n)` once with
+// the number of records (room for every item), then for each item of the
+// tree in order `item(index, view, parent, at)` (parent Tree::kNone for the
+// root, `at` where its first record starts; the walk keeps its items in
+// `twoSlots` by turns), and `closed(index, end, closedBy)` once the subtree
+// of the root or a node is known (closedBy the level of the level end that
+// closed it, or -1). False with `error` set as Tree::Read says.
+template <typename Counted, typename ItemFn, typename Closed>
+bool ReadNesting(std::string_view data, std::string& error, Tree::LoneEnds lone, ItemView* twoSlots, Counted counted,
+                 ItemFn item, Closed closed);
+
 class Tree::Children {
  public:
   class Iterator {
@@ -203,70 +215,86 @@ inline Tree::Children Tree::ChildrenOf(uint32_t i) const { return Children(*this
 
 // ---- inline ----
 
-template <typename Each>
-bool Tree::Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* slots, Each each) {
-  data_ = data;
-  items_.clear();
+template <typename Counted, typename ItemFn, typename Closed>
+bool ReadNesting(std::string_view data, std::string& error, Tree::LoneEnds lone, ItemView* slots, Counted counted,
+                 ItemFn itemFn, Closed closed) {
   error.clear();
-  // A quick pass first counts the items, so that the array is taken once.
+  // A quick pass first counts the records, so that an array is taken once.
   size_t count = 0;
   std::string checkError;
   Check(data, checkError, &count);
-  items_.reserve(count);
+  counted(count);
 
   const uint8_t* const base = reinterpret_cast<const uint8_t*>(data.data());
   OpenNodes<uint32_t> open;  // each with its index
-  auto closeAt = [this](uint32_t end) { return [this, end](uint32_t& i) { items_[i].end = end; }; };
+  uint32_t items = 0;
+  auto closeAt = [&closed](uint32_t end) { return [&closed, end](uint32_t& i) { closed(i, end, -1); }; };
   Walker walker(data);
   uint32_t at = 0;  // where the item starts: where the one before ended
   for (int slot = 0; walker.Next(slots[slot]); slot ^= 1) {
     const ItemView& item = slots[slot];
-    const uint32_t index = size();
     const uint32_t next = static_cast<uint32_t>(item.recordsEnd - base);
-    if (index == 0 && item.kind != Item::Root) {
+    if (items == 0 && item.kind != Item::Root) {
       error = "the data does not start with the file's name";
       return false;
     }
+    uint32_t parent = Tree::kNone;
     if (item.kind == Item::LevelEnd) {
-      const int closed = open.End(item.level, [&](uint32_t& i, bool outermost) {
-        items_[i].end = index;
-        if (outermost) items_[i].closedBy = static_cast<int8_t>(item.level);
+      const int ended = open.End(item.level, [&](uint32_t& i, bool outermost) {
+        closed(i, items, outermost ? item.level : -1);
       });
-      if (closed || lone == LoneEnds::Dropped) {
+      if (ended || lone == Tree::LoneEnds::Dropped) {
         at = next;
         continue;
       }
-    }
-    Entry e;
-    e.offset = item.offset;
-    e.size = item.size;
-    e.at = at;
-    e.recordsEnd = next;
-    e.kind = item.kind;
-    e.level = static_cast<uint8_t>(item.level);
-    e.hasOffset = item.hasOffset;
-    e.offset64 = item.offset64;
-    e.hasSize = item.hasSize;
-    e.end = index + 1;
-    if (item.kind == Item::Root) {
-      open.Open(0) = index;
+      parent = open.Top();
+    } else if (item.kind == Item::Root) {
+      open.Open(0) = items;
     } else if (item.kind == Item::Node) {
-      open.CloseFrom(item.level, closeAt(index));
-      e.parent = open.Top();
-      open.Push(item.level) = index;
+      open.CloseFrom(item.level, closeAt(items));
+      parent = open.Top();
+      open.Push(item.level) = items;
     } else {
-      e.parent = open.Top();
+      parent = open.Top();
     }
-    items_.push_back(e);
-    each(index, item);
+    itemFn(items++, item, parent, at);
     at = next;
   }
-  open.CloseAll(closeAt(size()));
+  open.CloseAll(closeAt(items));
   if (walker.Failed()) {
     error = walker.Error();
     return false;
   }
   return true;
+}
+
+template <typename Each>
+bool Tree::Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* slots, Each each) {
+  data_ = data;
+  items_.clear();
+  const uint8_t* const base = reinterpret_cast<const uint8_t*>(data.data());
+  return ReadNesting(
+      data, error, lone, slots, [this](size_t count) { items_.reserve(count); },
+      [&](uint32_t index, const ItemView& item, uint32_t parent, uint32_t at) {
+        Entry e;
+        e.offset = item.offset;
+        e.size = item.size;
+        e.parent = parent;
+        e.end = index + 1;
+        e.at = at;
+        e.recordsEnd = static_cast<uint32_t>(item.recordsEnd - base);
+        e.kind = item.kind;
+        e.level = static_cast<uint8_t>(item.level);
+        e.hasOffset = item.hasOffset;
+        e.offset64 = item.offset64;
+        e.hasSize = item.hasSize;
+        items_.push_back(e);
+        each(index, item);
+      },
+      [this](uint32_t i, uint32_t end, int closedBy) {
+        items_[i].end = end;
+        if (closedBy >= 0) items_[i].closedBy = static_cast<int8_t>(closedBy);
+      });
 }
 
 }  // namespace decode

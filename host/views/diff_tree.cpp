@@ -77,45 +77,44 @@ bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* 
   hostTexts_.clear();
   data_ = reinterpret_cast<const uint8_t*>(data.data());
   file_ = file;
-  // The level ends that close nothing show nothing here.
-  decode::Tree tree;
+  // The items as the record reader nests them, kept straight in this
+  // tree's own array; level ends that close nothing show nothing here.
   decode::ItemView slots[2];
   UnicodeFields unicode(file);
   unicode.Follow(slots);
   std::string text;
-  std::vector<Entry> entries;
-  const bool read = tree.Read(data, error, decode::Tree::LoneEnds::Dropped, slots,
-                              [&](uint32_t index, const decode::ItemView& item) {
-    const decode::Tree::Entry& t = tree[index];
-    if (index == 0) entries.reserve(tree.Items().capacity());  // the tree has counted its items
-    Entry e;
-    e.label = t.at + 2;
-    e.labelLength = static_cast<uint8_t>(item.label.size());
-    e.recordsEnd = t.recordsEnd;
-    e.offset = item.offset;
-    e.size = item.size;
-    e.kind = item.kind;
-    e.hasOffset = item.hasOffset;
-    e.hasSize = item.hasSize;
-    e.parent = index == 0 ? 0 : t.parent;
-    if (file && BytesToCompare(item)) {
-      e.compared = true;
-      e.deferred = item.size >= kDeferredBytes;
-      // A node's bytes are hashed once it is known to have nothing below it.
-      if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
-      if (!e.deferred && unicode.HostText(item, text)) {
-        e.hostText = true;
-        hostTexts_.emplace_back(index, text);
-      }
-    }
-    entries.push_back(e);
-  });
+  const bool read = decode::ReadNesting(
+      data, error, decode::Tree::LoneEnds::Dropped, slots, [this](size_t count) { entries_.reserve(count); },
+      [&](uint32_t index, const decode::ItemView& item, uint32_t parent, uint32_t at) {
+        Entry e;
+        e.label = at + 2;
+        e.labelLength = static_cast<uint8_t>(item.label.size());
+        e.recordsEnd = static_cast<uint32_t>(item.recordsEnd - data_);
+        e.offset = item.offset;
+        e.size = item.size;
+        e.kind = item.kind;
+        e.hasOffset = item.hasOffset;
+        e.hasSize = item.hasSize;
+        e.parent = index == 0 ? 0 : parent;
+        e.end = index + 1;
+        if (file && BytesToCompare(item)) {
+          e.compared = true;
+          e.deferred = item.size >= kDeferredBytes;
+          // A node's bytes are hashed once it is known to have nothing below it.
+          if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
+          if (!e.deferred && unicode.HostText(item, text)) {
+            e.hostText = true;
+            hostTexts_.emplace_back(index, text);
+          }
+        }
+        entries_.push_back(e);
+      },
+      [this](uint32_t i, uint32_t end, int) { entries_[i].end = end; });
   if (!read) {
+    entries_.clear();
     hostTexts_.clear();
     return false;
   }
-  for (uint32_t i = 0; i < tree.size(); ++i) entries[i].end = tree[i].end;
-  entries_ = std::move(entries);
   // Bottom up: an item's hash takes its children's in order.
   for (uint32_t i = size(); i-- > 0;) {
     Entry& e = entries_[i];
