@@ -4,8 +4,10 @@
 // deeper. A level end that closes nothing (some block layouts write one) is
 // an entry of its own in the innermost open node.
 //
-// Two forms of the one rule: OpenNodes for a view that walks the data once
-// and writes as it goes, and Tree for one that needs to go back and forth.
+// The rule is said once, in OpenNodes, for a view that walks the data once
+// and writes as it goes; ReadNesting reads the whole data with it, giving
+// each item's parent and end, and Tree keeps what it gives in an array for a
+// view that needs to go back and forth.
 #pragma once
 #include <cstddef>
 #include <cstdint>
