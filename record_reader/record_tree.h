@@ -4,8 +4,10 @@
 // deeper. A level end that closes nothing (some block layouts write one) is
 // an entry of its own in the innermost open node.
 //
-// Two forms of the one rule: OpenNodes for a view that walks the data once
-// and writes as it goes, and Tree for one that needs to go back and forth.
+// The rule is said once, in OpenNodes, for a view that walks the data once
+// and writes as it goes; ReadNesting reads the whole data with it, giving
+// each item's parent and end, and Tree keeps what it gives in an array for a
+// view that needs to go back and forth.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -57,10 +59,10 @@ class OpenNodes {
   template <typename Closed>
   int End(int level, Closed closed) {
     int n = 0;
-    while (count_ > 1 && open_[count_ - 1].level >= level) {
+    while (count_ && open_[count_ - 1].level >= level) {
       --count_;
       ++n;
-      closed(open_[count_].slot, count_ == 1 || open_[count_ - 1].level < level);
+      closed(open_[count_].slot, count_ == 0 || open_[count_ - 1].level < level);
     }
     return n;
   }
@@ -94,8 +96,8 @@ class OpenNodes {
     int level;
     Slot slot;
   };
-  // The root is the one item at level 0 and comes first: a level end never
-  // closes it, which End's `count_ > 1` says for a walk that opened it.
+  // The root is the one item at level 0 and comes first; level ends are at
+  // node levels (1 to 13), so they never close it.
   Entry open_[kMost];
   int count_ = 0;
 };
@@ -135,7 +137,17 @@ class Tree {
   // Reads `data`, which must start with the root. False with `error` set
   // when it breaks the format: the items before the fault are kept, with
   // what is open closed at the end.
-  bool Read(std::string_view data, std::string& error, LoneEnds lone = LoneEnds::Kept);
+  bool Read(std::string_view data, std::string& error, LoneEnds lone = LoneEnds::Kept) {
+    ItemView slots[2];
+    return Read(data, error, lone, slots, [](uint32_t, const ItemView&) {});
+  }
+  // Read for a view that takes more from each item as the walk gives it:
+  // `each(index, item)` for every item of the tree, in order, once its
+  // parent is known (its end is not yet). The walk keeps its items in
+  // `twoSlots` by turns, so that the one before (in the walk, level ends
+  // included) is the other (see host::UnicodeFields).
+  template <typename Each>
+  bool Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* twoSlots, Each each);
 
   uint32_t size() const { return static_cast<uint32_t>(items_.size()); }
   bool empty() const { return items_.empty(); }
@@ -150,6 +162,9 @@ class Tree {
   // The records after its label: values, texts, notes, offset and size.
   const uint8_t* Records(uint32_t i) const { return Byte(items_[i].at) + 2 + Byte(items_[i].at)[0]; }
   const uint8_t* RecordsEnd(uint32_t i) const { return Byte(items_[i].recordsEnd); }
+  // The items right below i, in order: for (uint32_t c : t.ChildrenOf(i)).
+  class Children;
+  Children ChildrenOf(uint32_t i) const;
   // The number of items below i.
   uint32_t Below(uint32_t i) const { return items_[i].end - i - 1; }
   // Whether the walk gave item i straight after i - 1 (no level end between them).
@@ -160,6 +175,129 @@ class Tree {
   std::string_view data_;
   std::vector<Entry> items_;
 };
+
+// The one reading of how the items nest, which Tree is built with, for a
+// view that keeps its items in an array of its own: `counted(n)` once with
+// the number of records (room for every item), then for each item of the
+// tree in order `item(index, view, parent, at)` (parent Tree::kNone for the
+// root, `at` where its first record starts; the walk keeps its items in
+// `twoSlots` by turns), and `closed(index, end, closedBy)` once the subtree
+// of the root or a node is known (closedBy the level of the level end that
+// closed it, or -1). False with `error` set as Tree::Read says.
+template <typename Counted, typename ItemFn, typename Closed>
+bool ReadNesting(std::string_view data, std::string& error, Tree::LoneEnds lone, ItemView* twoSlots, Counted counted,
+                 ItemFn item, Closed closed);
+
+class Tree::Children {
+ public:
+  class Iterator {
+   public:
+    Iterator(const Tree& t, uint32_t at) : t_(&t), at_(at) {}
+    uint32_t operator*() const { return at_; }
+    Iterator& operator++() {
+      at_ = (*t_)[at_].end;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const Tree* t_;
+    uint32_t at_;
+  };
+  Children(const Tree& t, uint32_t i) : t_(t), i_(i) {}
+  Iterator begin() const { return Iterator(t_, i_ + 1); }
+  Iterator end() const { return Iterator(t_, t_[i_].end); }
+
+ private:
+  const Tree& t_;
+  uint32_t i_;
+};
+
+inline Tree::Children Tree::ChildrenOf(uint32_t i) const { return Children(*this, i); }
+
+// ---- inline ----
+
+template <typename Counted, typename ItemFn, typename Closed>
+bool ReadNesting(std::string_view data, std::string& error, Tree::LoneEnds lone, ItemView* slots, Counted counted,
+                 ItemFn itemFn, Closed closed) {
+  error.clear();
+  // A quick pass first counts the records, so that an array is taken once.
+  size_t count = 0;
+  std::string checkError;
+  Check(data, checkError, &count);
+  counted(count);
+
+  const uint8_t* const base = reinterpret_cast<const uint8_t*>(data.data());
+  OpenNodes<uint32_t> open;  // each with its index
+  uint32_t items = 0;
+  auto closeAt = [&closed](uint32_t end) { return [&closed, end](uint32_t& i) { closed(i, end, -1); }; };
+  Walker walker(data);
+  uint32_t at = 0;  // where the item starts: where the one before ended
+  for (int slot = 0; walker.Next(slots[slot]); slot ^= 1) {
+    const ItemView& item = slots[slot];
+    const uint32_t next = static_cast<uint32_t>(item.recordsEnd - base);
+    if (items == 0 && item.kind != Item::Root) {
+      error = "the data does not start with the file's name";
+      return false;
+    }
+    uint32_t parent = Tree::kNone;
+    if (item.kind == Item::LevelEnd) {
+      const int ended = open.End(item.level, [&](uint32_t& i, bool outermost) {
+        closed(i, items, outermost ? item.level : -1);
+      });
+      if (ended || lone == Tree::LoneEnds::Dropped) {
+        at = next;
+        continue;
+      }
+      parent = open.Top();
+    } else if (item.kind == Item::Root) {
+      open.Open(0) = items;
+    } else if (item.kind == Item::Node) {
+      open.CloseFrom(item.level, closeAt(items));
+      parent = open.Top();
+      open.Push(item.level) = items;
+    } else {
+      parent = open.Top();
+    }
+    itemFn(items++, item, parent, at);
+    at = next;
+  }
+  open.CloseAll(closeAt(items));
+  if (walker.Failed()) {
+    error = walker.Error();
+    return false;
+  }
+  return true;
+}
+
+template <typename Each>
+bool Tree::Read(std::string_view data, std::string& error, LoneEnds lone, ItemView* slots, Each each) {
+  data_ = data;
+  items_.clear();
+  const uint8_t* const base = reinterpret_cast<const uint8_t*>(data.data());
+  return ReadNesting(
+      data, error, lone, slots, [this](size_t count) { items_.reserve(count); },
+      [&](uint32_t index, const ItemView& item, uint32_t parent, uint32_t at) {
+        Entry e;
+        e.offset = item.offset;
+        e.size = item.size;
+        e.parent = parent;
+        e.end = index + 1;
+        e.at = at;
+        e.recordsEnd = static_cast<uint32_t>(item.recordsEnd - base);
+        e.kind = item.kind;
+        e.level = static_cast<uint8_t>(item.level);
+        e.hasOffset = item.hasOffset;
+        e.offset64 = item.offset64;
+        e.hasSize = item.hasSize;
+        items_.push_back(e);
+        each(index, item);
+      },
+      [this](uint32_t i, uint32_t end, int closedBy) {
+        items_[i].end = end;
+        if (closedBy >= 0) items_[i].closedBy = static_cast<int8_t>(closedBy);
+      });
+}
 
 }  // namespace decode
 }  // namespace zud

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/views/analysis.h"
+#include "host/analysis/analysis.h"
 
 namespace zud {
 namespace host {

@@ -22,7 +22,7 @@
 #endif
 #endif
 
-#include "host/views/analysis.h"
+#include "host/analysis/analysis.h"
 #include "host/cli/batch_run.h"
 #include "host/cli/core_run.h"
 #include "host/cli/file_check.h"
@@ -372,22 +372,21 @@ int RunTree(const Plugin& p, const Options& o) {
     const Analysis a = AnalyzeFile(p, o, file, o.Has(kReport));
     zud::host::TextBuffer out(stdout);
     zud::host::FileBytes bytes(file);
-    zud::host::UnicodeFields unicode(&bytes);
-    zud::host::HostNames names(&bytes, file);
-    zud::host::FileFacts facts;
-    facts.unicode = &unicode;
-    facts.names = &names;
+    zud::host::DocumentInfo info;
+    info.file = file;
+    info.bytes = &bytes;
+    size_t rollbacks = 0;
     bool shown;
     if (a.ok) {
       // A successful run's tree is checked as it is made: when the data is
       // malformed, nothing of it is written, nor the line before it.
       out.Hold();
       if (!first) out.Put('\n');
-      shown = zud::host::PutCheckedTree(out, a.data, error, &facts);
+      shown = zud::host::PutCheckedTree(out, a.data, error, &info, &rollbacks);
     } else {
       shown = Shows(a, error);
       if (shown && !first) out.Put('\n');
-      if (shown) zud::host::PutTree(out, a.data, &facts);
+      if (shown) zud::host::PutTree(out, a.data, &info, &rollbacks);
     }
     if (!shown || !a.ok) {
       status = kExitFailure;
@@ -400,7 +399,7 @@ int RunTree(const Plugin& p, const Options& o) {
     first = false;
     out.Finish();
     if (!a.ok) std::printf("%s\n", zud::host::StopLine(a.data, a.stopOffset, error, SizeOfFile(file)).c_str());
-    ReportWarnings(file, a, facts.rollbacks);
+    ReportWarnings(file, a, rollbacks);
     if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
     if (a.hasReport) PrintReport(a.report);
   }
@@ -415,26 +414,9 @@ int64_t SizeOfFile(const std::string& file) {
   return ec ? -1 : static_cast<int64_t>(size);
 }
 
-// What the document says beside its items.
-void FillDocumentInfo(const std::string& file, const Analysis& a, const std::string& error,
-                      zud::host::DocumentInfo& info) {
-  info.file = file;
-  info.fileSize = SizeOfFile(file);
-  info.complete = a.ok;
-  info.stopOffset = a.stopOffset;
-  info.stopMessage = error;
-  info.hasReport = a.hasReport;
-  info.report = a.report;
-  info.warnings = a.warnings;
-  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
-    info.stopAtEnd = true;
-    info.stopReading = zud::host::OpenNodeLabel(a.data);
-  }
-}
-
-// The analysis and what the document says beside its items; false (with the
-// failure reported) when there is none to give, `shown` false when nothing
-// can be shown.
+// The analysis and what is known of the file beside its items (`info`
+// keeps the bytes it was given); false (with the failure reported) when
+// there is none to give, `shown` false when nothing can be shown.
 bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& file, Analysis& a,
                         zud::host::DocumentInfo& info, bool& shown) {
   std::string error;
@@ -449,7 +431,7 @@ bool AnalyzeForDocument(const Plugin& p, const Options& o, const std::string& fi
     ReportFailure(file, error);
     return false;
   }
-  FillDocumentInfo(file, a, error, info);
+  info = zud::host::InfoOf(file, SizeOfFile(file), a, error, info.bytes);
   if (!a.ok) ReportFailure(file, KeptFailure(file, a, error));
   return a.ok;
 }
@@ -485,10 +467,8 @@ int RunJson(const Plugin& p, const Options& o) {
       failed(FailureReason::Failed, error.empty() ? a.error : error);
       continue;
     }
-    zud::host::DocumentInfo info;
     zud::host::FileBytes bytes(file);
-    info.bytes = &bytes;
-    FillDocumentInfo(file, a, error, info);
+    const zud::host::DocumentInfo info = zud::host::InfoOf(file, SizeOfFile(file), a, error, &bytes);
     if (!a.ok) {
       zud::host::PutDocumentJson(out, a.data, info);
       ReportFailure(file, KeptFailure(file, a, error));

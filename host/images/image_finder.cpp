@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/views/structure_labels.h"
-#include "record_reader/record_walker.h"
+#include "record_reader/record_tree.h"
 
 namespace zud {
 namespace images {
@@ -12,104 +12,73 @@ namespace {
 
 using namespace host::labels;
 
-struct TreeNode {
-  std::string_view label;
-  bool hasOffset = false;
-  uint64_t offset = 0;
-  uint32_t size = 0;
-  bool field = false;
-  std::vector<size_t> children;
-};
-
-// The plug-in's items as a tree: fields under the innermost open node.
-std::vector<TreeNode> BuildTree(std::string_view analyzed) {
-  std::vector<TreeNode> nodes(1);  // the root
-  std::vector<std::pair<int, size_t>> open;  // level, node
-  decode::Walker walker(analyzed);
-  decode::ItemView item;
-  while (walker.Next(item)) {
-    if (item.kind == decode::Item::Root) continue;
-    if (item.kind == decode::Item::LevelEnd) {
-      while (!open.empty() && open.back().first >= item.level) open.pop_back();
-      continue;
-    }
-    if (item.kind == decode::Item::Node)
-      while (!open.empty() && open.back().first >= item.level) open.pop_back();
-    TreeNode n;
-    n.label = item.label;
-    n.hasOffset = item.hasOffset && item.hasSize;
-    n.offset = item.offset;
-    n.size = item.size;
-    n.field = item.kind == decode::Item::Field;
-    const size_t parent = open.empty() ? 0 : open.back().second;
-    nodes[parent].children.push_back(nodes.size());
-    nodes.push_back(n);
-    if (item.kind == decode::Item::Node) open.emplace_back(item.level, nodes.size() - 1);
-  }
-  return nodes;
-}
-
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
+// The plug-in's items as the record reader nests them, with the file's
+// bytes at hand. Item 0 is the root, so 0 also stands for "none".
 class Tree {
  public:
-  Tree(std::string_view analyzed, std::string_view file) : nodes_(BuildTree(analyzed)), file_(file) {}
+  Tree(std::string_view analyzed, std::string_view file) : file_(file) {
+    std::string error;  // what comes before a fault is read all the same
+    tree_.Read(analyzed, error, decode::Tree::LoneEnds::Dropped);
+  }
 
-  const TreeNode& operator[](size_t i) const { return nodes_[i]; }
   size_t Root() const { return 0; }
+  std::string_view Label(size_t i) const { return tree_.Label(static_cast<uint32_t>(i)); }
+  // Whether the item has both an offset and a size.
+  bool Placed(size_t i) const { return At(i).hasOffset && At(i).hasSize; }
+  uint64_t Offset(size_t i) const { return At(i).offset; }
+  uint32_t Size(size_t i) const { return At(i).size; }
+  decode::Tree::Children Children(size_t i) const { return tree_.ChildrenOf(static_cast<uint32_t>(i)); }
 
   // The first child of `parent` whose label starts with `head`, or 0.
   size_t Child(size_t parent, std::string_view head) const {
-    for (size_t c : nodes_[parent].children)
-      if (StartsWith(nodes_[c].label, head)) return c;
+    if (tree_.empty()) return 0;
+    for (uint32_t c : Children(parent))
+      if (StartsWith(Label(c), head)) return c;
     return 0;
   }
-  // Every node below `from` whose label starts with `head`, in tree order.
+  // Every item below `from` whose label starts with `head`, in tree order.
   void FindAll(size_t from, std::string_view head, std::vector<size_t>& found) const {
-    for (size_t c : nodes_[from].children) {
-      if (StartsWith(nodes_[c].label, head)) found.push_back(c);
-      FindAll(c, head, found);
-    }
+    for (size_t c = from + 1; c < At(from).end; ++c)
+      if (StartsWith(Label(c), head)) found.push_back(c);
   }
-  // The first node below `from` whose label starts with `head`, or 0.
+  // The first item below `from` whose label starts with `head`, or 0.
   size_t Find(size_t from, std::string_view head) const {
-    for (size_t c : nodes_[from].children) {
-      if (StartsWith(nodes_[c].label, head)) return c;
-      if (size_t d = Find(c, head)) return d;
-    }
+    for (size_t c = from + 1; c < At(from).end; ++c)
+      if (StartsWith(Label(c), head)) return c;
     return 0;
   }
 
   // The big-endian number the file holds at field `i` (up to 8 bytes).
   bool Number(size_t i, uint64_t& value) const {
-    const TreeNode& n = nodes_[i];
-    if (!i || !n.hasOffset || n.size == 0 || n.size > 8 || n.offset > file_.size() ||
-        file_.size() - n.offset < n.size)
+    if (!i || !Placed(i) || Size(i) == 0 || Size(i) > 8 || Offset(i) > file_.size() ||
+        file_.size() - Offset(i) < Size(i))
       return false;
     value = 0;
-    for (uint32_t b = 0; b < n.size; ++b) value = value << 8 | static_cast<uint8_t>(file_[n.offset + b]);
+    for (uint32_t b = 0; b < Size(i); ++b) value = value << 8 | static_cast<uint8_t>(file_[Offset(i) + b]);
     return true;
   }
   bool Signed32(size_t i, int32_t& value) const {
     uint64_t v;
-    if (!Number(i, v) || nodes_[i].size != 4) return false;
+    if (!Number(i, v) || Size(i) != 4) return false;
     value = static_cast<int32_t>(static_cast<uint32_t>(v));
     return true;
   }
   bool Signed16(size_t i, int& value) const {
     uint64_t v;
-    if (!Number(i, v) || nodes_[i].size != 2) return false;
+    if (!Number(i, v) || Size(i) != 2) return false;
     value = static_cast<int16_t>(static_cast<uint16_t>(v));
     return true;
   }
   std::string_view Bytes(size_t i) const {
-    const TreeNode& n = nodes_[i];
-    if (!i || !n.hasOffset || n.offset > file_.size()) return {};
-    return file_.substr(n.offset, n.size);
+    if (!i || !Placed(i) || Offset(i) > file_.size()) return {};
+    return file_.substr(Offset(i), Size(i));
   }
 
  private:
-  std::vector<TreeNode> nodes_;
+  const decode::Tree::Entry& At(size_t i) const { return tree_[static_cast<uint32_t>(i)]; }
+  decode::Tree tree_;
   std::string_view file_;
 };
 
@@ -200,13 +169,13 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
   size_t structure = t.Child(section, kLayerStructure);
   if (!structure) return;
   const size_t data = t.Child(section, kChannelImageData);
-  uint64_t at = data && t[data].hasOffset ? t[data].offset : 0;
+  uint64_t at = data && t.Placed(data) ? t.Offset(data) : 0;
   if (!at && doc.layerProblem.empty()) doc.layerProblem = "the tree shows no channel image data";
   int count = 0;
   if (t.Signed16(t.Child(structure, kLayerCount), count) && count < 0) doc.mergedAlpha = true;
   const size_t first = doc.layers.size();
-  for (size_t record : t[structure].children) {
-    const std::string_view label = t[record].label;
+  for (size_t record : t.Children(structure)) {
+    const std::string_view label = t.Label(record);
     if (!StartsWith(label, kLayerRecord)) continue;
     LayerRef layer;
     layer.index = std::atoi(std::string(label.substr(sizeof kLayerRecord - 1)).c_str());
@@ -217,9 +186,9 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
     if (t.Number(t.Child(record, kOpacity), value)) layer.opacity = static_cast<int>(value);
     layer.blendMode = std::string(t.Bytes(t.Child(record, kBlendModeKey)).substr(0, 4));
     LayerBlocks blocks;
-    for (size_t k : t[record].children) {
+    for (size_t k : t.Children(record)) {
       const size_t key = t.Child(k, kBlockKey);
-      if (key && t.Child(k, kBlockSignature) && t[key].size == 4) blocks.byKey.emplace_back(t.Bytes(key), k);
+      if (key && t.Child(k, kBlockSignature) && t.Size(key) == 4) blocks.byKey.emplace_back(t.Bytes(key), k);
     }
     layer.kind = KindOf(t, blocks);
     if (size_t luni = blocks.Of("luni")) {
@@ -233,8 +202,8 @@ void ReadLayerInfo(const Tree& t, size_t section, DocumentImages& doc) {
         layer.hasUnicodeName = true;
       }
     }
-    for (size_t info : t[record].children) {
-      if (!StartsWith(t[info].label, kChannelInfo)) continue;
+    for (size_t info : t.Children(record)) {
+      if (!StartsWith(t.Label(info), kChannelInfo)) continue;
       ChannelRef c;
       uint64_t length = 0;
       if (!t.Signed16(t.Child(info, kChannelId), c.id) || !t.Number(t.Child(info, kChannelLength), length)) continue;
@@ -304,15 +273,17 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   // whether resources name or identify the extra channels.
   bool channelsNamed = false;
   if (size_t resources = t.Child(t.Root(), kImageResources)) {
-    for (size_t block : t[resources].children) {
+    for (size_t block : t.Children(resources)) {
       uint64_t id = 0, index = 0;
       if (!t.Number(t.Child(block, kResourceId), id)) continue;
       if (id == 1006 || id == 1045 || id == 1053) channelsNamed = true;
       if (id != 1047 || doc.mode != kIndexed) continue;
-      const std::vector<size_t>& parts = t[block].children;
-      const auto size = std::find(parts.begin(), parts.end(), t.Child(block, kResourceSize));
-      if (size == parts.end() || size + 1 == parts.end()) continue;
-      const std::string_view bytes = t.Bytes(*(size + 1));
+      // The item after the size.
+      const decode::Tree::Children parts = t.Children(block);
+      auto size = parts.begin();
+      for (const size_t sizeField = t.Child(block, kResourceSize); size != parts.end() && *size != sizeField;) ++size;
+      if (!(size != parts.end()) || !(++size != parts.end())) continue;
+      const std::string_view bytes = t.Bytes(*size);
       if (bytes.size() < 2) continue;
       index = static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]);
       if (index < 256) doc.transparentIndex = static_cast<int>(index);
@@ -322,16 +293,16 @@ bool FindImages(std::string_view analyzed, std::string_view file, DocumentImages
   if (size_t layers = t.Child(t.Root(), kLayerAndMask)) t.FindAll(layers, kLayerInfo, sections);
   for (size_t s : sections) ReadLayerInfo(t, s, doc);
   if (size_t layers = t.Child(t.Root(), kLayerAndMask)) {
-    for (size_t block : t[layers].children) {
+    for (size_t block : t.Children(layers)) {
       const std::string_view key = t.Bytes(t.Child(block, kBlockKey));
       if (key == "Mtrn" || key == "Mt16" || key == "Mt32") doc.mergedAlpha = true;
     }
   }
   if (!channelsNamed && doc.mode != kMultichannel && doc.channels > static_cast<uint32_t>(ColorChannelsOf(doc.mode))) doc.mergedAlpha = true;
   if (size_t image = t.Child(t.Root(), kImageData)) {
-    if (size_t compression = t.Child(image, kCompression); compression && t[compression].hasOffset) {
+    if (size_t compression = t.Child(image, kCompression); compression && t.Placed(compression)) {
       doc.hasComposite = true;
-      doc.compositeOffset = t[compression].offset;
+      doc.compositeOffset = t.Offset(compression);
     }
   }
   return true;

@@ -13,7 +13,7 @@
 #include "host/images/image_finder.h"
 #include "host/images/png_writer.h"
 #include "host/views/file_text.h"
-#include "host/views/json_output.h"
+#include "host/views/json_text.h"
 
 namespace zud {
 namespace images {

@@ -9,7 +9,7 @@
 #include "host/views/file_bytes_compare.h"
 #include "host/views/file_kinds.h"
 #include "host/views/host_texts.h"
-#include "host/views/json_output.h"
+#include "host/views/json_text.h"
 #include "host/views/tree_printer.h"
 
 namespace zud {

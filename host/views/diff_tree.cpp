@@ -7,6 +7,7 @@
 
 #include "host/views/diff_identity.h"
 #include "host/views/file_bytes_compare.h"
+#include "record_reader/record_tree.h"
 
 namespace zud {
 namespace host {
@@ -76,72 +77,44 @@ bool DiffTree::Read(std::string_view data, std::string& error, const FileBytes* 
   hostTexts_.clear();
   data_ = reinterpret_cast<const uint8_t*>(data.data());
   file_ = file;
-  struct Open {
-    uint32_t index;
-    int level;
-  };
-  std::vector<Open> open;
-  auto closeFrom = [&](int level) {
-    while (open.size() > 1 && open.back().level >= level) {
-      entries_[open.back().index].end = size();
-      open.pop_back();
-    }
-  };
-  // One quick pass first: it counts the items (the array is taken once)
-  // and turns malformed data away before anything is built.
-  size_t items = 0;
-  if (!decode::Check(data, error, &items)) return false;
-  entries_.reserve(items + 1);
-  decode::Walker walker(data);
-  // The walk keeps its items in two places by turns, so that a Unicode
-  // field can be told by the count field before it.
+  // The items as the record reader nests them, kept straight in this
+  // tree's own array; level ends that close nothing show nothing here.
   decode::ItemView slots[2];
   UnicodeFields unicode(file);
   unicode.Follow(slots);
   std::string text;
-  for (int at = 0; walker.Next(slots[at]); at ^= 1) {
-    const decode::ItemView& item = slots[at];
-    if (item.kind == Item::LevelEnd) {
-      closeFrom(item.level);
-      continue;
-    }
-    Entry e;
-    e.label = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(item.label.data()) - data_);
-    e.labelLength = static_cast<uint8_t>(item.label.size());
-    e.recordsEnd = static_cast<uint32_t>(item.recordsEnd - data_);
-    e.offset = item.offset;
-    e.size = item.size;
-    e.kind = item.kind;
-    e.hasOffset = item.hasOffset;
-    e.hasSize = item.hasSize;
-    const uint32_t index = size();
-    if (file && BytesToCompare(item)) {
-      e.compared = true;
-      e.deferred = item.size >= kDeferredBytes;
-      // A node's bytes are hashed once it is known to have nothing below it.
-      if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
-      if (!e.deferred && unicode.HostText(item, text)) {
-        e.hostText = true;
-        hostTexts_.emplace_back(index, text);
-      }
-    }
-    if (item.kind == Item::Node) {
-      closeFrom(item.level);
-      e.parent = open.back().index;
-      open.push_back({index, item.level});
-    } else if (item.kind == Item::Field) {
-      e.parent = open.back().index;
-      e.end = index + 1;
-    } else {  // the root, the first item of well-formed data and the only one
-      open.push_back({index, -1});
-    }
-    entries_.push_back(e);
-  }
-  if (walker.Failed()) {
-    error = walker.Error();
+  const bool read = decode::ReadNesting(
+      data, error, decode::Tree::LoneEnds::Dropped, slots, [this](size_t count) { entries_.reserve(count); },
+      [&](uint32_t index, const decode::ItemView& item, uint32_t parent, uint32_t at) {
+        Entry e;
+        e.label = at + 2;
+        e.labelLength = static_cast<uint8_t>(item.label.size());
+        e.recordsEnd = static_cast<uint32_t>(item.recordsEnd - data_);
+        e.offset = item.offset;
+        e.size = item.size;
+        e.kind = item.kind;
+        e.hasOffset = item.hasOffset;
+        e.hasSize = item.hasSize;
+        e.parent = index == 0 ? 0 : parent;
+        e.end = index + 1;
+        if (file && BytesToCompare(item)) {
+          e.compared = true;
+          e.deferred = item.size >= kDeferredBytes;
+          // A node's bytes are hashed once it is known to have nothing below it.
+          if (!e.deferred && item.kind == Item::Field) e.bytes = HashOfBytes(file->At(item.offset, item.size));
+          if (!e.deferred && unicode.HostText(item, text)) {
+            e.hostText = true;
+            hostTexts_.emplace_back(index, text);
+          }
+        }
+        entries_.push_back(e);
+      },
+      [this](uint32_t i, uint32_t end, int) { entries_[i].end = end; });
+  if (!read) {
+    entries_.clear();
+    hostTexts_.clear();
     return false;
   }
-  for (const Open& o : open) entries_[o.index].end = size();
   // Bottom up: an item's hash takes its children's in order.
   for (uint32_t i = size(); i-- > 0;) {
     Entry& e = entries_[i];

@@ -33,7 +33,10 @@ namespace host {
 
 class DiffTree {
  public:
-  // 48 bytes an item: places in the data rather than pointers.
+  // 48 bytes an item: the items as the record reader nests them
+  // (decode::ReadNesting, as decode::Tree has them but for level ends that
+  // close nothing) with what the comparison adds; places in the data rather
+  // than pointers. The root's parent is 0 here.
   struct Entry {
     uint64_t offset = 0;
     uint64_t hash = 0;   // of the item and everything below it, offsets left out

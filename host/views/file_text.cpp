@@ -176,27 +176,60 @@ const char* EncodingName(Encoding e) {
   return "ascii";
 }
 
+namespace {
+
+// How many bytes of a strict UTF-8 character start at `p` (before `end`):
+// all of them, or 0 with `good` the number of those that fit before the
+// first that does not (0 when the first starts no character).
+size_t Utf8Character(const unsigned char* p, const unsigned char* end, size_t& good) {
+  const unsigned char c = *p;
+  good = 0;
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) n = 1;
+  else if (c >= 0xE0 && c <= 0xEF) n = 2, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4) n = 3, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  for (good = 1; good <= n; ++good) {
+    if (p + good >= end) return 0;
+    const unsigned char b = p[good];
+    if (good == 1 ? b < low || b > high : (b & 0xC0) != 0x80) return 0;
+  }
+  return n + 1;
+}
+
+}  // namespace
+
 bool IsUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
+  size_t good;
   while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 1;
-    else if (c >= 0xE0 && c <= 0xEF) n = 2, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4) n = 3, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-    else return false;
-    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
-    for (size_t i = 2; i <= n; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
-    p += n + 1;
+    const size_t n = Utf8Character(p, end, good);
+    if (!n) return false;
+    p += n;
   }
   return true;
+}
+
+std::string Utf8Replacing(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  std::string out;
+  out.reserve(s.size() + 8);
+  size_t good;
+  while (p < end) {
+    const size_t n = Utf8Character(p, end, good);
+    if (n) {
+      out.append(reinterpret_cast<const char*>(p), n);
+      p += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      p += good ? good : 1;
+    }
+  }
+  return out;
 }
 
 std::string DecodeChars(std::string_view bytes, bool converted, Encoding* used) {

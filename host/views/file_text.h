@@ -63,6 +63,10 @@ std::string DecodeChars(std::string_view bytes, bool converted, Encoding* used);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view s);
+// The text with each stretch that is not strict UTF-8 as U+FFFD: a byte that
+// starts no character, or the start of one that goes wrong, which ends
+// before the byte it goes wrong at (that byte is read again).
+std::string Utf8Replacing(std::string_view s);
 
 // UTF-8 text for a terminal: control characters (C0, DEL, C1) become \xNN
 // or \u{NN}, so that no text can break its line or steer the terminal.
@@ -71,16 +75,6 @@ std::string TerminalUtf8(std::string_view utf8);
 // Whether a note is the one the descriptor guard leaves on the field that
 // stands for a descriptor block it rolled back (not dissected).
 bool IsRollbackNote(std::string_view note);
-
-// What a view finds out about a file beside its items: the Unicode fields
-// (when the file's bytes are at hand) and the rollbacks it passed.
-class UnicodeFields;
-class HostNames;
-struct FileFacts {
-  UnicodeFields* unicode = nullptr;
-  HostNames* names = nullptr;  // what the host names where the plug-in does not
-  size_t rollbacks = 0;
-};
 
 // Follows a walk item by item and tells which fields are Unicode fields.
 class UnicodeFields {

@@ -8,36 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "host/views/document_info.h"
+#include "host/views/text_out.h"
 #include "record_reader/record_decoder.h"
 #include "record_reader/record_walker.h"
-#include "host/views/text_out.h"
 
 namespace zud {
 namespace host {
 
-class FileBytes;
-
 // The version of the document's format ("zudhost" member).
 constexpr int kJsonVersion = 2;
-
-// What the document says beside the tree.
-struct DocumentInfo {
-  std::string file;           // the path as given, UTF-8
-  int64_t fileSize = -1;      // -1 when unknown
-  bool complete = true;       // false: the analysis stopped (--partial) or the data did not decode
-  int64_t stopOffset = -1;    // where the file stood when it stopped; -1 when unknown
-  std::string stopMessage;    // why it stopped, UTF-8
-  bool stopAtEnd = false;     // it stopped at or past the end of the file...
-  std::string stopReading;    // ...while reading this node (UTF-8)
-  std::vector<std::string> warnings;  // what the plug-in warned of during the analysis, UTF-8
-  bool hasReport = false;
-  std::string report;         // Shift-JIS with CR LF line ends, as the plug-in wrote it
-  // The file's bytes, when at hand: fields then carry theirs ("fileBytes"),
-  // and Unicode fields without a value their text ("hostText").
-  const FileBytes* bytes = nullptr;
-};
 
 // Why a file gives no tree, as the JSON line of a file that fails says
 // ("reason"): it cannot be read, the plug-in does not read it, the analysis
@@ -53,16 +33,9 @@ void PutFailureJson(TextBuffer& out, const std::string& file, int64_t fileSize, 
 // A field carries this many of its first bytes in the file at most.
 constexpr size_t kFileBytesPerField = 64;
 
-// The tree of decoded items: the root with its children. Items must start
-// with the root, as Decode makes them (a cut-off list is fine).
-// `rollbacks` (when given) gets the number of the guard's rollback notes.
-nlohmann::ordered_json TreeJson(const std::vector<decode::Item>& items, size_t* rollbacks = nullptr);
-
-// The whole document: format version, file, size, completeness, stop, report and tree.
-nlohmann::ordered_json DocumentJson(const std::vector<decode::Item>& items, const DocumentInfo& info);
-
-// JsonText(DocumentJson(items, info)) for the items of the analyzed data
-// `data`, written straight from the data (a malformed record ends it).
+// The whole document (format version, file, size, completeness, stop,
+// report, warnings, tree, rollbacks) of the analyzed data `data`, written
+// straight from the data (a malformed record ends it).
 // `rollbacks` (when given) gets the number of the guard's rollbacks met.
 void PutDocumentJson(TextBuffer& out, std::string_view data, const DocumentInfo& info, size_t* rollbacks = nullptr);
 // PutDocumentJson of data that must be well-formed whole; when it is not,
@@ -88,10 +61,6 @@ class ItemHeadWriter {
   struct Walking;
   Walking* walking_;
 };
-
-// Serialises without throwing; text that is not UTF-8 is replaced. `indent`
-// -1 for one line.
-std::string JsonText(const nlohmann::ordered_json& document, int indent = -1);
 
 // Shift-JIS text as UTF-8, and whether the UTF-8 converts back to the same
 // bytes (the document then needs no copy of the bytes).

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/views/analysis.h"
+#include "host/analysis/analysis.h"
 
 namespace zud {
 namespace host {

@@ -12,8 +12,9 @@
 #include "host/views/file_text.h"
 #include "host/views/host_names.h"
 #include "host/views/host_texts.h"
-#include "record_reader/record_walker.h"
 #include "platform/codepage.h"
+#include "record_reader/record_tree.h"
+#include "record_reader/record_walker.h"
 
 namespace zud {
 namespace host {
@@ -251,8 +252,21 @@ __attribute__((noinline)) void PutHostNote(TextBuffer& line, const HostNote& not
                   TerminalUtf8(note.text).c_str()));
 }
 
+// What the lines read beside the items: with the file's bytes, the Unicode
+// fields' texts and the host's names; and the rollbacks met.
+struct Reading {
+  explicit Reading(const DocumentInfo& info)
+      : unicodeFields(info.bytes), hostNames(info.bytes, info.file), unicode(info.bytes ? &unicodeFields : nullptr),
+        names(info.bytes ? &hostNames : nullptr) {}
+  UnicodeFields unicodeFields;
+  HostNames hostNames;
+  UnicodeFields* unicode;
+  HostNames* names;
+  size_t rollbacks = 0;
+};
+
 // One line of the tree, without its line end.
-void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts* facts = nullptr) {
+void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, Reading* reading = nullptr) {
   line.Blanks(static_cast<size_t>(indentLevel) * 2);
   PutTerminalText(line, item.label);
   if (item.hasOffset) PutPosition(line, "  @", item.offset);
@@ -260,7 +274,7 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
     if (item.hasOffset) PutPosition(line, " size ", item.size);
     else PutPosition(line, "  size ", item.size);
   }
-  const UnicodeFields* unicode = facts ? facts->unicode : nullptr;
+  const UnicodeFields* unicode = reading ? reading->unicode : nullptr;
   item.ForEachPart([&](const PartView& p) {
     switch (p.kind) {
       case Part::Value:
@@ -272,45 +286,29 @@ void PutLine(TextBuffer& line, const ItemView& item, int indentLevel, FileFacts*
       case Part::Note:
         line.Put(" ! ", 3);
         PutTerminalText(line, p.bytes);
-        if (facts && IsRollbackNote(p.bytes)) ++facts->rollbacks;
+        if (reading && IsRollbackNote(p.bytes)) ++reading->rollbacks;
         break;
     }
   });
   if (item.partCount == 0 && unicode) PutHostText(line, item, *unicode);
-  if (facts && facts->names)
-    if (const HostNote* note = facts->names->For(item)) PutHostNote(line, *note);
+  if (reading && reading->names)
+    if (const HostNote* note = reading->names->For(item)) PutHostNote(line, *note);
 }
-
-// The levels of the nodes open, innermost last: node levels rise from the
-// outside in, so there are at most 13 of them.
-class OpenNodes {
- public:
-  void CloseFrom(int level) {
-    while (count_ && levels_[count_ - 1] >= level) --count_;
-  }
-  void Open(int level) {
-    CloseFrom(level);
-    levels_[count_++] = level;
-  }
-  int Innermost() const { return count_ ? levels_[count_ - 1] : 0; }
-
- private:
-  int levels_[16];
-  int count_ = 0;
-};
 
 // Calls `line(item, indent level)` for each item of the walk (a Walker or a
 // CheckedWalk) that makes a line. The items alternate between two places,
 // which `unicode` (when given) follows to see the item before.
 template <typename Walk, typename LineFn>
 void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
-  OpenNodes open;
+  decode::OpenNodes<> open;
   ItemView slots[2];
   if (unicode) unicode->Follow(slots);
   for (int at = 0; walker.Next(slots[at]); at ^= 1) {
     const ItemView& item = slots[at];
+    // A node is indented by its level, a field one step in from its node.
     switch (item.kind) {
       case Item::Root:
+        open.Open(0);
         line(item, 0);
         break;
       case Item::Node:
@@ -321,7 +319,7 @@ void ForEachLine(Walk& walker, LineFn line, UnicodeFields* unicode = nullptr) {
         line(item, open.Innermost() + 1);
         break;
       case Item::LevelEnd:
-        open.CloseFrom(item.level);
+        open.End(item.level);
         break;
     }
   }
@@ -367,27 +365,32 @@ std::vector<std::string> TreeLines(std::string_view data) {
 namespace {
 
 template <typename Walk>
-void PutLines(TextBuffer& out, Walk& walker, FileFacts* facts) {
+void PutLines(TextBuffer& out, Walk& walker, const DocumentInfo* info, size_t* rollbacks) {
+  const DocumentInfo none;
+  Reading reading(info ? *info : none);
+  Reading* read = info || rollbacks ? &reading : nullptr;
   ForEachLine(
       walker,
       [&](const ItemView& item, int indent) {
-        PutLine(out, item, indent, facts);
+        PutLine(out, item, indent, read);
         out.Put('\n');
         out.Block();
       },
-      facts ? facts->unicode : nullptr);
+      reading.unicode);
+  if (rollbacks) *rollbacks = reading.rollbacks;
 }
 
 }  // namespace
 
-void PutTree(TextBuffer& out, std::string_view data, FileFacts* facts) {
+void PutTree(TextBuffer& out, std::string_view data, const DocumentInfo* info, size_t* rollbacks) {
   Walker walker(data);
-  PutLines(out, walker, facts);
+  PutLines(out, walker, info, rollbacks);
 }
 
-bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, FileFacts* facts) {
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, const DocumentInfo* info,
+                    size_t* rollbacks) {
   CheckedWalk walker(out, data);
-  PutLines(out, walker, facts);
+  PutLines(out, walker, info, rollbacks);
   return walker.Finish(error);
 }
 
@@ -400,30 +403,19 @@ bool WriteTree(std::FILE* file, std::string_view data) {
 std::string OpenNodeLabel(std::string_view data) {
   Walker walker(data);
   ItemView item;
-  std::string_view labels[16];
-  int levels[16];
-  int count = 0;
+  decode::OpenNodes<std::string_view> open;  // with their labels
   while (walker.Next(item)) {
-    if (item.kind == Item::Root) {
-      labels[0] = item.label, levels[0] = 0, count = 1;
-    } else if (item.kind == Item::Node && count > 0) {
-      while (count > 1 && levels[count - 1] >= item.level) --count;
-      if (count < 16) labels[count] = item.label, levels[count] = item.level, ++count;
-    } else if (item.kind == Item::LevelEnd) {
-      while (count > 1 && levels[count - 1] >= item.level) --count;
-    }
+    open.Follow(item);
+    if (item.kind == Item::Root || item.kind == Item::Node) open.Top() = item.label;
   }
-  return count ? platform::SjisToUtf8(std::string(labels[count - 1])) : std::string();
+  return open.Empty() ? std::string() : platform::SjisToUtf8(std::string(open.Top()));
 }
 
 std::string StopLine(std::string_view data, int64_t offset, const std::string& message, int64_t fileSize) {
-  OpenNodes open;
+  decode::OpenNodes<> open;
   Walker walker(data);
   ItemView item;
-  while (walker.Next(item)) {
-    if (item.kind == Item::Node) open.Open(item.level);
-    else if (item.kind == Item::LevelEnd) open.CloseFrom(item.level);
-  }
+  while (walker.Next(item)) open.Follow(item);
   std::string line(static_cast<size_t>(open.Innermost() + 1) * 2, ' ');
   line += "-- stopped";
   if (offset >= 0) {

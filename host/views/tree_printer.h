@@ -17,9 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "record_reader/record_decoder.h"
+#include "host/views/document_info.h"
 #include "host/views/file_text.h"
 #include "host/views/text_out.h"
+#include "record_reader/record_decoder.h"
 
 namespace zud {
 namespace host {
@@ -27,13 +28,15 @@ namespace host {
 // One line per root, node and field of the analyzed data `data`; level ends
 // make no line. A malformed record ends the data (see decode::Walker).
 std::vector<std::string> TreeLines(std::string_view data);
-// The same lines, each ended by a line feed.
-// With `facts`, Unicode fields the plug-in left without a value show their
-// text read from the file, and the guard's rollbacks are counted.
-void PutTree(TextBuffer& out, std::string_view data, FileFacts* facts = nullptr);
+// The same lines, each ended by a line feed. With the file's bytes in
+// `info`, Unicode fields the plug-in left without a value show their text
+// read from the file and the host names what the plug-in does not;
+// `rollbacks` (when given) gets the number of the guard's rollbacks met.
+void PutTree(TextBuffer& out, std::string_view data, const DocumentInfo* info = nullptr, size_t* rollbacks = nullptr);
 // PutTree of data that must be well-formed whole; when it is not, false with
 // `error` saying why, and nothing of the tree in `out`.
-bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, FileFacts* facts = nullptr);
+bool PutCheckedTree(TextBuffer& out, std::string_view data, std::string& error, const DocumentInfo* info = nullptr,
+                    size_t* rollbacks = nullptr);
 // PutTree written to `out` in large blocks; false when a write failed.
 bool WriteTree(std::FILE* out, std::string_view data);
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/views/analysis.h"
+#include "host/analysis/analysis.h"
 #include "host/views/summary.h"
 
 namespace zud {

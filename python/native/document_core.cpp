@@ -30,22 +30,7 @@ const DocumentTree& DocumentCore::Tree() const {
 
 // What zudhost's --json says beside the tree (its AnalyzeForDocument).
 host::DocumentInfo DocumentCore::Info() const {
-  const host::Analysis& a = outcome_.analysis;
-  host::DocumentInfo info;
-  info.file = outcome_.file;
-  info.fileSize = SizeOfFile(outcome_.file);
-  info.complete = a.ok;
-  info.stopOffset = a.stopOffset;
-  info.stopMessage = outcome_.stopMessage;
-  info.hasReport = a.hasReport;
-  info.report = a.report;
-  info.warnings = a.warnings;
-  if (!a.ok && info.fileSize >= 0 && a.stopOffset >= info.fileSize) {
-    info.stopAtEnd = true;
-    info.stopReading = host::OpenNodeLabel(a.data);
-  }
-  info.bytes = &file_;
-  return info;
+  return host::InfoOf(outcome_.file, SizeOfFile(outcome_.file), outcome_.analysis, outcome_.stopMessage, &file_);
 }
 
 std::string DocumentCore::Json() const {

@@ -32,50 +32,21 @@ std::string ValueType(int format, size_t n) {
 DocumentTree::DocumentTree(std::string_view data, const host::FileBytes* file, std::string path, size_t expected)
     : file_(file), path_(std::move(path)) {
   views_.reserve(expected);
-  parent_.reserve(expected);
-  end_.reserve(expected);
-  decode::Walker walker(data);
-  ItemView item;
-  std::vector<uint32_t> open;  // the root and the open nodes, innermost last
-  auto close = [&](uint32_t at) {
-    end_[open.back()] = at;
-    open.pop_back();
-  };
-  while (walker.Next(item)) {
-    const uint32_t index = size();
-    views_.push_back(item);
-    parent_.push_back(kNoItem);
-    end_.push_back(index + 1);
-    if (item.kind == Item::Root) {
-      while (!open.empty()) close(index);
-      open.push_back(index);
-      continue;
-    }
-    if (open.empty()) continue;  // only a root starts a tree
-    if (item.kind == Item::LevelEnd) {
-      bool closed = false;
-      while (open.size() > 1 && views_[open.back()].level >= item.level) close(index + 1), closed = true;
-      if (!closed) parent_[index] = open.back();
-      continue;
-    }
-    if (item.kind == Item::Node)
-      while (open.size() > 1 && views_[open.back()].level >= item.level) close(index);
-    parent_[index] = open.back();
-    if (item.kind == Item::Node) open.push_back(index);
-  }
-  while (!open.empty()) close(size());
+  std::string error;  // the items before a fault are kept
+  ItemView slots[2];
+  tree_.Read(data, error, decode::Tree::LoneEnds::Dropped, slots,
+             [this](uint32_t, const ItemView& item) { views_.push_back(item); });
 }
 
 std::vector<uint32_t> DocumentTree::Children(uint32_t i) const {
   std::vector<uint32_t> out;
-  for (uint32_t j = i + 1; j < end_[i]; j = std::max(j + 1, end_[j]))
-    if (parent_[j] == i && IsItem(j)) out.push_back(j);
+  for (uint32_t c : tree_.ChildrenOf(i)) out.push_back(c);
   return out;
 }
 
 uint32_t DocumentTree::Child(uint32_t i, std::string_view head) const {
-  for (uint32_t j = i + 1; j < end_[i]; j = std::max(j + 1, end_[j]))
-    if (parent_[j] == i && IsItem(j) && views_[j].label.substr(0, head.size()) == head) return j;
+  for (uint32_t c : tree_.ChildrenOf(i))
+    if (views_[c].label.substr(0, head.size()) == head) return c;
   return kNoItem;
 }
 
@@ -83,7 +54,6 @@ std::vector<uint32_t> DocumentTree::Matching(std::string_view label, uint32_t be
                                              size_t limit) const {
   std::vector<uint32_t> out;
   for (uint32_t i = begin; i < std::min(end, size()) && out.size() < limit; ++i) {
-    if (!IsItem(i) || (i != 0 && parent_[i] == kNoItem)) continue;
     const std::string_view l = views_[i].label;
     if (l.substr(0, label.size()) != label) continue;
     if (l.size() == label.size() || l[label.size()] == '(' || l[label.size()] == '[') out.push_back(i);
@@ -96,16 +66,17 @@ std::string DocumentTree::Label(uint32_t i) const {
   return host::Utf8Text(std::string(views_[i].label), &exact);
 }
 
+// The host follows the walk with the item before at hand: a level end when
+// the walk gave one between them.
 bool DocumentTree::UnicodeText(uint32_t i, std::string* utf8) const {
-  // The host follows the walk with the item before at hand.
-  ItemView slots[2] = {i > 0 ? views_[i - 1] : ItemView(), views_[i]};
+  ItemView slots[2] = {tree_.FollowsBefore(i) ? views_[i - 1] : ItemView(), views_[i]};
   host::UnicodeFields unicode(file_);
   unicode.Follow(slots);
   return unicode.IsUnicode(slots[1], utf8);
 }
 
 bool DocumentTree::HostText(uint32_t i, std::string& utf8) const {
-  ItemView slots[2] = {i > 0 ? views_[i - 1] : ItemView(), views_[i]};
+  ItemView slots[2] = {tree_.FollowsBefore(i) ? views_[i - 1] : ItemView(), views_[i]};
   host::UnicodeFields unicode(file_);
   unicode.Follow(slots);
   return unicode.HostText(slots[1], utf8);

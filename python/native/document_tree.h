@@ -1,10 +1,7 @@
 // A document's analyzed data as a tree the module hands out item by item:
-// every record of the walk kept where it stands in the data, with its parent
-// and the end of what is below it. The nesting is the host's: a node closes
-// the open nodes of its level or deeper, a level end closes those of its
-// level or deeper, and everything else belongs to the innermost open node.
-// Level ends are kept (the item before a field tells whether it is a
-// Unicode field) but are not items of their own.
+// the record reader's tree (decode::Tree: the root, nodes and fields, each
+// with its parent and the end of what is below it; level ends are not items)
+// and each item where it stands in the data.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,12 +14,13 @@
 #include "host/views/file_text.h"
 #include "host/views/host_names.h"
 #include "host/views/json_output.h"
+#include "record_reader/record_tree.h"
 #include "record_reader/record_walker.h"
 
 namespace zud {
 namespace py {
 
-constexpr uint32_t kNoItem = 0xFFFFFFFFu;
+constexpr uint32_t kNoItem = decode::Tree::kNone;
 
 // A value, text or note as the host reads it.
 struct PartText {
@@ -41,12 +39,12 @@ class DocumentTree {
   // give, when known (room is made for them at once).
   DocumentTree(std::string_view data, const host::FileBytes* file, std::string path, size_t expected = 0);
 
-  uint32_t size() const { return static_cast<uint32_t>(views_.size()); }
+  uint32_t size() const { return tree_.size(); }
   const decode::ItemView& operator[](uint32_t i) const { return views_[i]; }
-  bool IsItem(uint32_t i) const { return views_[i].kind != decode::Item::LevelEnd; }
-  uint32_t Parent(uint32_t i) const { return parent_[i]; }
-  // One past the last record below `i`: its subtree is [i, End(i)).
-  uint32_t End(uint32_t i) const { return end_[i]; }
+  // kNoItem for the root.
+  uint32_t Parent(uint32_t i) const { return tree_[i].parent; }
+  // One past the last item below `i`: its subtree is [i, End(i)).
+  uint32_t End(uint32_t i) const { return tree_[i].end; }
   // The items of [begin, end) whose label matches `label` (Shift-JIS, or
   // ASCII): the label itself, or followed by a parenthesised note or a
   // bracketed index; at most `limit` of them.
@@ -70,9 +68,8 @@ class DocumentTree {
   bool HostNote(uint32_t i, host::HostNote& note) const;
 
  private:
+  decode::Tree tree_;
   std::vector<decode::ItemView> views_;
-  std::vector<uint32_t> parent_;
-  std::vector<uint32_t> end_;
   const host::FileBytes* file_;
   std::string path_;
   mutable std::once_flag named_;

@@ -151,8 +151,7 @@ PYBIND11_MODULE(_native, m) {
              // The items of [begin, end), in tree order.
              const DocumentTree& t = c.tree();
              py::list out;
-             for (uint32_t i = begin; i < std::min(end, t.size()); ++i)
-               if (t.IsItem(i) && (i == 0 || t.Parent(i) != zud::py::kNoItem)) out.append(i);
+             for (uint32_t i = begin; i < std::min(end, t.size()); ++i) out.append(i);
              return out;
            })
       .def("head",

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/views/host_texts.h"
 #include "host/views/json_output.h"
 #include "host/views/tree_printer.h"
@@ -30,11 +32,11 @@ std::string Bytes(SFStream& s) {
 // The tree's lines, with the file's bytes at hand.
 std::vector<std::string> TreeWithFile(const std::string& data, const std::string& path) {
   host::FileBytes bytes(path);
-  host::UnicodeFields unicode(&bytes);
-  host::FileFacts facts;
-  facts.unicode = &unicode;
+  host::DocumentInfo info;
+  info.file = path;
+  info.bytes = &bytes;
   host::TextBuffer out;
-  host::PutTree(out, data, &facts);
+  host::PutTree(out, data, &info);
   std::vector<std::string> lines;
   const std::string text = out.Take();
   for (size_t start = 0, end; start < text.size(); start = end + 1) {
@@ -146,6 +148,41 @@ TEST(HostTexts, EveryTextHasBothLanguagesWithTheSameConversions) {
   EXPECT_EQ(host::Format(host::HostText::CannotOpen, "x"), "cannot open it: x");
   const nlohmann::json page = nlohmann::json::parse(host::PageTextsJson());
   EXPECT_EQ(page["showMore"], "show {0} more of {1}");
+}
+
+// Text that is not UTF-8 reaches the JSON with U+FFFD where it breaks, as
+// the JSON library writes such text: a byte that starts nothing, and the
+// start of a character that goes wrong, each become one U+FFFD.
+TEST(HostUtf8, WhatIsNotUtf8IsReplacedAsTheJsonLibraryReplacesIt) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"a byte that starts nothing", "a\x80" "b", "a\xEF\xBF\xBD" "b"},
+      {"an overlong form", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a character cut off by another", "\xE3\x81" "A", "\xEF\xBF\xBD" "A"},
+      {"a surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"cut off at the end", "x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
+      {"whole characters kept", "\xE3\x81\x82\xF0\x9F\x98\x80", "\xE3\x81\x82\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::Utf8Replacing(c.bytes), c.text) << c.what;
+
+  // Any bytes: the same as the library's replacement, and UTF-8 after it.
+  uint32_t seed = 35;
+  for (int n = 0; n < 20000; ++n) {
+    std::string bytes;
+    for (int i = 0; i < 12; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      // Mostly bytes outside ASCII, where UTF-8 goes wrong.
+      bytes += static_cast<char>((seed >> 16) % 3 ? 0x80 + (seed >> 8) % 0x80 : (seed >> 8) % 0x80 | 0x20);
+    }
+    const std::string replaced = host::Utf8Replacing(bytes);
+    ASSERT_TRUE(host::IsUtf8(replaced));
+    const std::string quoted = nlohmann::json(bytes).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    ASSERT_EQ(nlohmann::json(replaced).dump(), quoted);
+  }
 }
 
 }  // namespace

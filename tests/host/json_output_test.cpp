@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "plugin/analysis_run.h"
 #include "tests/support/harness.h"
+#include "tests/support/reference_json.h"
 #include "tests/support/sample_document.h"
 
 namespace zud {
@@ -93,7 +94,7 @@ json TreeOf(const std::string& data) {
   std::vector<decode::Item> items;
   std::string error;
   EXPECT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error)) << error;
-  return host::TreeJson(items);
+  return testing::TreeJson(items);
 }
 
 std::string Bytes(SFStream& s) {
@@ -221,7 +222,7 @@ TEST(HostJson, TheDocumentSaysWhereAnIncompleteAnalysisStopped) {
   info.complete = false;
   info.stopOffset = 21;
   info.stopMessage = "[ZUD_PLUGIN] Wrong layer records block!";
-  const json d = host::DocumentJson(items, info);
+  const json d = testing::DocumentJson(items, info);
   EXPECT_EQ(d["zudhost"], 2);
   EXPECT_EQ(d["file"], "dir/x.psd");
   EXPECT_EQ(d["fileSize"], 33);
@@ -238,7 +239,7 @@ TEST(HostJson, TheDocumentSaysWhereAnIncompleteAnalysisStopped) {
   info.stopAtEnd = true;
   info.stopReading = "Section";
   info.warnings = {"[Warning Dialog] a warning"};
-  const json end = host::DocumentJson(items, info);
+  const json end = testing::DocumentJson(items, info);
   EXPECT_EQ(end["stop"], json({{"offset", 33}, {"message", "[ZUD_PLUGIN] Wrong layer records block!"},
                                {"fileEnds", 33}, {"reading", "Section"}}));
   EXPECT_EQ(end["warnings"], json({"[Warning Dialog] a warning"}));
@@ -316,10 +317,10 @@ TEST(HostJson, TheDirectTextIsTheDocumentsText) {
     std::string error;
     ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error));
     for (const host::DocumentInfo& info : {complete, stopped, stoppedAt})
-      EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(host::DocumentJson(items, info))) << items[0].label;
+      EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(testing::DocumentJson(items, info))) << items[0].label;
   }
   for (const host::DocumentInfo& info : {complete, stopped, stoppedAt})
-    EXPECT_EQ(host::DocumentJsonText("", info), host::JsonText(host::DocumentJson({}, info)));
+    EXPECT_EQ(host::DocumentJsonText("", info), host::JsonText(testing::DocumentJson({}, info)));
 }
 
 // Strings with a character that needs escaping or converting anywhere in
@@ -350,7 +351,7 @@ TEST(HostJson, TheDirectTextEscapesAnyCharacterAtAnyPlace) {
   ASSERT_TRUE(decode::Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), items, error)) << error;
   host::DocumentInfo info;
   info.file = "x.psd";
-  EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(host::DocumentJson(items, info)));
+  EXPECT_EQ(host::DocumentJsonText(data, info), host::JsonText(testing::DocumentJson(items, info)));
 }
 
 // ---- The run that keeps its data ----

@@ -7,6 +7,9 @@
 
 #include "output/record_kinds.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/harness.h"
+#include "tests/support/reference_json.h"
+#include "tests/support/sample_document.h"
 
 namespace zud {
 namespace {
@@ -191,6 +194,62 @@ TEST(RecordTree, OpenNodesTellAOnePassViewWhatEachItemCloses) {
     EXPECT_EQ(trace, c.trace);
     EXPECT_TRUE(open.Empty());
   }
+}
+
+// The shape of the reference document's tree (which nests the items on its
+// own) and of a Tree: kind, label, the closing level end and the children.
+std::string Shape(const nlohmann::ordered_json& j) {
+  std::string out = j["kind"].get<std::string>() + (j.contains("label") ? " " + j["label"].get<std::string>() : "");
+  if (j.contains("end")) out += " /E" + std::to_string(j["end"].get<int>());
+  if (j["kind"] == "end") out += std::to_string(j["level"].get<int>());
+  if (!j.contains("children")) return out;
+  out += " {";
+  for (const auto& c : j["children"]) out += Shape(c) + ";";
+  return out + "}";
+}
+
+std::string Shape(const Tree& t, uint32_t i) {
+  static const char* const kKinds[] = {"root", "node", "field", "end"};
+  bool exact = true;
+  std::string out = kKinds[t[i].kind];
+  if (t[i].kind != Item::LevelEnd) out += " " + host::Utf8Text(std::string(t.Label(i)), &exact);
+  if (t[i].closedBy >= 0) out += " /E" + std::to_string(t[i].closedBy);
+  if (t[i].kind == Item::LevelEnd) out += std::to_string(t[i].level);
+  if (t[i].kind == Item::Field || t[i].kind == Item::LevelEnd) return out;
+  out += " {";
+  for (uint32_t c : t.ChildrenOf(i)) out += Shape(t, c) + ";";
+  return out + "}";
+}
+
+// Real data: the tree is the document's tree, item for item, and every
+// item's view is the one the walk gave.
+TEST(RecordTree, RealDataNestsAsTheDocumentSays) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"sample.psd", testing::SampleLayeredDocument().bytes()},
+  };
+  for (const std::string& path : testing::CorpusFiles())
+    files.emplace_back(path.substr(path.find_last_of('/') + 1), testing::ReadFile(path));
+  int checked = 0;
+  for (const auto& file : files) {
+    const testing::RunResult r = testing::Analyze(file.first, file.second, false);
+    if (r.size == 0) continue;
+    const std::string data(r.data.begin(), r.data.end());
+    std::vector<Item> items;
+    std::string error;
+    ASSERT_TRUE(decode::Decode(r.data.data(), r.data.size(), items, error)) << file.first;
+    Tree t;
+    ASSERT_TRUE(t.Read(data, error)) << file.first << ": " << error;
+    ASSERT_EQ(Shape(t, 0), Shape(testing::TreeJson(items))) << file.first;
+    for (uint32_t i = 0, k = 0; i < t.size(); ++i, ++k) {
+      while (items[k].kind == Item::LevelEnd && t[i].kind != Item::LevelEnd) ++k;  // closing level ends are no items
+      const decode::ItemView v = t.View(i);
+      ASSERT_EQ(v.label, items[k].label) << file.first << " item " << i;
+      ASSERT_EQ(v.offset, items[k].offset) << file.first << " item " << i;
+      ASSERT_EQ(v.partCount, items[k].parts.size()) << file.first << " item " << i;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 20);
 }
 
 }  // namespace
