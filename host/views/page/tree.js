@@ -55,13 +55,15 @@ export function readTables(buffer) {
 }
 
 // An item of a tree written apart: its place and range from the tables, its
-// JSON read when it is first asked for.
+// JSON read when it is first asked for. It holds only what it has read; what
+// the views keep on it starts on the prototype (a tree of 300,000 items
+// costs that much less to make and to collect).
 class TableItem {
-  constructor(tree, id, parent, depth) {
-    this.tree = tree; this.id = id; this.parent = parent; this.depth = depth;
-    this.el = null; this.kidsEl = null; this.open = false; this.shown = 0; this.search = null;
-    this.json = null; this.children = null; this.labelText = null;
+  constructor(tree, id) {
+    this.tree = tree; this.id = id; this.json = null; this.children = null; this.labelText = null;
   }
+  get parent() { return this.tree.tables.parent[this.id]; }
+  get depth() { return this.tree.depth[this.id]; }
   get j() { return this.json || (this.json = this.tree.read(this.id)); }
   get kids() {
     if (!this.children) {
@@ -81,6 +83,7 @@ class TableItem {
   get offset() { return this.tree.tables.offset[this.id]; }
   get size() { return this.tree.tables.size[this.id]; }
 }
+Object.assign(TableItem.prototype, { el: null, kidsEl: null, open: false, shown: 0, search: null });
 
 // [TableItem] of the tables (readTables) and the items' JSON (bytes). An
 // item's JSON is parsed when it is first read, on its own: opening the tree
@@ -90,13 +93,12 @@ export const PIECE = 4096;
 export function tableTree(tables, json) {
   const utf8 = new TextDecoder();
   const at = tables.json;
-  const tree = { tables, items: [] };
+  const n = tables.count, parent = tables.parent, depth = new Int32Array(n);
+  for (let id = 1; id < n; id++) depth[id] = parent[id] >= 0 ? depth[parent[id]] + 1 : 0;
+  const tree = { tables, depth, items: [] };
   tree.read = (id) => JSON.parse(utf8.decode(json.subarray(at[id], at[id + 1] - 1)));
-  const items = tree.items, parent = tables.parent, n = tables.count;
-  for (let id = 0; id < n; id++) {
-    const p = parent[id];
-    items.push(new TableItem(tree, id, p, p >= 0 ? items[p].depth + 1 : 0));
-  }
+  const items = tree.items;
+  for (let id = 0; id < n; id++) items.push(new TableItem(tree, id));
   let all = false;
   items.readAll = () => {
     if (all) return;
