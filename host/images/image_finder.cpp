@@ -135,6 +135,18 @@ struct LayerBlocks {
   bool Has(std::string_view key) const { return Of(key) != 0; }
 };
 
+// The type of a section divider block: its "Type", or where the analysis
+// does not dissect the block (a nested divider, "lsdk") the first 4 bytes of
+// its data.
+bool DividerType(const Tree& t, size_t block, uint64_t& type) {
+  if (const size_t field = t.Child(block, kSectionType)) return t.Number(field, type);
+  const std::string_view data = t.Bytes(t.Child(block, kPlainData));
+  if (data.size() < 4) return false;
+  type = 0;
+  for (size_t b = 0; b < 4; ++b) type = type << 8 | static_cast<uint8_t>(data[b]);
+  return true;
+}
+
 // A group is a section divider of type 1 or 2 (open or closed folder), its
 // end one of type 3; text, a smart object, a shape and adjustments by their
 // blocks, by the same rule as the page's Layers panel.
@@ -142,7 +154,7 @@ LayerKind KindOf(const Tree& t, const LayerBlocks& blocks) {
   size_t divider = blocks.Of("lsct");
   if (!divider) divider = blocks.Of("lsdk");
   uint64_t type = 0;
-  if (divider && t.Number(t.Child(divider, kSectionType), type)) {
+  if (divider && DividerType(t, divider, type)) {
     if (type == 1 || type == 2) return LayerKind::Group;
     if (type == 3) return LayerKind::GroupEnd;
   }

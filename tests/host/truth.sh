@@ -139,6 +139,10 @@ table.act|0|out|Coror[11]  @33 (0x21) size 3 (0x3)  "(R,G,B)=( 11, 11, 11)" [rea
 --images imgs alpha.psd|0|imgs/alpha.psd/layers.json|"mode":"rgb","composite":"composite.png","mergedTransparency":true,"transparentIndex":null,
 --images imgs alpha.psd|0|imgs/alpha.psd/layers.json|{"index":2,"name":"Back ä","rect":{"top":0,"left":0,"bottom":1,"right":2},"visible":false,"opacity":128,"blendMode":"norm","kind":"pixel","group":3,"files":["layer-2.png"]}
 --images imgs alpha.psd|0|imgs/alpha.psd/layers.json|{"index":3,"name":"Folder","rect":{"top":0,"left":0,"bottom":0,"right":0},"visible":true,"opacity":255,"blendMode":"norm","kind":"group","group":null,"files":[]}
+# A group in a group: the inner one's dividers are blocks the plug-in does not dissect.
+--images imgs nested.psd|0|imgs/nested.psd/layers.json|{"index":3,"name":"Leaf","rect":{"top":0,"left":0,"bottom":1,"right":2},"visible":true,"opacity":255,"blendMode":"norm","kind":"pixel","group":4,"files":["layer-3.png"]}
+--images imgs nested.psd|0|imgs/nested.psd/layers.json|{"index":4,"name":"Inner","rect":{"top":0,"left":0,"bottom":0,"right":0},"visible":true,"opacity":255,"blendMode":"norm","kind":"group","group":5,"files":[]}
+--images imgs nested.psd|0|imgs/nested.psd/layers.json|{"index":2,"name":"</Layer group>","rect":{"top":0,"left":0,"bottom":0,"right":0},"visible":true,"opacity":255,"blendMode":"norm","kind":"end of group","group":5,"files":[]}
 --images imgs indexed.psd|0|imgs/indexed.psd/layers.json|"mode":"indexed","composite":"composite.png","mergedTransparency":false,"transparentIndex":1,"layers":[]}
 --images imgs names.psd|0|imgs/names.psd/layers.json|"name":"UnicodeNameäää"
 --images imgs alpha.psd other/alpha.psd|0|out|other/alpha.psd: its images are in imgs/alpha.psd-2: another input is named alpha.psd too

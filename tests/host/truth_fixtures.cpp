@@ -9,6 +9,9 @@
 // alpha.psd   RGB, 2 x 1, whose merged image carries its transparency (a
 //             negative layer count), one layer "Back" in a group "Folder"
 // indexed.psd indexed, 3 x 1, whose transparent index is 1
+// nested.psd  a layer "Leaf" in a group "Inner" in a group "Outer", the
+//             inner group's dividers of the key "lsdk" the plug-in does not
+//             dissect
 // gray.psd    grayscale with a layer (channels -1 and 0), a tagged block of
 //             the unknown key "Txt2" and the resource 1061 the plug-in does
 //             not name
@@ -102,7 +105,7 @@ LayerRecordBytes Layer(const std::string& name, const std::vector<std::pair<int1
   return l;
 }
 
-ByteBuilder Divider(uint32_t type) { return TaggedBlock("lsct", ByteBuilder().u32(type)); }
+ByteBuilder Divider(uint32_t type, const char* key = "lsct") { return TaggedBlock(key, ByteBuilder().u32(type)); }
 
 ByteBuilder AlphaDocument() {
   // Bottom up: the group's end, the layer, the group's folder.
@@ -118,6 +121,20 @@ ByteBuilder AlphaDocument() {
   ByteBuilder image;
   image.u8(255).u8(10).u8(255).u8(20).u8(255).u8(30).u8(0).u8(255);
   return Small(3, 4, ByteBuilder(), ByteBuilder(), -3, {end, back, folder}, image);
+}
+
+ByteBuilder NestedDocument() {
+  // Bottom up: the ends of the groups, the layer, the groups' folders.
+  const auto group = [](const char* name, uint32_t type, const char* key) {
+    LayerRecordBytes l = Layer(name, {}, Divider(type, key));
+    l.bottom = l.right = 0;
+    return l;
+  };
+  LayerRecordBytes leaf = Layer("Leaf", {{0, 4}, {1, 4}, {2, 4}}, ByteBuilder());
+  return Small(3, 3, ByteBuilder(), ByteBuilder(), 5,
+               {group("</Layer group>", 3, "lsct"), group("</Layer group>", 3, "lsdk"), leaf, group("Inner", 1, "lsdk"),
+                group("Outer", 1, "lsct")},
+               ByteBuilder().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6));
 }
 
 ByteBuilder IndexedDocument() {
@@ -159,6 +176,7 @@ int main(int argc, char** argv) {
       {"utf8.psd", Document("na\xC3\xAFve", ByteBuilder().append(TaggedBlock("luni", ByteBuilder().unicode(u"\u65E5\u672C"))))},
       {"alpha.psd", AlphaDocument()},
       {"indexed.psd", IndexedDocument()},
+      {"nested.psd", NestedDocument()},
       {"gray.psd", GrayDocument()},
       {"table.act", ColorTable()},
       {"markup.psd", Document("<b>x</b>\x1B[31m", ByteBuilder().append(TaggedBlock(

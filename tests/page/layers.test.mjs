@@ -3,11 +3,14 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import test from 'node:test';
-import { findDocument, kindOf } from '../../host/views/page/layers.js';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import { findDocument, kindOf, layerRows } from '../../host/views/page/layers.js';
 import { imageOf } from '../../host/views/page/pixels.js';
 import { translator } from '../../host/views/page/texts.js';
 import { flattenTree } from '../../host/views/page/tree.js';
-import { has, samples, sourceOf } from './support.mjs';
+import { has, program, samples, sourceOf } from './support.mjs';
 
 const ready = has('zudhost') && has('make_fixtures') && has('ZUD_KX3.zud') && has('page_fixtures');
 
@@ -43,4 +46,29 @@ test('a layer\'s kind from its section divider and its blocks', () => {
     [{ section: 0, blocks: { luni: 1 } }, 'pixel'],
   ];
   for (const [layer, want] of cases) assert.equal(kindOf(layer), want, JSON.stringify(layer));
+});
+
+// Nested groups: the dividers inside a group are blocks the plug-in leaves
+// undissected ("lsdk"), whose type is the first 4 bytes of their data.
+const rowsOf = (doc) => [...layerRows(doc, (k) => k).join('').matchAll(/padding-left:(\d+)px.*?class="lname">(?:▾ )?([^<]*)<\/span><span class="kind">([^<]*)/g)]
+  .map((m) => m[2] + ' ' + m[3] + ' @' + m[1]);
+
+test('a group in a group: its undissected dividers open and close it', { skip: !has('truth_fixtures') && 'no truth_fixtures in the build' }, () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zudpagenested-'));
+  execFileSync(program('truth_fixtures'), [dir]);
+  const source = sourceOf(path.join(dir, 'nested.psd'));
+  const doc = findDocument(flattenTree(source.doc), source);
+  assert.deepEqual(doc.layers.map((l) => l.kind), ['end of group', 'end of group', 'pixel', 'group', 'group']);
+  assert.deepEqual(rowsOf(doc), ['Outer layerGroup @8', 'Inner layerGroup @22', 'Leaf layerPixel @36']);
+});
+
+const corpus = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../shared/corpus');
+const nested = path.join(corpus, 'psd-agpsd-nested-src.psd');
+test('a real document of ten nested groups', { skip: (!ready || !fs.existsSync(nested)) && 'no zudhost or no corpus' }, () => {
+  const source = sourceOf(nested);
+  const doc = findDocument(flattenTree(source.doc), source);
+  assert.equal(doc.layers.filter((l) => l.kind === 'end of group').length, 10);
+  const rows = rowsOf(doc);
+  assert.deepEqual(rows.slice(0, 3), ['Folder1 layerGroup @8', 'Folder2 layerGroup @22', 'Folder3 layerGroup @36']);
+  assert.deepEqual(rows.slice(-3), ['Folder10 layerGroup @134', 'Layer10 (#00) layerPixel @148', 'Layer1 (#ff) layerPixel @8']);
 });

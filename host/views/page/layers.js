@@ -35,7 +35,12 @@ export function treeReader(items, source) {
   }
   const signed = (id, bits) => { const v = num(id); return v === null ? null : v >= 2 ** (bits - 1) ? v - 2 ** bits : v; };
   const fourcc = (id) => { const b = ranged(id) ? source.bytes(items[id].offset, 4) : null; return b ? String.fromCharCode(...b) : ''; };
-  return { label, kids, child, find, ranged, bytesOf, num, signed, fourcc };
+  // The big-endian number in the first 4 bytes of an item of 4 bytes or more, or null.
+  const first32 = (id) => {
+    const b = ranged(id) && items[id].size >= 4 ? source.bytes(items[id].offset, 4) : null;
+    return b ? b[0] * 2 ** 24 + (b[1] << 16) + (b[2] << 8) + b[3] : null;
+  };
+  return { label, kids, child, find, ranged, bytesOf, num, signed, fourcc, first32 };
 }
 
 // What a layer is, from its section divider and the tagged blocks it carries.
@@ -108,8 +113,8 @@ export function findDocument(items, source) {
         if (key !== undefined && sig !== undefined) layer.blocks[fourcc(key)] = k;
       }
       layer.name = layerName(t, L, rec, layer.blocks.luni);
-      const lsct = layer.blocks.lsct !== undefined ? layer.blocks.lsct : layer.blocks.lsdk;
-      layer.section = lsct !== undefined ? num(child(lsct, L.SectionType)) || 0 : 0;
+      const divider = layer.blocks.lsct !== undefined ? layer.blocks.lsct : layer.blocks.lsdk;
+      layer.section = divider !== undefined ? dividerType(t, L, divider) : 0;
       layer.kind = kindOf(layer);
       doc.layers.push(layer);
     }
@@ -118,6 +123,15 @@ export function findDocument(items, source) {
   const compression = image !== undefined ? child(image, L.Compression) : undefined;
   if (ranged(compression)) doc.composite = items[compression].offset;
   return doc;
+}
+
+// The type of a section divider block: its "Type", or where the analysis
+// does not dissect the block (a nested divider, lsdk) the first 4 bytes of
+// its data; 0 when neither is there.
+function dividerType(t, L, block) {
+  const type = t.child(block, L.SectionType);
+  if (type !== undefined) return t.num(type) || 0;
+  return t.first32(t.child(block, L.PlainData)) || 0;
 }
 
 // The Unicode name when the layer has one, else its Pascal name.
