@@ -484,7 +484,10 @@ int RunJson(const Plugin& p, const Options& o) {
   return status;
 }
 
-int RunHtml(const Plugin& p, const Options& o) {
+// Analyses the one file of --html or --page-apart and, when there is a tree
+// to show, writes what `write(analysis, info, error)` writes.
+template <typename Write>
+int RunPage(const Plugin& p, const Options& o, Write write) {
   const std::string& file = o.files[0];
   Analysis a;
   zud::host::DocumentInfo info;
@@ -494,37 +497,32 @@ int RunHtml(const Plugin& p, const Options& o) {
   const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
   if (!shown) return status;
   std::string error;
-  if (!zud::host::WritePage(o.value, a.data, info, AbsolutePath(file), error)) {
+  if (!write(a, info, error)) {
     std::fprintf(stderr, "zudhost: %s\n", error.c_str());
     return kExitFailure;
   }
   return status;
 }
 
+int RunHtml(const Plugin& p, const Options& o) {
+  return RunPage(p, o, [&o](const Analysis& a, const zud::host::DocumentInfo& info, std::string& error) {
+    return zud::host::WritePage(o.value, a.data, info, AbsolutePath(o.files[0]), error);
+  });
+}
+
 // The page of --html in four files of the folder given, for the browser
 // page: page.html without its data, data.json its data without the tree and
 // the file's bytes, items.bin and items.json the tree (item_tables.h).
 int RunPageApart(const Plugin& p, const Options& o) {
-  const std::string& file = o.files[0];
-  Analysis a;
-  zud::host::DocumentInfo info;
-  zud::host::FileBytes bytes(file);
-  info.bytes = &bytes;
-  bool shown = false;
-  const int status = AnalyzeForDocument(p, o, file, a, info, shown) ? kExitOk : kExitFailure;
-  if (!shown) return status;
-  const std::filesystem::path folder(o.value);
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  std::string error;
-  if (!zud::host::WritePage((folder / "page.html").string(), a.data, info, AbsolutePath(file), error,
-                            zud::host::PageForm::Apart, (folder / "data.json").string()) ||
-      !zud::host::WriteItemTables((folder / "items.bin").string(), (folder / "items.json").string(), a.data, info,
-                                  error)) {
-    std::fprintf(stderr, "zudhost: %s\n", error.c_str());
-    return kExitFailure;
-  }
-  return status;
+  return RunPage(p, o, [&o](const Analysis& a, const zud::host::DocumentInfo& info, std::string& error) {
+    const std::filesystem::path folder(o.value);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return zud::host::WritePage((folder / "page.html").string(), a.data, info, AbsolutePath(o.files[0]), error,
+                                zud::host::PageForm::Apart, (folder / "data.json").string()) &&
+           zud::host::WriteItemTables((folder / "items.bin").string(), (folder / "items.json").string(), a.data,
+                                      info, error);
+  });
 }
 
 // The images are found by the tree's English labels; the messages are in
