@@ -10,7 +10,7 @@ import test from 'node:test';
 import { embeddedSource, fileSource } from '../../host/views/page/data.js';
 import { findDocument } from '../../host/views/page/layers.js';
 import { findHits } from '../../host/views/page/search.js';
-import { flattenTree, pathOf, readTables, smallestAt, tableTree } from '../../host/views/page/tree.js';
+import { flattenTree, pathOf, PIECE, readTables, smallestAt, tableTree } from '../../host/views/page/tree.js';
 import { has, pageFixtures, program, samples } from './support.mjs';
 
 const ready = has('zudhost') && has('make_fixtures') && has('ZUD_KX3.zud') && has('page_fixtures');
@@ -108,4 +108,20 @@ test('the page\'s panels read the tree apart as the nested one, and read only th
   assert.deepEqual(layers.map((l) => [l.id, l.name, l.kind, l.rect]), wantLayers.map((l) => [l.id, l.name, l.kind, l.rect]));
   assert.deepEqual(findHits(items, 'layer 1'), findHits(nested.items, 'layer 1'));
   assert.equal(source.doc.rollbacks, nested.doc.rollbacks);
+});
+
+test('the tree apart read a piece at a time, as the page does when idle, ends with every item read as the document has it', { skip }, () => {
+  const file = path.join(samples(), 'sample.psd');
+  const written = apart(file);
+  const nestedItems = flattenTree(jsonDoc(file));
+  const items = tableTree(readTables(written.tables), written.json);
+  const root = items[0].j;  // read on its own first
+  assert.equal(items.readWhile(() => false), false, 'no time: nothing read');
+  assert.deepEqual(items.filter((it) => it.json !== null).length, 1);
+  let asked = 0;
+  assert.equal(items.readWhile(() => asked++ < 1), items.length <= PIECE, 'one piece read');
+  while (!items.readWhile(() => true));
+  assert.equal(items.readWhile(() => true), true);
+  assert.equal(items[0].j, root, 'an item read before keeps its object');
+  assertSameTree(items, nestedItems, 'sample.psd');
 });

@@ -178,6 +178,12 @@ export function start(document, source) {
     markLayer = startLayers($('zudLayers'), model, tr, select);
     api.setupMs = performance.now() - t + (t0 - panelsStarted);
     resolve();
+    // A tree read as it is shown is read whole while the page is idle, so
+    // that the first search finds its items' JSON at hand.
+    if (items.readWhile && window.requestIdleCallback) {
+      const idle = (deadline) => { if (!items.readWhile(() => deadline.timeRemaining() > 8)) requestIdleCallback(idle); };
+      requestIdleCallback(idle);
+    }
   }));
   window.zudImages = api;
 }

@@ -88,7 +88,8 @@ Object.assign(TableItem.prototype, { el: null, kidsEl: null, open: false, shown:
 // [TableItem] of the tables (readTables) and the items' JSON (bytes). An
 // item's JSON is parsed when it is first read, on its own: opening the tree
 // reads only the items drawn (and one of each label). items.readAll() reads
-// every item not read yet at once, as pieces of the one array (a search).
+// every item not read yet at once, as pieces of the one array (a search);
+// items.readWhile reads them a piece at a time (the page, when it is idle).
 export const PIECE = 4096;
 export function tableTree(tables, json) {
   const utf8 = new TextDecoder();
@@ -99,19 +100,23 @@ export function tableTree(tables, json) {
   tree.read = (id) => JSON.parse(utf8.decode(json.subarray(at[id], at[id + 1] - 1)));
   const items = tree.items;
   for (let id = 0; id < n; id++) items.push(new TableItem(tree, id));
-  let all = false;
-  items.readAll = () => {
-    if (all) return;
-    for (let first = 0; first < n; first += PIECE) {
-      const last = Math.min(n, first + PIECE);
-      let k = first;
-      while (k < last && items[k].json !== null) k++;
-      if (k === last) continue;
-      const piece = JSON.parse('[' + utf8.decode(json.subarray(at[first], at[last] - 1)) + ']');
-      for (let i = first; i < last; i++) if (items[i].json === null) items[i].json = piece[i - first];
-    }
-    all = true;
+  // The pieces before `next` are read whole.
+  let next = 0;
+  function readPiece(first) {
+    const last = Math.min(n, first + PIECE);
+    let k = first;
+    while (k < last && items[k].json !== null) k++;
+    if (k === last) return;
+    const piece = JSON.parse('[' + utf8.decode(json.subarray(at[first], at[last] - 1)) + ']');
+    for (let i = first; i < last; i++) if (items[i].json === null) items[i].json = piece[i - first];
+  }
+  // Reads the pieces not read yet while `more()` says so (the page's idle
+  // time); true once every item is read.
+  items.readWhile = (more) => {
+    for (; next < n && more(); next += PIECE) readPiece(next);
+    return next >= n;
   };
+  items.readAll = () => { items.readWhile(() => true); };
   return items;
 }
 
