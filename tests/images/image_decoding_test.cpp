@@ -83,6 +83,19 @@ Bytes Composite(const Doc& d, std::string* error = nullptr) {
   return out.pixels;
 }
 
+// The pixels of the document's one layer; fails the test when it has
+// another number of layers or the layer does not decode.
+Bytes LayerPixels(const Doc& d) {
+  std::string file;
+  const DocumentImages doc = Find(d.Build(), &file);
+  EXPECT_EQ(doc.layers.size(), 1u);
+  if (doc.layers.size() != 1) return {};
+  Rgba layer;
+  std::string error;
+  EXPECT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
+  return layer.pixels;
+}
+
 TEST(ImageDecoding, EveryColorModeAndDepthOfTheCompositeToRgba) {
   Bytes palette(768, 0);
   palette[5] = 50, palette[256 + 5] = 60, palette[512 + 5] = 70;
@@ -248,13 +261,7 @@ TEST(ImageDecoding, ChannelsPastTheColorModesAreNotPartOfALayersPicture) {
   d.image = Bytes(6, 0);
   d.layers = LayerSection({0, 0, 1, 2}, {{0, Stored(0, {10, 11})}, {1, Stored(0, {20, 21})}, {2, Stored(0, {30, 31})},
                                          {3, Stored(0, {1, 2})}, {64, Stored(0, {3, 4})}, {-1, Stored(0, {128, 0})}});
-  std::string file;
-  const DocumentImages doc = Find(d.Build(), &file);
-  ASSERT_EQ(doc.layers.size(), 1u);
-  Rgba layer;
-  std::string error;
-  ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
-  EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 128, 11, 21, 31, 0}));
+  EXPECT_EQ(LayerPixels(d), (Bytes{10, 20, 30, 128, 11, 21, 31, 0}));
   // In CMYK channel 4 is past the four inks, not the transparency.
   Doc cmyk;
   cmyk.mode = 4, cmyk.channels = 4;
@@ -262,10 +269,7 @@ TEST(ImageDecoding, ChannelsPastTheColorModesAreNotPartOfALayersPicture) {
   cmyk.layers = LayerSection({0, 0, 1, 2}, {{0, Stored(0, {255, 255})}, {1, Stored(0, {255, 255})},
                                             {2, Stored(0, {255, 255})}, {3, Stored(0, {255, 0})},
                                             {4, Stored(0, {7, 7})}});
-  const DocumentImages inks = Find(cmyk.Build(), &file);
-  ASSERT_EQ(inks.layers.size(), 1u);
-  ASSERT_TRUE(images::DecodeLayer(inks, inks.layers[0], file, layer, error)) << error;
-  EXPECT_EQ(layer.pixels, (Bytes{255, 255, 255, 255, 0, 0, 0, 255}));
+  EXPECT_EQ(LayerPixels(cmyk), (Bytes{255, 255, 255, 255, 0, 0, 0, 255}));
 }
 
 // An image resource block: 8BIM, the ID, an empty name and the data (padded).
@@ -321,13 +325,7 @@ TEST(ImageDecoding, ChannelsBeyondTheColorsAndTransparencyAreLeftOut) {
   d.layers = LayerSection({1, 2, 2, 4},
                           {{0, Stored(0, {10, 11})}, {1, Stored(0, {20, 21})}, {2, Stored(0, {30, 31})},
                            {3, Stored(0, {90, 91})}, {33, Stored(0, {99, 99})}});
-  std::string file;
-  const DocumentImages doc = Find(d.Build(), &file);
-  ASSERT_EQ(doc.layers.size(), 1u);
-  Rgba layer;
-  std::string error;
-  ASSERT_TRUE(images::DecodeLayer(doc, doc.layers[0], file, layer, error)) << error;
-  EXPECT_EQ(layer.pixels, (Bytes{10, 20, 30, 255, 11, 21, 31, 255}));
+  EXPECT_EQ(LayerPixels(d), (Bytes{10, 20, 30, 255, 11, 21, 31, 255}));
 }
 
 TEST(ImageDecoding, DamagedChannelDataGivesAMessageForThatImage) {
