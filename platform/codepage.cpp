@@ -124,18 +124,6 @@ int Cp932SingleByte(uint16_t unit) {
   return -1;
 }
 
-void PutUtf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The next code point of strict UTF-8 at `i` (advanced past it); false for a
 // malformed, overlong or surrogate sequence.
@@ -191,13 +179,13 @@ std::string SjisToUtf8(const std::string& sjis) {
     if (lead >= 0 && i + 1 < n) {
       const uint16_t code = kCp932ToUnicodePairs[lead][static_cast<unsigned char>(sjis[i + 1])];
       if (code != 0) {
-        PutUtf8(code, out);
+        AppendUtf8(code, out);
         i += 2;
         continue;
       }
     }
     const uint16_t code = kCp932ToUnicodeSingle[b];
-    if (code != 0 || b == 0) PutUtf8(code, out);
+    if (code != 0 || b == 0) AppendUtf8(code, out);
     else out += "\xEF\xBF\xBD";  // U+FFFD
     ++i;
   }
@@ -321,5 +309,23 @@ std::string SjisToUtf8(const std::string& sjis) {
 }
 
 #endif
+
+void AppendUtf8(uint32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
 
 }  // namespace platform

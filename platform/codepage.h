@@ -17,4 +17,7 @@ bool Utf8ToSjis(const std::string& utf8, std::string& out);
 // Shift-JIS to UTF-8 for a terminal; bytes that do not decode become U+FFFD.
 std::string SjisToUtf8(const std::string& sjis);
 
+// Appends the UTF-8 bytes of the code point `code` (at most U+10FFFF).
+void AppendUtf8(uint32_t code, std::string& out);
+
 }  // namespace platform

@@ -17,16 +17,7 @@ constexpr uint16_t kNone = 0xFFFF;
 
 std::string Utf8(uint32_t code) {
   std::string s;
-  if (code < 0x80) {
-    s += static_cast<char>(code);
-  } else if (code < 0x800) {
-    s += static_cast<char>(0xC0 | code >> 6);
-    s += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | code >> 12);
-    s += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  platform::AppendUtf8(code, s);
   return s;
 }
 

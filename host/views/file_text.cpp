@@ -19,24 +19,6 @@ namespace zud {
 namespace host {
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Big-endian UTF-16 units, `stride` bytes apart, as UTF-8; a lone surrogate
 // becomes U+FFFD. Zero units at the end (a terminator some writers add) are
 // left out.
@@ -54,7 +36,7 @@ std::string Utf16ToUtf8(std::string_view bytes, size_t stride) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    AppendUtf8(out, c);
+    platform::AppendUtf8(c, out);
   }
   return out;
 }
@@ -70,7 +52,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   for (unsigned char c : bytes) {
     uint32_t u = c;
     if (c >= 0x80 && c < 0xA0) u = kWindows1252High[c - 0x80] ? kWindows1252High[c - 0x80] : 0xFFFD;
-    AppendUtf8(out, u);
+    platform::AppendUtf8(u, out);
   }
   return out;
 }
