@@ -35,19 +35,11 @@ constexpr size_t kNarrowestFileColumn = 16;
 constexpr size_t kNarrowestMessageColumn = 16;
 constexpr size_t kLeastColumn = 6;  // a start, "…" and an end
 
-bool StderrIsTerminal() {
+bool IsTerminal(std::FILE* f) {
 #ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
+  return _isatty(_fileno(f)) != 0;
 #else
-  return isatty(fileno(stderr)) != 0;
-#endif
-}
-
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(fileno(stdout)) != 0;
+  return isatty(fileno(f)) != 0;
 #endif
 }
 
@@ -212,7 +204,7 @@ size_t SummaryWidth() {
   if (isatty(fileno(stdout)) && ioctl(fileno(stdout), TIOCGWINSZ, &w) == 0 && w.ws_col >= 40) return w.ws_col;
 #endif
   // Into a file or a pipe the rows are whole, however wide.
-  return StdoutIsTerminal() ? kDefaultWidth : SIZE_MAX;
+  return IsTerminal(stdout) ? kDefaultWidth : SIZE_MAX;
 }
 
 std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width) {
@@ -265,7 +257,7 @@ std::string SummaryTable(const std::vector<SummaryRow>& rows, size_t width) {
 
 int RunSummary(const std::vector<std::string>& paths, const VerdictFn& verdict, const AnalyzeFn& analyze) {
   const std::vector<SummaryFile> files = ExpandPaths(paths);
-  const bool progress = StderrIsTerminal();
+  const bool progress = IsTerminal(stderr);
   std::vector<SummaryRow> rows;
   for (size_t i = 0; i < files.size(); ++i) {
     if (progress) DrawProgress(i, files.size(), files[i].name);
