@@ -60,6 +60,8 @@ test('a group in a group: its undissected dividers open and close it', { skip: !
   const doc = findDocument(flattenTree(source.doc), source);
   assert.deepEqual(doc.layers.map((l) => l.kind), ['end of group', 'end of group', 'pixel', 'group', 'group']);
   assert.deepEqual(rowsOf(doc), ['Outer layerGroup @8', 'Inner layerGroup @22', 'Leaf layerPixel @36']);
+  // A name the panel cuts short shows whole on hover.
+  assert.match(layerRows(doc, (k) => k)[2], /<span title="Leaf" class="lname">Leaf</);
 });
 
 const corpus = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../shared/corpus');

@@ -142,7 +142,8 @@ function layerName(t, L, rec, luni) {
 }
 
 // The layers top down, indented by the groups the section dividers make:
-// the HTML of each row, in the order shown.
+// the HTML of each row, in the order shown (a name cut short by the panel
+// shows whole on hover).
 export function layerRows(doc, tr) {
   let depth = 0;
   const rows = [];
@@ -150,7 +151,7 @@ export function layerRows(doc, tr) {
     const layer = doc.layers[i];
     if (layer.kind === 'end of group') { depth = Math.max(0, depth - 1); continue; }
     rows.push('<div class="lyr" data-layer="' + i + '" style="padding-left:' + (8 + depth * 14) + 'px"><span class="eye' +
-              (layer.hidden ? ' off" title="' + esc(tr('layerHidden')) + '">○' : '" title="' + esc(tr('layerVisible')) + '">●') + '</span><span class="lname">' +
+              (layer.hidden ? ' off" title="' + esc(tr('layerHidden')) + '">○' : '" title="' + esc(tr('layerVisible')) + '">●') + '</span><span title="' + esc(layer.name) + '" class="lname">' +
               (layer.kind === 'group' ? '▾ ' : '') + esc(layer.name) + '</span><span class="kind">' + esc(tr(layerKindText[layer.kind])) + '</span></div>');
     if (layer.kind === 'group') depth++;
   }
